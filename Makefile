@@ -1,0 +1,85 @@
+# make run   - install what is missing, build, start Quandor
+# make test  - install what is missing, build, run every test (plain, ASan+UBSan, TSan)
+# make bench - optimised build, run the benchmarks
+# make fuzz  - clang build, run every fuzz target for FUZZ_SECONDS each
+
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
+CMAKE_GEN := -G Ninja
+
+# Debian packages the build, the tests, the benchmarks and the fuzzers need.
+DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+	xvfb xauth
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all setup build run test test-plain test-asan test-tsan bench fuzz clean
+
+all: build
+
+setup:
+	@missing=""; for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build/build.ninja:
+	cmake -S . -B build $(CMAKE_GEN)
+
+build: setup build/build.ninja
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/quandor $(ARGS)
+
+test: build test-plain test-asan test-tsan
+
+test-plain: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+build-asan/build.ninja:
+	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUANDOR_SANITIZE=address \
+	  -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF
+
+test-asan: setup build-asan/build.ninja
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+build-tsan/build.ninja:
+	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDOR_SANITIZE=thread \
+	  -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF
+
+test-tsan: setup build-tsan/build.ninja
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+build-bench/build.ninja:
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+bench: setup build-bench/build.ninja
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench_*; do [ -x $$b ] && { echo "== $$b"; $$b; }; done
+
+build-fuzz/build.ninja:
+	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUANDOR_SANITIZE=address -DQUANDOR_FUZZ=ON -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF
+
+fuzz: setup build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS)
+	@for f in build-fuzz/fuzz_*; do [ -x $$f ] || continue; \
+	  name=$$(basename $$f); mkdir -p fuzz-out/$$name fuzz/corpus/$$name; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=5 \
+	    -artifact_prefix=fuzz-out/$$name/ fuzz-out/$$name fuzz/corpus/$$name 2>&1 | tail -n 3 || exit 1; \
+	done
+
+clean:
+	rm -rf build build-asan build-tsan build-bench build-fuzz
