@@ -1,0 +1,150 @@
+#include "ports/uUdpSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Error codes for address texts that do not parse; kept apart from errno values.
+constexpr int kBadAddress = -2;
+constexpr int kBadPort = -3;
+
+bool ParsePort(std::string_view text, std::uint16_t& port) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 65535)
+        return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+// Dotted quads directly; host names through the resolver (IPv4 only).
+bool ParseAddress(std::string_view ip, in_addr& address) {
+    if (ip.empty() || ip.size() > 255) return false;
+    char text[256];
+    std::memcpy(text, ip.data(), ip.size());
+    text[ip.size()] = '\0';
+    if (::inet_pton(AF_INET, text, &address) == 1) return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(text, nullptr, &hints, &found) != 0 || !found) return false;
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return true;
+}
+
+int MakeAddress(std::string_view ip, std::string_view port, sockaddr_in& sa) {
+    sa = sockaddr_in{};
+    sa.sin_family = AF_INET;
+    std::uint16_t number = 0;
+    if (!ParsePort(port, number)) return kBadPort;
+    if (!ParseAddress(ip, sa.sin_addr)) return kBadAddress;
+    sa.sin_port = htons(number);
+    return 0;
+}
+
+} // namespace
+
+TUdpSocket::~TUdpSocket() { Close(); }
+
+bool TUdpSocket::Fail(int error) {
+    lastError_.store(error, std::memory_order_release);
+    return false;
+}
+
+bool TUdpSocket::Bind(std::string_view ip, std::string_view port) {
+    sockaddr_in sa;
+    if (int error = MakeAddress(ip, port, sa)) return Fail(error);
+    if (fd_ < 0) {
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) return Fail(errno);
+    }
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno);
+    lastError_.store(kUdpOk, std::memory_order_release);
+    return true;
+}
+
+bool TUdpSocket::Connect(std::string_view ip, std::string_view port) {
+    if (fd_ < 0) return Fail(EBADF);
+    sockaddr_in sa;
+    // A text that does not parse leaves the socket connected to its former peer.
+    if (int error = MakeAddress(ip, port, sa)) return Fail(error);
+    if (sa.sin_port == 0) return Fail(kBadPort);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno);
+    lastError_.store(kUdpOk, std::memory_order_release);
+    return true;
+}
+
+int TUdpSocket::Receive(char* buffer, int capacity, int timeoutMs) {
+    int error = kUdpTimeout;
+    if (fd_ < 0) error = EBADF;
+    // Try first: under load a datagram is nearly always waiting, and poll would double the
+    // system calls.
+    for (int attempt = 0; fd_ >= 0 && attempt < 2; ++attempt) {
+        const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), 0);
+        if (n >= 0) {
+            lastError_.store(kUdpOk, std::memory_order_relaxed);
+            return static_cast<int>(n);
+        }
+        if (errno != EAGAIN && errno != EINTR) {
+            error = errno;
+            break;
+        }
+        if (attempt == 1) break;
+        pollfd pfd{fd_, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, timeoutMs);
+        if (ready < 0 && errno != EINTR) {
+            error = errno;
+            break;
+        }
+        if (ready <= 0) break;
+    }
+    Fail(error);
+    return -1;
+}
+
+bool TUdpSocket::Send(std::string_view data) {
+    if (fd_ < 0) return Fail(EBADF);
+    for (int waits = 0;;) {
+        const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n >= 0) break;
+        if (errno == EINTR) continue;
+        // A full send buffer drains quickly; wait a little, never for ever.
+        if (errno != EAGAIN || ++waits > 10) return Fail(errno);
+        pollfd pfd{fd_, POLLOUT, 0};
+        ::poll(&pfd, 1, 10);
+    }
+    lastError_.store(kUdpOk, std::memory_order_release);
+    return true;
+}
+
+void TUdpSocket::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::string TUdpSocket::LastErrorText() const {
+    switch (const int error = LastError()) {
+    case kUdpOk: return "ok";
+    case kUdpTimeout: return "receive time-out";
+    case kBadAddress: return "invalid address";
+    case kBadPort: return "invalid port";
+    default: return std::strerror(error);
+    }
+}
+
+std::uint16_t TUdpSocket::LocalPort() const {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
+    return ntohs(sa.sin_port);
+}

@@ -1,0 +1,42 @@
+// Thin layer over a BSD UDP socket (IPv4): bind, connect to one peer, receive one datagram
+// with a time-out, send one datagram, last error, close.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kUdpOk = 0;
+inline constexpr int kUdpTimeout = -1;
+
+class TUdpSocket {
+public:
+    TUdpSocket() = default;
+    ~TUdpSocket();
+    TUdpSocket(const TUdpSocket&) = delete;
+    TUdpSocket& operator=(const TUdpSocket&) = delete;
+
+    // Creates the socket when needed and binds it. Port "0" lets the system choose.
+    bool Bind(std::string_view ip, std::string_view port);
+    // Sets the only peer: sends go there and only its datagrams are received.
+    bool Connect(std::string_view ip, std::string_view port);
+    // One datagram into buffer (longer ones are cut to capacity). Returns its length, or -1 on
+    // time-out (LastError kUdpTimeout) or error.
+    int Receive(char* buffer, int capacity, int timeoutMs);
+    // data as one datagram to the connected peer.
+    bool Send(std::string_view data);
+    void Close();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int LastError() const { return lastError_.load(std::memory_order_acquire); }
+    std::string LastErrorText() const;
+    // The bound local port (useful after binding port 0); 0 when not bound.
+    std::uint16_t LocalPort() const;
+
+private:
+    bool Fail(int error);
+
+    int fd_ = -1;
+    std::atomic<int> lastError_{kUdpOk};
+};
