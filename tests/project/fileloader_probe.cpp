@@ -1,0 +1,80 @@
+#include "fileloader_probe.h"
+
+void TProbe::GetCaptions(std::int32_t& v) {
+    v = Captions;
+    for (std::size_t i = 1; i < gProbeCaptionEntries.size(); ++i)
+        gProbeCaptionEntries[i]->Active = std::int32_t(i) < Captions;
+}
+
+void TFileLoaderTest::SetUp() {
+    TFileLoad::SetRegistry.clear();
+    TFileLoad::Project = &project_;
+
+    auto tagged = [this](std::string_view name, TFLSetOf<TTagged>*& slot) {
+        auto& set = TFileLoad::DeclareSet<TTagged>(name, [this, name = std::string(name)] {
+            loadOrder_.push_back(name);
+            tagged_.push_back(std::make_unique<TTagged>());
+            return tagged_.back().get();
+        });
+        set.String("tag", &TTagged::Tag, [](TTagged& t, const std::string& v) { t.Tag = v; });
+        slot = &set;
+    };
+    tagged("QDSHEET", sheetSet_);
+    tagged("QDGENERAL", generalSet_);
+    tagged("QDPORT", portSet_);
+
+    auto& set = TFileLoad::DeclareSet<TProbe>("QDPROBE", [this] {
+        loadOrder_.push_back("QDPROBE");
+        probes_.push_back(std::make_unique<TProbe>());
+        return probes_.back().get();
+    });
+    set.Integer("count", &TProbe::GetCount, &TProbe::SetCount);
+    set.Integer("countMax", &TProbe::GetCountMax, &TProbe::SetCountMax);
+    set.Real("ratio", &TProbe::Ratio, [](TProbe& p, double v) { p.Ratio = v; });
+    set.Bool("shown", [](TProbe& p, bool& v) { v = p.Shown; }, [](TProbe& p, bool v) { p.Shown = v; });
+    set.Color("back", &TProbe::Back, [](TProbe& p, TColor v) { p.Back = v; });
+    set.IntXY("position", &TProbe::X, [](TProbe& p, std::int32_t v) { p.X = v; }, &TProbe::Y,
+              [](TProbe& p, std::int32_t v) { p.Y = v; });
+    set.String("name", &TProbe::GetName, &TProbe::SetName);
+    set.Font("font", &TProbe::Font, [](TProbe& p, const TFontSpec& f) { p.Font = f; });
+    modeEntry_ = &set.Enum("mode", {"off", "blink", "steadyOn"}, &TProbe::Mode,
+                           [](TProbe& p, std::int32_t v) { p.Mode = v; });
+    set.Integer("captionQty", &TProbe::GetCaptions, &TProbe::SetCaptions);
+    for (int i = 0; i < 4; ++i) {
+        auto& e = set.String("caption" + std::to_string(i), &TProbe::GetCaption, &TProbe::SetCaption);
+        e.Index = i;
+        gProbeCaptionEntries[std::size_t(i)] = &e;
+    }
+    probeSet_ = &set;
+
+    project_.SheetSet = sheetSet_;
+    project_.Settings = {generalSet_, &settings_};
+}
+
+void TFileLoaderTest::TearDown() {
+    TFileLoad::SetRegistry.clear();
+    TFileLoad::Project = nullptr;
+    gProbeCaptionEntries = {};
+}
+
+const std::vector<std::unique_ptr<TProbe>>&
+TFileLoaderTest::Load(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    TFileLoad::LoadText(text);
+    return probes_;
+}
+
+std::string TFileLoaderTest::SaveProbe(TProbe& probe) {
+    TFakeProject single;
+    single.Settings = {probeSet_, &probe};
+    return TFileLoad::SaveText(single);
+}
+
+TProbe TFileLoaderTest::RoundTrip(TProbe& probe) {
+    const std::string text = SaveProbe(probe);
+    probes_.clear();
+    TFileLoad::LoadText(text);
+    EXPECT_EQ(probes_.size(), 1u) << text;
+    return probes_.empty() ? TProbe{} : *probes_.front();
+}
