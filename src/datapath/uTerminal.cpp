@@ -1,0 +1,158 @@
+#include "datapath/uTerminal.h"
+
+#include <limits>
+
+namespace {
+
+TTerminal ProgramTerminal;
+
+// Channel used by the send field: a broadcast channel, so every port gets the text.
+constexpr int SimulatedSendChannel = 1;
+
+}  // namespace
+
+TTerminal* Terminal = &ProgramTerminal;
+
+TTerminal::TTerminal() : channels_(std::make_unique<TKanal[]>(ChannelCount)), observer_(&noObserver_) {}
+
+TTerminal::~TTerminal() = default;
+
+void TTerminal::SetPorts(THubPorts* ports) {
+    std::lock_guard lock(HubLock);
+    ports_ = ports;
+}
+
+void TTerminal::SetConsole(TConsoleSink* console) {
+    std::lock_guard lock(HubLock);
+    console_ = console;
+}
+
+void TTerminal::SetObserver(THubObserver* observer) { observer_ = observer ? observer : &noObserver_; }
+
+bool TTerminal::Connect() {
+    if (Connected()) return true;
+    // The observer repaints while connecting and may let a second click through.
+    if (connecting_) return false;
+    connecting_ = true;
+
+    observer_->HideCompileState();
+    observer_->StateChanged(THubState::Connecting);
+    const bool ok = ports_ ? ports_->ConnectAll() : true;
+    if (ok) {
+        connected_.store(true);
+        observer_->ConsoleStart();
+        if (ports_) ports_->StartAll();
+        observer_->StreamingStart();
+        observer_->StateChanged(THubState::Connected);
+    } else {
+        observer_->ConsoleStop();
+        observer_->StreamingStop();
+        observer_->StateChanged(THubState::Disconnected);
+        observer_->ConnectFailed();
+    }
+    connecting_ = false;
+    return ok;
+}
+
+void TTerminal::Disconnect() {
+    if (!Connected()) return;
+    {
+        // Under the lock, so that no send is under way once the ports start closing
+        // and none starts afterwards. The ports are closed outside it: their receive
+        // threads may be waiting for the lock and must be able to finish.
+        std::lock_guard lock(HubLock);
+        connected_.store(false);
+    }
+    if (ports_) ports_->DisconnectAll();
+    observer_->StreamingStop();
+    observer_->RefreshRequest();
+    observer_->StateChanged(THubState::Disconnected);
+    observer_->ConsoleStop();
+}
+
+void TTerminal::RunLoopTick() {
+    if (!Connected()) return;
+    observer_->FlushRequest();
+    if (ports_ && ports_->AnyConnectionLost()) Disconnect();
+}
+
+bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* port, bool silent) {
+    std::lock_guard lock(HubLock);
+    TCommandParts parts;
+    if (!SplitCommand(command, parts)) return false;
+    if (port && !PortAdmitsChannel(*port, parts.Channel)) return false;
+
+    if (parts.Channel == 0) {
+        // The console shows numbers and strings alike, so it gets the type letter too.
+        if (!console_ || !console_->Accepting()) return false;
+        console_->Put(command.substr(parts.TypePos, command.size() - parts.TypePos - 1));
+        return true;
+    }
+
+    TKanal& channel = channels_[parts.Channel];
+    if (parts.Type == 'F') {
+        double value = 0.0;
+        if (!ParseNumberText(parts.Payload, value)) return false;
+        channel.Value = value;
+        return !silent && DispatchNumber(channel);
+    }
+    channel.Text.assign(parts.Payload);
+    return !silent && DispatchText(channel);
+}
+
+bool TTerminal::DispatchNumber(TKanal&) { return false; }
+
+bool TTerminal::DispatchText(TKanal&) { return false; }
+
+bool TTerminal::SendCommand(std::string_view command, int channel) {
+    std::lock_guard lock(HubLock);
+    return SendCommandUnlocked(command, channel);
+}
+
+bool TTerminal::SendCommandUnlocked(std::string_view command, int channel) {
+    if (!Connected() || !ports_) return false;
+    return ports_->SendAll(command, channel);
+}
+
+bool TTerminal::SimulateReceive(std::string_view fieldText) {
+    std::string_view command;
+    bool silent = false;
+    const bool handled = ExtractSimulatedCommand(fieldText, command, silent) &&
+                         ProcessCommand(command, nullptr, silent);
+    observer_->RefreshRequest();
+    return handled;
+}
+
+bool TTerminal::SimulateSend(std::string_view text) {
+    if (!Connected()) return false;
+    return SendCommand(text, SimulatedSendChannel);
+}
+
+double TTerminal::Value(int n) const {
+    if (!ValidChannel(n)) return std::numeric_limits<double>::quiet_NaN();
+    return channels_[n].Value;
+}
+
+void TTerminal::AddDependent(int channel, TCompiledElement* element) {
+    if (!ValidChannel(channel)) return;
+    std::lock_guard lock(HubLock);
+    TKanal& kanal = channels_[channel];
+    if (!kanal.Dependents.Contains(element)) kanal.Dependents.Add(element);
+}
+
+void TTerminal::AddOutputUser(int channel, TCompiledElement* element) {
+    if (!ValidChannel(channel)) return;
+    std::lock_guard lock(HubLock);
+    TKanal& kanal = channels_[channel];
+    if (!kanal.Dependents.Contains(element)) kanal.OutputUsers.Add(element);
+}
+
+void TTerminal::ClearDependents() {
+    std::lock_guard lock(HubLock);
+    for (int i = 0; i < ChannelCount; ++i) channels_[i].Dependents.Clear();
+}
+
+void TTerminal::ClearOutputUsers() {
+    std::lock_guard lock(HubLock);
+    for (int i = 0; i < ChannelCount; ++i) channels_[i].OutputUsers.Clear();
+}
