@@ -234,7 +234,7 @@ bool TFileLoad::SaveFile() {
 std::string TFileLoad::SaveText(TFLProject& project) {
     TFLLineWriter writer;
     if (!WriteProject(project, writer)) project.ReportError(kFLMissingSetMessage);
-    return writer.Text();
+    return writer.TakeText();
 }
 
 // ---- loading ------------------------------------------------------------------

@@ -65,6 +65,7 @@ public:
     bool Flush();
     bool Failed() const { return failed_; }
     const std::string& Text() const { return buffer_; }
+    std::string TakeText() { return std::move(buffer_); }
 
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
