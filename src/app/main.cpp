@@ -1,15 +1,37 @@
-// Program entry. The full main window arrives with the window's own module;
-// until then Quandor opens a plain main window.
+// Program entry: answers --help and --version without a display, otherwise
+// builds the window, runs the start-up and the event loop.
+#include "app/uAbout.h"
+#include "app/uCmdArgs.h"
+#include "app/uInit.h"
+#include "app/uMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+    const QString info = InfoRequest(rawArgs);
+    if (!info.isEmpty()) {
+        std::fputs(info.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("Quandor"));
+    QApplication::setApplicationVersion(QStringLiteral(QUANDOR_VERSION));
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Quandor");
-    QApplication::setApplicationVersion(QUANDOR_VERSION);
-    QMainWindow window;
-    window.setWindowTitle("Quandor");
-    window.resize(1024, 700);
-    window.show();
+    InitResources();
+
+    // The toolkit has taken its own options out of argv by now.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+
+    TMainForm form;
+    MainInit(form);
+    form.About = new TFormAbout(&form);
+    InstallTerminationHandlers(form);
+    form.show();
+    QTimer::singleShot(0, &form, [&form, cmd = TCmdArgs(args)] { SecondInit(form, cmd); });
     return app.exec();
 }

@@ -1,0 +1,66 @@
+#include "app/uAbout.h"
+
+#include <QVBoxLayout>
+
+QString TFormAbout::saboutversion = QStringLiteral("Version: ");
+QString TFormAbout::saboutdate = QStringLiteral("Datum: ");
+
+namespace {
+QPlainTextEdit* ReadOnlyText(QWidget* parent, int height) {
+    auto* t = new QPlainTextEdit(parent);
+    t->setReadOnly(true);
+    t->setFixedHeight(height);
+    t->setFrameShape(QFrame::NoFrame);
+    return t;
+}
+
+// The build date as dd.mm.yyyy.
+QString BuildDate() {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QString date = QString::fromLatin1(__DATE__); // "Mmm dd yyyy"
+    int month = 0;
+    for (int i = 0; i < 12; ++i)
+        if (date.startsWith(QLatin1String(months[i]))) month = i + 1;
+    return QStringLiteral("%1.%2.%3")
+        .arg(date.mid(4, 2).trimmed().toInt(), 2, 10, QChar('0'))
+        .arg(month, 2, 10, QChar('0'))
+        .arg(date.mid(7, 4));
+}
+} // namespace
+
+TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Über Quandor"));
+    setModal(true);
+    setFixedSize(420, 330);
+    auto* layout = new QVBoxLayout(this);
+    Heading = new QLabel(QStringLiteral("Quandor"), this);
+    QFont f = Heading->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 6);
+    Heading->setFont(f);
+    MemoVersion = ReadOnlyText(this, 44);
+    MemoInfo = ReadOnlyText(this, 90);
+    MemoLibs = ReadOnlyText(this, 70);
+    Button1 = new QPushButton(QStringLiteral("Schließen"), this);
+    layout->addWidget(Heading);
+    layout->addWidget(MemoVersion);
+    layout->addWidget(MemoInfo);
+    layout->addWidget(MemoLibs);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString TFormAbout::VersionText() {
+    const QString platform = sizeof(void*) == 8 ? QStringLiteral(" (Linux64)") : QStringLiteral(" (Linux32)");
+    return saboutversion + QStringLiteral("V") + QLatin1String(QUANDOR_VERSION) + platform + '\n' +
+           saboutdate + BuildDate();
+}
+
+void TFormAbout::SetTexts() {
+    MemoVersion->setPlainText(VersionText());
+    MemoInfo->setPlainText(QStringLiteral(
+        "Anzeigen und Bedienen von Geräten an seriellen Schnittstellen und UDP-Verbindungen. "
+        "Messwerte und Befehle werden als Klartext ausgetauscht, z.B. #5F12.3; (Kanal 5, Zahl 12.3)."));
+    MemoLibs->setPlainText(QStringLiteral("Qt %1\nC++20").arg(QLatin1String(qVersion())));
+}

@@ -1,0 +1,157 @@
+#include "app/uInit.h"
+
+#include "app/uAbout.h"
+#include "app/uHubGui.h"
+#include "app/uMain.h"
+#include "app/uProjectFiles.h"
+#include "app/uRibbonButton.h"
+#include "app/uTabBar.h"
+#include "app/uViewMode.h"
+#include "app/ulangstrings.h"
+#include "instruments/uQDControls.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+#include "workspace/uTabLeiste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+static void InitQuandorResources() { Q_INIT_RESOURCE(quandor); }
+
+namespace {
+bool initialized = false;
+
+// The glyph of a simulation button: the picture scaled into the button on light grey.
+QImage SimulationGlyph(const char* name, QSize size) {
+    QImage glyph(size - QSize(8, 8), QImage::Format_RGB32);
+    glyph.fill(QColor(0xDD, 0xDD, 0xDD));
+    QPainter p(&glyph);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage pic(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+    p.drawImage(glyph.rect(), pic);
+    return glyph;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    // Only async-signal-safe work here; the GUI thread does the rest.
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+} // namespace
+
+std::function<void(const QString&)> ShowErrorMessage = [](const QString& text) {
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Quandor"), text);
+};
+
+void InitResources() { InitQuandorResources(); }
+
+bool ProgramInitialized() { return initialized; }
+
+void MainInit(TMainForm& form) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    form.setWindowTitle(QStringLiteral("Quandor"));
+
+    // The worksheet view with its first sheet and the sheet tab strip.
+    form.CreateRunSheet();
+    form.RunSheet->CreateFirstSheet();
+
+    // The page tab bar; while the window is built the run page is selected.
+    form.CreateTabBar();
+    form.TabBar->Select(piRun);
+
+    TQDElement::CreateDisplayList();
+
+    // The hub's GUI side.
+    form.Hub = new THubGui(form);
+    form.SheetSelect->Disconnect = [&form] { form.Hub->Disconnect(); };
+
+    // Glyphs of the two simulation buttons.
+    form.BitBtnRecvSimu->SetPicture(SimulationGlyph("eingang", form.BitBtnRecvSimu->size()));
+    form.BitBtnSendSimu->SetPicture(SimulationGlyph("ausgang4", form.BitBtnSendSimu->size()));
+
+    TViewMode::SetForm(&form);
+    initialized = true;
+
+    form.TabBar->Select(piEdit);
+}
+
+void SecondInit(TMainForm& form, const TCmdArgs& args) {
+    if (form.RunSheet && form.RunSheet->AfterSheetChange && TSheet::Current())
+        form.RunSheet->AfterSheetChange(TSheet::Current());
+    if (form.About) form.About->SetTexts();
+    ApplyCommandLine(form, args);
+
+    for (QPlainTextEdit* memo : {form.MemoHelpCons, form.MemoHelpTerm, form.MemoHelpInterf}) {
+        QFont f = memo->font();
+        f.setPointSize(8);
+        memo->setFont(f);
+    }
+    QFont statusFont = form.StatusLabel->font();
+    statusFont.setPointSize(10);
+    form.StatusLabel->setFont(statusFont);
+    form.StatusLabel->move(form.StatusLabel->x(), form.StatusLabel->y() + 2);
+    if (form.About) {
+        QFont f = form.About->MemoLibs->font();
+        f.setPointSize(7);
+        form.About->MemoLibs->setFont(f);
+    }
+}
+
+void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
+    if (args.Empty()) return;
+    const QString lang = args.Language();
+    if (!lang.isEmpty() && form.SetLanguage) form.SetLanguage(lang);
+
+    if (args.HasOption(QStringLiteral("-fullscreen"))) TViewMode::FullScreen();
+    if (args.HasOption(QStringLiteral("-fullwindow"))) TViewMode::FullWindow();
+
+    if (args.HasProject()) {
+        const TProjectLocation where = ResolveProjectArgument(args.First(), QDir::currentPath());
+        const bool ok = form.Files && form.Files->OpenFromCommandLine(where.FileName.toStdString(),
+                                                                      where.ProjectPath.toStdString());
+        if (!ok) ShowErrorMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") + where.FileName + '"');
+        form.TabBar->Select(piEdit);
+        form.RunSheet->Strip()->SelectTab(0);
+    }
+
+    if (args.FirstIsNoOption()) {
+        if (args.HasOption(QStringLiteral("-runmode"))) form.TabBar->Select(piRun);
+        if (args.HasOption(QStringLiteral("-connect"))) {
+            form.TabBar->Select(piRun);
+            form.Hub->Connect();
+        }
+    }
+}
+
+void InstallTerminationHandlers(TMainForm& form) {
+    if (signalPipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+        ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &form);
+    QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form, notifier] {
+        char byte;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        // Disconnecting closes the record files; then every window and event loop ends.
+        form.close();
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}

@@ -1,0 +1,33 @@
+// Start-up: the main initialisation before the event loop runs, and the second
+// stage once the loop first becomes idle, which applies the command line to the
+// window that is already shown.
+#pragma once
+
+#include "app/uCmdArgs.h"
+
+#include <QString>
+#include <functional>
+
+class TMainForm;
+
+// Loads the program's pictures; needed once before any window is built.
+void InitResources();
+
+// Builds the window's parts and shared objects in their fixed order.
+void MainInit(TMainForm& form);
+
+// Runs once, on the first idle turn of the event loop.
+void SecondInit(TMainForm& form, const TCmdArgs& args);
+
+// Applies language, view mode, project, run page and connect options.
+void ApplyCommandLine(TMainForm& form, const TCmdArgs& args);
+
+// Set near the end of MainInit.
+bool ProgramInitialized();
+
+// Shows an error message; a message box unless replaced (tests replace it).
+extern std::function<void(const QString&)> ShowErrorMessage;
+
+// SIGINT and SIGTERM close the window the orderly way (disconnect, files closed),
+// without asking anything.
+void InstallTerminationHandlers(TMainForm& form);

@@ -1,0 +1,18 @@
+// What the window needs from the project file handling. The file handling module
+// implements it and registers itself with the main window.
+#pragma once
+
+#include <string>
+
+class TProjectFiles {
+public:
+    virtual ~TProjectFiles() = default;
+    virtual void New() = 0;
+    virtual void Open() = 0;
+    virtual void SaveAs() = 0;
+    virtual void Save() = 0;
+    // A project named on the command line: empties the project, reads the file with
+    // the given project directory and shows its name in the title. Returns whether
+    // the file could be read.
+    virtual bool OpenFromCommandLine(const std::string& fileName, const std::string& projectPath) = 0;
+};

@@ -1,0 +1,59 @@
+// Ribbon button: a gradient face with a border, a picture and a caption, in one of
+// three colour sets (normal, hover, pressed).
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+struct TRibbonColors {
+    QColor Top, Bottom, Border;
+    bool operator==(const TRibbonColors&) const = default;
+};
+
+class TRibbonButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRibbonButton(QWidget* parent = nullptr);
+
+    static const TRibbonColors kNormal, kHover, kPressed;
+
+    void SetPicture(const QImage& picture);
+    void SetAlpha(const QColor& alpha);
+    void SetCaption(const QString& caption);
+    QString Caption() const { return caption_; }
+    void SetTextLeft(int v) { textLeft_ = v; update(); }
+    void SetTextTop(int v) { textTop_ = v; update(); }
+    void SetPicLeft(int v) { picLeft_ = v; update(); }
+    void SetPicTop(int v) { picTop_ = v; update(); }
+    void SetAlignHorz(bool v) { alignHorz_ = v; update(); }
+
+    const TRibbonColors& Colors() const { return *colors_; }
+    bool Hovered() const { return hovered_; }
+    bool Pressed() const { return pressed_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    void Select(const TRibbonColors& set);
+
+    QImage picture_;
+    QPixmap buffer_;
+    QColor alpha_{0xC0, 0xC0, 0xC0};
+    QString caption_;
+    int textLeft_ = 34, textTop_ = 44, picLeft_ = 5, picTop_ = 3;
+    bool alignHorz_ = true;
+    bool hovered_ = false, pressed_ = false;
+    const TRibbonColors* colors_ = &kNormal;
+};

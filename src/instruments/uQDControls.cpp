@@ -1,0 +1,335 @@
+#include "instruments/uQDControls.h"
+
+#include "datapath/uCommand.h"
+#include "datapath/uTerminal.h"
+#include "instruments/uQDControlsColor.h"
+#include "instruments/uSendAnim.h"
+#include "workspace/uSheet.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+// ---------------------------------------------------------------- frame
+
+TElementFrame::TElementFrame(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TElementFrame::SetFill(std::uint32_t c) {
+    fill_ = c;
+    update();
+}
+
+void TElementFrame::SetOutline(std::uint32_t c) {
+    outline_ = c;
+    update();
+}
+
+void TElementFrame::SetOutlineWidth(int w) {
+    width_ = std::max(0, w);
+    update();
+}
+
+void TElementFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColorOf(fill_));
+    if (width_ <= 0) return;
+    // The outline lies inside the rectangle, as a shape's pen of this width would.
+    QPen pen(QColorOf(outline_), width_);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const double half = width_ / 2.0;
+    p.drawRect(QRectF(half, half, width() - width_, height() - width_));
+}
+
+// ---------------------------------------------------------------- class state
+
+namespace {
+bool compileStateShown = false;
+std::array<TQDElement::TFactory, ikKindCount>& Factories() {
+    static std::array<TQDElement::TFactory, ikKindCount> f;
+    return f;
+}
+} // namespace
+
+bool TQDElement::CompileStateOption = true;
+std::function<void(TQDElement*)> TQDElement::RefreshHandleHook;
+std::function<void()> TQDElement::RefreshPropertiesHook;
+
+std::vector<TQDElement*>& TQDElement::DisplayList() {
+    static std::vector<TQDElement*> list;
+    return list;
+}
+
+// ---------------------------------------------------------------- life
+
+TQDElement::TQDElement(TSheet* owner)
+    : QWidget(owner ? owner->Canvas() : nullptr), Frame(new TElementFrame(this)), sheet_(owner) {
+    if (sheet_) sheet_->AddElement(this);
+    InitBase();
+}
+
+TQDElement::TQDElement(TQDElement* ownerInstrument)
+    : QWidget(ownerInstrument), Frame(new TElementFrame(this)),
+      sheet_(ownerInstrument ? ownerInstrument->Sheet() : nullptr) {
+    if (sheet_) sheet_->AddElement(this);
+    IsOutputPart = true;
+    IOKind = ioOutput;
+    InitBase();
+}
+
+void TQDElement::InitBase() {
+    setGeometry(0, 0, 0, 0);
+    Frame->SetFill(0xFFFFFF);
+    Frame->SetOutline(FrameColor);
+    Frame->SetOutlineWidth(FrameWidth);
+    Frame->setGeometry(rect());
+    Frame->lower();
+    Frame->show();
+}
+
+TQDElement::~TQDElement() {
+    if (sheet_) sheet_->RemoveElement(this);
+    auto& dl = DisplayList();
+    dl.erase(std::remove(dl.begin(), dl.end(), this), dl.end());
+    // The channel lists point at elements; they are rebuilt by the next compile run.
+    // Until then nothing may be dispatched to an element that is gone.
+    if (Terminal) {
+        std::lock_guard lock(Terminal->HubLock);
+        Terminal->ClearDependents();
+        Terminal->ClearOutputUsers();
+    }
+    delete EditComp.data();
+}
+
+void TQDElement::resizeEvent(QResizeEvent*) {
+    Frame->setGeometry(rect());
+    if (sheet_ && !IsOutputPart) sheet_->UpdateExtent();
+}
+
+void TQDElement::moveEvent(QMoveEvent*) {
+    if (sheet_ && !IsOutputPart) sheet_->UpdateExtent();
+}
+
+// ---------------------------------------------------------------- values
+
+void TQDElement::SetValue(double v) {
+    Value = v;
+    ValueIsNumber = true;
+    ValueChanged.store(true, std::memory_order_release);
+}
+
+void TQDElement::SetText(const std::string& s) {
+    TextValue = s;
+    ValueIsNumber = false;
+    ValueChanged.store(true, std::memory_order_release);
+}
+
+TValueCopy TQDElement::TakeValue() {
+    TValueCopy copy;
+    std::lock_guard lock(Terminal->HubLock);
+    copy.Value = Value;
+    copy.TextValue = TextValue;
+    copy.ValueIsNumber = ValueIsNumber;
+    ValueChanged.store(false, std::memory_order_relaxed);
+    return copy;
+}
+
+void TQDElement::UpdateDisplay() { ValueChanged.store(false, std::memory_order_relaxed); }
+
+void TQDElement::ResetDisplay() {
+    {
+        // A receive thread may be storing a value at the same time.
+        std::lock_guard lock(Terminal->HubLock);
+        SetValue(InitValue);
+    }
+    UpdateDisplay();
+}
+
+// ---------------------------------------------------------------- colours
+
+void TQDElement::ShowCompileColor() {
+    if (IsOutputPart) return;
+    Frame->SetOutline(InputOk ? kCompileOkColor : InputEmpty ? kCompileEmptyColor : kCompileErrorColor);
+}
+
+void TQDElement::ShowFrameColor() {
+    if (IsOutputPart) return;
+    Frame->SetOutline(FrameColor);
+}
+
+void TQDElement::GetBckGndColor(std::uint32_t& c) { c = Frame->Fill(); }
+
+void TQDElement::SetBckGndColor(std::uint32_t& c) {
+    Frame->SetFill(c);
+    PropertyChanged();
+}
+
+void TQDElement::SetInitValue(double& v) {
+    std::lock_guard lock(Terminal->HubLock);
+    InitValue = v;
+    Value = v;
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDElement::GetLeft(int& v) { v = x(); }
+void TQDElement::GetTop(int& v) { v = y(); }
+void TQDElement::GetWidth(int& v) { v = width(); }
+void TQDElement::GetHeight(int& v) { v = height(); }
+
+void TQDElement::SetLeft(int& v) {
+    if (v > kMaxBounds) return;
+    move(v, y());
+    PropertyChanged();
+}
+
+void TQDElement::SetTop(int& v) {
+    if (v > kMaxBounds) return;
+    move(x(), v);
+    PropertyChanged();
+}
+
+void TQDElement::SetWidth(int& v) {
+    if (v > kMaxBounds) return;
+    resize(v, height());
+    PropertyChanged();
+}
+
+void TQDElement::SetHeight(int& v) {
+    if (v > kMaxBounds) return;
+    resize(width(), v);
+    PropertyChanged();
+}
+
+void TQDElement::GetDenom(std::string& s) { s = Denom; }
+
+void TQDElement::SetDenom(std::string& s) {
+    const QList<uint> chars = QString::fromStdString(s).toUcs4();
+    Denom = chars.size() > kMaxDenomLength
+                ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kMaxDenomLength)
+                      .toStdString()
+                : s;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDElement::GetSourceText(std::string& s) { s = Source; }
+
+void TQDElement::SetSourceText(std::string& s) {
+    SetSource(s);
+    SourceChanged();
+    PropertyChanged();
+}
+
+void TQDElement::GetFrameColor(std::uint32_t& c) { c = FrameColor; }
+
+void TQDElement::SetFrameColor(std::uint32_t& c) {
+    FrameColor = c;
+    Frame->SetOutline(c);
+    PropertyChanged();
+}
+
+void TQDElement::GetFrameWidth(int& w) { w = FrameWidth; }
+
+void TQDElement::SetFrameWidth(int& w) {
+    FrameWidth = w;
+    Frame->SetOutlineWidth(w);
+    PanelResize();
+    PropertyChanged();
+}
+
+void TQDElement::GetInitValue(double& v) { v = InitValue; }
+
+void TQDElement::PropertyChanged() {
+    if (EditComp && RefreshHandleHook) RefreshHandleHook(this);
+    if (RefreshPropertiesHook) RefreshPropertiesHook();
+}
+
+// ---------------------------------------------------------------- sending
+
+void TQDElement::ShowSendState(int sendState) { new TAnim(this, width(), 6, sendState); }
+
+int TQDElement::Send(TQDElement* out, const std::string* text, double value) {
+    int state = ssNotSent;
+    std::string command;
+    if (!Terminal->Connected()) {
+        state = ssNotSent;
+    } else if (!out || !out->InputOk) {
+        state = ssRefused;
+    } else if (text) {
+        command = BuildStringCommand(out->OutChannel, *text);
+        state = Terminal->SendCommand(command, out->OutChannel) ? ssSent : ssNotSent;
+    } else if (!BuildNumberCommand(out->OutChannel, value, command)) {
+        state = ssRefused;
+    } else {
+        state = Terminal->SendCommand(command, out->OutChannel) ? ssSent : ssNotSent;
+    }
+    ShowSendState(state);
+    return state;
+}
+
+int TQDElement::SendNumber(TQDElement* out, double value) { return Send(out, nullptr, value); }
+
+int TQDElement::SendText(TQDElement* out, const std::string& text) { return Send(out, &text, 0); }
+
+// ---------------------------------------------------------------- class operations
+
+void TQDElement::ForEachElement(const std::function<void(TQDElement*)>& fn) {
+    for (TSheet* sheet : TSheet::List())
+        for (TQDElement* e : sheet->Elements()) fn(e);
+}
+
+std::vector<TCompiledElement*> TQDElement::AllElements() {
+    std::vector<TCompiledElement*> all;
+    ForEachElement([&](TQDElement* e) { all.push_back(e); });
+    return all;
+}
+
+void TQDElement::CreateDisplayList() { DisplayList().clear(); }
+
+void TQDElement::RebuildDisplayList() {
+    auto& dl = DisplayList();
+    dl.clear();
+    ForEachElement([&](TQDElement* e) {
+        if (e->HasDisplay) dl.push_back(e);
+    });
+}
+
+bool TQDElement::CompileStateShown() { return compileStateShown; }
+
+void TQDElement::ShowCompileState() {
+    if (!CompileStateOption || Terminal->Connected() || TSheet::EditMode()) return;
+    compileStateShown = true;
+    ForEachElement([](TQDElement* e) { e->ShowCompileColor(); });
+    SetHiddenVisible(true);
+}
+
+void TQDElement::HideCompileState() {
+    if (!compileStateShown) return;
+    compileStateShown = false;
+    ForEachElement([](TQDElement* e) { e->ShowFrameColor(); });
+    SetHiddenVisible(false);
+}
+
+void TQDElement::SetHiddenVisible(bool visible) {
+    ForEachElement([visible](TQDElement* e) {
+        if (!e->IsOutputPart && e->HideInRun) e->setVisible(visible);
+    });
+}
+
+void TQDElement::RegisterKind(TInstrumentKind kind, TFactory factory) {
+    if (kind >= 0 && kind < ikKindCount) Factories()[std::size_t(kind)] = std::move(factory);
+}
+
+bool TQDElement::KindAvailable(TInstrumentKind kind) {
+    return kind >= 0 && kind < ikKindCount && bool(Factories()[std::size_t(kind)]);
+}
+
+TQDElement* TQDElement::CreateKind(TInstrumentKind kind, TSheet* owner) {
+    if (!KindAvailable(kind) || !owner) return nullptr;
+    return Factories()[std::size_t(kind)](owner);
+}

@@ -1,0 +1,150 @@
+#include "workspace/uRunSheet.h"
+
+#include "instruments/uQDControlsColor.h"
+#include "workspace/uSheet.h"
+#include "workspace/uSheetBckgnd.h"
+#include "workspace/uTabLeiste.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(this)) {
+    setAutoFillBackground(true);
+    SetViewColor(kRunViewColor);
+    connect(strip_, &TTabLeiste::NewSheet, this, &TRunSheet::NewSheet);
+    connect(strip_, &TTabLeiste::DeleteSheet, this, &TRunSheet::DeleteSheet);
+    connect(strip_, &TTabLeiste::MoveSheet, this, &TRunSheet::MoveSheet);
+    connect(strip_, &TTabLeiste::SheetChanged, this, &TRunSheet::SheetChanged);
+    SetSheetSwitch(this);
+}
+
+TRunSheet::~TRunSheet() {
+    if (GetSheetSwitch() == this) SetSheetSwitch(nullptr);
+    // Sheets go before the strip and the view they live in.
+    auto sheets = TSheet::List();
+    for (TSheet* s : sheets)
+        if (s->parent() == this) delete s;
+}
+
+QRect TRunSheet::SheetBounds() const { return QRect(0, 0, width(), height() - 21); }
+
+void TRunSheet::resizeEvent(QResizeEvent*) {
+    strip_->setGeometry(0, height() - 21, width(), TTabLeiste::kHeight);
+    for (TSheet* s : TSheet::List())
+        if (s->parent() == this) s->setGeometry(SheetBounds());
+}
+
+void TRunSheet::SetViewColor(std::uint32_t c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColorOf(c));
+    setPalette(pal);
+}
+
+void TRunSheet::PublishSheetState() {
+    sheetCount_.store(int(TSheet::List().size()));
+    visibleSheet_.store(TSheet::IndexOf(TSheet::Current()) + 1);
+}
+
+TSheet* TRunSheet::CreateFirstSheet() {
+    auto* sheet = new TSheet(this);
+    sheet->setGeometry(SheetBounds());
+    sheet->show();
+    TSheet::SetCurrent(sheet);
+    TSheet::FirstSheetUnused = true;
+    strip_->raise();
+    PublishSheetState();
+    return sheet;
+}
+
+void TRunSheet::NewSheet() {
+    auto* sheet = new TSheet(this);
+    sheet->setGeometry(SheetBounds());
+    strip_->raise();
+    PublishSheetState();
+}
+
+void TRunSheet::DeleteSheet(int index) {
+    auto& list = TSheet::List();
+    if (index < 0 || index >= int(list.size())) return;
+    delete list[std::size_t(index)];
+    PublishSheetState();
+}
+
+void TRunSheet::MoveSheet(int from, int to) {
+    auto& list = TSheet::List();
+    const int n = int(list.size());
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
+    TSheet* s = list[std::size_t(from)];
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, s);
+    PublishSheetState();
+}
+
+void TRunSheet::SheetChanged() {
+    if (BeforeSheetChange) BeforeSheetChange();
+    auto& list = TSheet::List();
+    const int index = strip_->ActiveIndex();
+    if (index < 0 || index >= int(list.size())) return;
+    if (TSheet* old = TSheet::Current()) old->hide();
+    TSheet* sheet = list[std::size_t(index)];
+    TSheet::SetCurrent(sheet);
+    sheet->show();
+    strip_->raise();
+    if (AfterSheetChange) AfterSheetChange(sheet);
+    strip_->SetTabColor(TSheet::EditMode() ? sheet->Background()->EditColor()
+                                           : sheet->Background()->RunColor());
+    PublishSheetState();
+}
+
+void TRunSheet::RunMode() {
+    TSheet::SetEditModeFlag(false);
+    if (EditModeChanged) EditModeChanged(false);
+    SetViewColor(kRunViewColor);
+    if (TSheet* s = TSheet::Current()) strip_->SetTabColor(s->Background()->RunColor());
+}
+
+void TRunSheet::EditMode() {
+    TSheet::SetEditModeFlag(true);
+    if (EditModeChanged) EditModeChanged(true);
+    SetViewColor(kEditViewColor);
+    if (TSheet* s = TSheet::Current()) {
+        s->setFocus();
+        strip_->SetTabColor(s->Background()->EditColor());
+    }
+}
+
+void TRunSheet::ResetSheets() {
+    auto& list = TSheet::List();
+    while (list.size() > 1) delete list.back();
+    if (list.empty()) return;
+    TSheet* first = list.front();
+    first->DeleteElements();
+    strip_->Reset();
+    if (TSheet* cur = TSheet::Current(); cur && cur != first) cur->hide();
+    TSheet::SetCurrent(first);
+    first->Background()->Reset();
+    first->show();
+    TSheet::FirstSheetUnused = true;
+    strip_->SetTabColor(TSheet::EditMode() ? first->Background()->EditColor()
+                                           : first->Background()->RunColor());
+    PublishSheetState();
+}
+
+void TRunSheet::ShowSheet(int number) {
+    // Formulas run on receive threads; the switch happens on the GUI thread.
+    QMetaObject::invokeMethod(
+        this, [this, number] { strip_->SelectTab(number - 1); }, Qt::QueuedConnection);
+}
+
+void TRunSheet::keyPressEvent(QKeyEvent* e) {
+    if (EditKeyHook && EditKeyHook(e)) return;
+    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_S) {
+        emit SaveKey();
+        return;
+    }
+    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_O) {
+        emit OpenKey();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

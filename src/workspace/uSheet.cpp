@@ -1,0 +1,104 @@
+#include "workspace/uSheet.h"
+
+#include "instruments/uQDControls.h"
+#include "instruments/uQDControlsColor.h"
+#include "workspace/uSheetBckgnd.h"
+
+#include <algorithm>
+
+namespace {
+TSheet* current = nullptr;
+bool editMode = false;
+} // namespace
+
+bool TSheet::FirstSheetUnused = false;
+
+std::vector<TSheet*>& TSheet::List() {
+    static std::vector<TSheet*> list;
+    return list;
+}
+
+TSheet* TSheet::Current() { return current; }
+void TSheet::SetCurrent(TSheet* sheet) { current = sheet; }
+
+int TSheet::IndexOf(const TSheet* sheet) {
+    const auto& l = List();
+    const auto it = std::find(l.begin(), l.end(), sheet);
+    return it == l.end() ? -1 : int(it - l.begin());
+}
+
+bool TSheet::EditMode() { return editMode; }
+
+void TSheet::SetEditModeFlag(bool on) {
+    editMode = on;
+    for (TSheet* s : List()) s->UpdateColor();
+}
+
+TSheet::TSheet(QWidget* owner)
+    : QScrollArea(owner), canvas_(new QWidget), background_(std::make_unique<TSheetBckgnd>(this)) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    canvas_->setAutoFillBackground(true);
+    setWidget(canvas_);
+    hide();
+    UpdateColor();
+    List().push_back(this);
+}
+
+TSheet::~TSheet() {
+    DeleteElements();
+    auto& l = List();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    if (current == this) current = nullptr;
+}
+
+void TSheet::AddElement(TQDElement* e) {
+    elements_.push_back(e);
+    UpdateExtent();
+}
+
+void TSheet::RemoveElement(TQDElement* e) {
+    elements_.erase(std::remove(elements_.begin(), elements_.end(), e), elements_.end());
+}
+
+void TSheet::MoveElementToEnd(TQDElement* e) {
+    RemoveElement(e);
+    elements_.push_back(e);
+}
+
+void TSheet::MoveElementToStart(TQDElement* e) {
+    RemoveElement(e);
+    elements_.insert(elements_.begin(), e);
+}
+
+void TSheet::DeleteElements() {
+    // From the last to the first; an instrument takes its inner output part along.
+    for (int i = int(elements_.size()) - 1; i >= 0; --i) {
+        if (i >= int(elements_.size())) continue;
+        TQDElement* e = elements_[std::size_t(i)];
+        if (!e->IsOutputPart) delete e;
+    }
+    elements_.clear();
+}
+
+void TSheet::UpdateColor() {
+    QPalette pal = canvas_->palette();
+    pal.setColor(QPalette::Window,
+                 QColorOf(editMode ? background_->EditColor() : background_->RunColor()));
+    canvas_->setPalette(pal);
+    canvas_->update();
+}
+
+void TSheet::UpdateExtent() {
+    QSize size = viewport()->size();
+    for (const TQDElement* e : elements_) {
+        if (e->IsOutputPart) continue;
+        size = size.expandedTo(QSize(e->x() + e->width(), e->y() + e->height()));
+    }
+    if (canvas_->size() != size) canvas_->resize(size);
+}
+
+void TSheet::resizeEvent(QResizeEvent* e) {
+    QScrollArea::resizeEvent(e);
+    UpdateExtent();
+}
