@@ -19,16 +19,36 @@ constexpr double kIfThreshold = 0.000001;
 // ---- operators ----------------------------------------------------------
 // Comparisons are false with a NaN operand; only "/=" is true then.
 
-double OpEqual(double l, double r) { return l == r ? 1.0 : 0.0; }
-double OpNotEqual(double l, double r) { return l == r ? 0.0 : 1.0; }
-double OpLessEqual(double l, double r) { return l <= r ? 1.0 : 0.0; }
-double OpLess(double l, double r) { return l < r ? 1.0 : 0.0; }
-double OpGreaterEqual(double l, double r) { return l >= r ? 1.0 : 0.0; }
-double OpGreater(double l, double r) { return l > r ? 1.0 : 0.0; }
-double OpPlus(double l, double r) { return l + r; }
-double OpMinus(double l, double r) { return l - r; }
-double OpTimes(double l, double r) { return l * r; }
-double OpDivide(double l, double r) { return r == 0.0 ? kNaN : l / r; }
+double OpEqual(double l, double r) {
+    return l == r ? 1.0 : 0.0;
+}
+double OpNotEqual(double l, double r) {
+    return l == r ? 0.0 : 1.0;
+}
+double OpLessEqual(double l, double r) {
+    return l <= r ? 1.0 : 0.0;
+}
+double OpLess(double l, double r) {
+    return l < r ? 1.0 : 0.0;
+}
+double OpGreaterEqual(double l, double r) {
+    return l >= r ? 1.0 : 0.0;
+}
+double OpGreater(double l, double r) {
+    return l > r ? 1.0 : 0.0;
+}
+double OpPlus(double l, double r) {
+    return l + r;
+}
+double OpMinus(double l, double r) {
+    return l - r;
+}
+double OpTimes(double l, double r) {
+    return l * r;
+}
+double OpDivide(double l, double r) {
+    return r == 0.0 ? kNaN : l / r;
+}
 
 double OpPower(double l, double r) {
     // A negative base has no real root; pow() would give an infinity for -inf.
@@ -58,8 +78,12 @@ void FnMax(TUPNStack& s, int n) {
     s.Push(result);
 }
 
-void FnPi(TUPNStack& s, int) { s.Push(kPi); }
-void FnEule(TUPNStack& s, int) { s.Push(kEuler); }
+void FnPi(TUPNStack& s, int) {
+    s.Push(kPi);
+}
+void FnEule(TUPNStack& s, int) {
+    s.Push(kEuler);
+}
 
 std::atomic<TSheetSwitch*> sheetSwitch{nullptr};
 
@@ -89,14 +113,30 @@ void FnIf(TUPNStack& s, int n) {
     s.Push(condition > kIfThreshold ? then : otherwise);
 }
 
-void FnSin(TUPNStack& s, int) { s.Push(std::sin(s.Pop())); }
-void FnCos(TUPNStack& s, int) { s.Push(std::cos(s.Pop())); }
-void FnTan(TUPNStack& s, int) { s.Push(std::tan(s.Pop())); }
-void FnArcSin(TUPNStack& s, int) { s.Push(std::asin(s.Pop())); }
-void FnArcCos(TUPNStack& s, int) { s.Push(std::acos(s.Pop())); }
-void FnArcTan(TUPNStack& s, int) { s.Push(std::atan(s.Pop())); }
-void FnDeg(TUPNStack& s, int) { s.Push(s.Pop() * 180.0 / kPi); }
-void FnRad(TUPNStack& s, int) { s.Push(s.Pop() * kPi / 180.0); }
+void FnSin(TUPNStack& s, int) {
+    s.Push(std::sin(s.Pop()));
+}
+void FnCos(TUPNStack& s, int) {
+    s.Push(std::cos(s.Pop()));
+}
+void FnTan(TUPNStack& s, int) {
+    s.Push(std::tan(s.Pop()));
+}
+void FnArcSin(TUPNStack& s, int) {
+    s.Push(std::asin(s.Pop()));
+}
+void FnArcCos(TUPNStack& s, int) {
+    s.Push(std::acos(s.Pop()));
+}
+void FnArcTan(TUPNStack& s, int) {
+    s.Push(std::atan(s.Pop()));
+}
+void FnDeg(TUPNStack& s, int) {
+    s.Push(s.Pop() * 180.0 / kPi);
+}
+void FnRad(TUPNStack& s, int) {
+    s.Push(s.Pop() * kPi / 180.0);
+}
 
 void FnSqrt(TUPNStack& s, int) {
     const double a = s.Pop();
@@ -120,27 +160,21 @@ void FnLn(TUPNStack& s, int) {
     s.Push(a <= 0.0 ? kNaN : std::log(a));
 }
 
-void FnAbs(TUPNStack& s, int) { s.Push(std::fabs(s.Pop())); }
+void FnAbs(TUPNStack& s, int) {
+    s.Push(std::fabs(s.Pop()));
+}
 
 // ---- tables ---------------------------------------------------------------
 
 constexpr TOperatorEntry kOperators[] = {
-    {opEqual, "==", 6, true, OpEqual},
-    {opAssign, "=", 4, false, nullptr},
-    {opOpenBracket, "(", 3, false, nullptr},
-    {opCloseBracket, ")", 3, false, nullptr},
-    {opComma, ",", 3, false, nullptr},
-    {opSemicolon, ";", 3, false, nullptr},
-    {opNotEqual, "/=", 6, true, OpNotEqual},
-    {opLessEqual, "<=", 6, true, OpLessEqual},
-    {opLess, "<", 6, true, OpLess},
-    {opGreaterEqual, ">=", 6, true, OpGreaterEqual},
-    {opGreater, ">", 6, true, OpGreater},
-    {opPlus, "+", 8, true, OpPlus},
-    {opMinus, "-", 8, true, OpMinus},
-    {opTimes, "*", 9, true, OpTimes},
-    {opDivide, "/", 9, true, OpDivide},
-    {opPower, "^", 10, true, OpPower},
+    {opEqual, "==", 6, true, OpEqual},       {opAssign, "=", 4, false, nullptr},
+    {opOpenBracket, "(", 3, false, nullptr}, {opCloseBracket, ")", 3, false, nullptr},
+    {opComma, ",", 3, false, nullptr},       {opSemicolon, ";", 3, false, nullptr},
+    {opNotEqual, "/=", 6, true, OpNotEqual}, {opLessEqual, "<=", 6, true, OpLessEqual},
+    {opLess, "<", 6, true, OpLess},          {opGreaterEqual, ">=", 6, true, OpGreaterEqual},
+    {opGreater, ">", 6, true, OpGreater},    {opPlus, "+", 8, true, OpPlus},
+    {opMinus, "-", 8, true, OpMinus},        {opTimes, "*", 9, true, OpTimes},
+    {opDivide, "/", 9, true, OpDivide},      {opPower, "^", 10, true, OpPower},
 };
 
 constexpr TFunctionEntry kFunctions[] = {
@@ -189,8 +223,12 @@ static_assert(TablesConsistent(), "formula tables: numbers, names or implementat
 
 } // namespace
 
-std::span<const TOperatorEntry> OperatorTable() { return kOperators; }
-std::span<const TFunctionEntry> FunctionTable() { return kFunctions; }
+std::span<const TOperatorEntry> OperatorTable() {
+    return kOperators;
+}
+std::span<const TFunctionEntry> FunctionTable() {
+    return kFunctions;
+}
 
 const TOperatorEntry& OperatorEntry(int number) {
     return kOperators[static_cast<std::size_t>(number - 1)];
@@ -204,5 +242,9 @@ bool ArgCountAllowed(const TFunctionEntry& entry, int count) {
     return count >= entry.ArgNumber && (entry.MaxArgs == 0 || count <= entry.MaxArgs);
 }
 
-void SetSheetSwitch(TSheetSwitch* sw) { sheetSwitch.store(sw, std::memory_order_release); }
-TSheetSwitch* GetSheetSwitch() { return sheetSwitch.load(std::memory_order_acquire); }
+void SetSheetSwitch(TSheetSwitch* sw) {
+    sheetSwitch.store(sw, std::memory_order_release);
+}
+TSheetSwitch* GetSheetSwitch() {
+    return sheetSwitch.load(std::memory_order_acquire);
+}

@@ -9,10 +9,18 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == ','; }
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
-char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsNumberChar(char c) {
+    return IsDigit(c) || c == '.' || c == ',';
+}
+bool IsQuote(char c) {
+    return c == '\'' || c == '"';
+}
+char ToLowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size()) return false;
@@ -71,7 +79,8 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
     Empty = false;
 
     std::size_t len = source.size();
-    while (len > 0 && static_cast<unsigned char>(source[len - 1]) < 33) --len;
+    while (len > 0 && static_cast<unsigned char>(source[len - 1]) < 33)
+        --len;
     if (len == 0) {
         Empty = true;
         return false;
@@ -80,7 +89,8 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
 
     std::size_t p = 0;
     for (;;) {
-        while (p < src.size() && (src[p] == ' ' || src[p] == '\t')) ++p;
+        while (p < src.size() && (src[p] == ' ' || src[p] == '\t'))
+            ++p;
         if (p >= src.size()) {
             Ok = true;
             return true;
@@ -90,7 +100,8 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
 
         if (IsDigit(c)) {
             std::size_t end = p;
-            while (end < src.size() && IsNumberChar(src[end])) ++end;
+            while (end < src.size() && IsNumberChar(src[end]))
+                ++end;
             if (!LexNumber(src.substr(p, end - p), tokens)) return false;
             p = end;
             continue;
@@ -98,7 +109,8 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
 
         if (c == '#') {
             std::size_t end = p + 1;
-            while (end < src.size() && IsDigit(src[end])) ++end;
+            while (end < src.size() && IsDigit(src[end]))
+                ++end;
             if (end == p + 1) return false;
             int channel = 0;
             if (!ConvertWhole(src.substr(p + 1, end - p - 1), channel)) return false;

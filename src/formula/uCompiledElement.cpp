@@ -6,14 +6,17 @@
 
 namespace {
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 } // namespace
 
 void TCompiledElement::SetSource(std::string_view source) {
     if (source.size() > kMaxSourceLength) {
         std::size_t cut = kMaxSourceLength;
-        while (cut > 0 && IsUtf8Continuation(source[cut])) --cut;
+        while (cut > 0 && IsUtf8Continuation(source[cut]))
+            --cut;
         source = source.substr(0, cut);
     }
     Source.assign(source);

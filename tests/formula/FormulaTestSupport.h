@@ -23,7 +23,8 @@ inline std::string DescribeToken(const TToken& token, bool withCounts) {
         return std::to_string(static_cast<const TIntToken&>(token).Value);
     case TTokenKind::Real: {
         char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<const TRealToken&>(token).Value);
+        auto res =
+            std::to_chars(buf, buf + sizeof buf, static_cast<const TRealToken&>(token).Value);
         return "r" + std::string(buf, res.ptr);
     }
     case TTokenKind::String:

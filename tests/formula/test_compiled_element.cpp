@@ -55,15 +55,12 @@ TEST(TCompiledElement, FlagsFollowLexerAndParser) {
         const char* source;
         bool lexOk, empty, parseOk, singleChannel;
     };
-    for (const Case& c : {Case{"", false, true, false, false},
-                          Case{"   ", false, true, false, false},
-                          Case{"#7", true, false, true, true},
-                          Case{"#7 ", true, false, true, true},
-                          Case{"(#7)", true, false, true, false},
-                          Case{"#3+1", true, false, true, false},
-                          Case{"5", true, false, true, false},
-                          Case{"#7#8", true, false, false, false},
-                          Case{"#1000", false, false, false, false}}) {
+    for (const Case& c :
+         {Case{"", false, true, false, false}, Case{"   ", false, true, false, false},
+          Case{"#7", true, false, true, true}, Case{"#7 ", true, false, true, true},
+          Case{"(#7)", true, false, true, false}, Case{"#3+1", true, false, true, false},
+          Case{"5", true, false, true, false}, Case{"#7#8", true, false, false, false},
+          Case{"#1000", false, false, false, false}}) {
         SCOPED_TRACE(c.source);
         TTestElement e;
         e.SetSource(c.source);
@@ -84,7 +81,8 @@ TEST(TCompiledElement, SourceIsLimitedWithoutSplittingACharacter) {
 
     // "ü" is two bytes; the 128th starts at byte 254 and would be cut in half.
     std::string umlauts;
-    for (int i = 0; i < 130; ++i) umlauts += "\xC3\xBC";
+    for (int i = 0; i < 130; ++i)
+        umlauts += "\xC3\xBC";
     e.SetSource(umlauts);
     EXPECT_EQ(e.Source.size(), 254u);
 

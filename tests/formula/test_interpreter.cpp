@@ -26,14 +26,17 @@ struct EvalCase {
     std::map<int, double> channels = {};
 };
 
-void PrintTo(const EvalCase& c, std::ostream* os) { *os << '"' << c.source << '"'; }
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << '"' << c.source << '"';
+}
 
 class TInterpreterCases : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(TInterpreterCases, Value) {
     const EvalCase& c = GetParam();
     TArrayChannels store;
-    for (const auto& [channel, value] : c.channels) store.Values[channel] = value;
+    for (const auto& [channel, value] : c.channels)
+        store.Values[channel] = value;
     TCompiled f(c.source);
     ASSERT_TRUE(f.Ok());
     const double result = TInterpreter(store).Interpret(f.UPN);
@@ -54,74 +57,65 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{"-#1+3", -2, {{1, 5}}}, EvalCase{"-(#1+1)", -6, {{1, 5}}},
                       EvalCase{"2,5*2", 5}, EvalCase{"#1*2+1", 2.0, {{1, 0.5}}},
                       EvalCase{"#1+1", kInf, {{1, kInf}}}, EvalCase{"#1-#1", kNaN, {{1, kInf}}},
-                      EvalCase{"#1*0", kNaN, {{1, -kInf}}},
-                      EvalCase{"#1*10", kInf, {{1, 1.7e308}}},
+                      EvalCase{"#1*0", kNaN, {{1, -kInf}}}, EvalCase{"#1*10", kInf, {{1, 1.7e308}}},
                       EvalCase{"#1+1", kNaN, {{1, kNaN}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Power, TInterpreterCases,
-    ::testing::Values(EvalCase{"2^10", 1024}, EvalCase{"2^0,5", std::sqrt(2.0)},
-                      EvalCase{"5^0", 1}, EvalCase{"0^0", 1}, EvalCase{"(-8)^(1/3)", kNaN},
-                      EvalCase{"(-2)^3", -8}, EvalCase{"-8^2", 64}, EvalCase{"-2^2", 4},
-                      EvalCase{"2^3^2", 64}, EvalCase{"2^(-1)", 0.5},
-                      EvalCase{"10^400", kInf}, EvalCase{"(0-10)^401", -kInf},
-                      EvalCase{"#1^0,5", kNaN, {{1, -kInf}}},
+    ::testing::Values(EvalCase{"2^10", 1024}, EvalCase{"2^0,5", std::sqrt(2.0)}, EvalCase{"5^0", 1},
+                      EvalCase{"0^0", 1}, EvalCase{"(-8)^(1/3)", kNaN}, EvalCase{"(-2)^3", -8},
+                      EvalCase{"-8^2", 64}, EvalCase{"-2^2", 4}, EvalCase{"2^3^2", 64},
+                      EvalCase{"2^(-1)", 0.5}, EvalCase{"10^400", kInf},
+                      EvalCase{"(0-10)^401", -kInf}, EvalCase{"#1^0,5", kNaN, {{1, -kInf}}},
                       EvalCase{"2^#1", kInf, {{1, kInf}}}, EvalCase{"2^#1", 0, {{1, -kInf}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, TInterpreterCases,
     ::testing::Values(EvalCase{"1<2", 1}, EvalCase{"2<1", 0}, EvalCase{"2==2,0", 1},
                       EvalCase{"2/=2", 0}, EvalCase{"1<=1", 1}, EvalCase{"1>=2", 0},
-                      EvalCase{"3>2", 1}, EvalCase{"(1/0)==(1/0)", 0},
-                      EvalCase{"(1/0)/=(1/0)", 1}, EvalCase{"#1<1", 0, {{1, kNaN}}},
-                      EvalCase{"#1<=1", 0, {{1, kNaN}}}, EvalCase{"#1>1", 0, {{1, kNaN}}},
-                      EvalCase{"1>=#1", 0, {{1, kNaN}}}, EvalCase{"#1==#1", 0, {{1, kNaN}}},
-                      EvalCase{"#1/=#1", 1, {{1, kNaN}}}, EvalCase{"#1==#2", 1, {{1, kInf}, {2, kInf}}},
-                      EvalCase{"1<2==1", 1}));
+                      EvalCase{"3>2", 1}, EvalCase{"(1/0)==(1/0)", 0}, EvalCase{"(1/0)/=(1/0)", 1},
+                      EvalCase{"#1<1", 0, {{1, kNaN}}}, EvalCase{"#1<=1", 0, {{1, kNaN}}},
+                      EvalCase{"#1>1", 0, {{1, kNaN}}}, EvalCase{"1>=#1", 0, {{1, kNaN}}},
+                      EvalCase{"#1==#1", 0, {{1, kNaN}}}, EvalCase{"#1/=#1", 1, {{1, kNaN}}},
+                      EvalCase{"#1==#2", 1, {{1, kInf}, {2, kInf}}}, EvalCase{"1<2==1", 1}));
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, TInterpreterCases,
-    ::testing::Values(EvalCase{"if(#1;5;6)", 5, {{1, 1}}}, EvalCase{"if(#1;5;6)", 6, {{1, 0}}},
-                      EvalCase{"if(#1;5;6)", 6, {{1, -1}}},
-                      EvalCase{"if(#1;5;6)", 6, {{1, 0.0000001}}},
-                      EvalCase{"if(#1;5;6)", 6, {{1, 0.000001}}},
-                      EvalCase{"if(#1;5;6)", 5, {{1, 0.0000011}}},
-                      EvalCase{"if(#1;5;6)", 6, {{1, kNaN}}},
-                      EvalCase{"if(#1;5;6)", 5, {{1, kInf}}},
-                      EvalCase{"if(#1;5;6)", 6, {{1, -kInf}}},
-                      EvalCase{"if(#1;5)", 0, {{1, 0}}}, EvalCase{"if(#1;5)", 5, {{1, 2}}},
-                      EvalCase{"if(#1>5;#2;#3)", 20, {{1, 6}, {2, 20}, {3, 30}}},
-                      EvalCase{"if(#1>5;#2;#3)", 30, {{1, 5}, {2, 20}, {3, 30}}}));
+    ::testing::Values(
+        EvalCase{"if(#1;5;6)", 5, {{1, 1}}}, EvalCase{"if(#1;5;6)", 6, {{1, 0}}},
+        EvalCase{"if(#1;5;6)", 6, {{1, -1}}}, EvalCase{"if(#1;5;6)", 6, {{1, 0.0000001}}},
+        EvalCase{"if(#1;5;6)", 6, {{1, 0.000001}}}, EvalCase{"if(#1;5;6)", 5, {{1, 0.0000011}}},
+        EvalCase{"if(#1;5;6)", 6, {{1, kNaN}}}, EvalCase{"if(#1;5;6)", 5, {{1, kInf}}},
+        EvalCase{"if(#1;5;6)", 6, {{1, -kInf}}}, EvalCase{"if(#1;5)", 0, {{1, 0}}},
+        EvalCase{"if(#1;5)", 5, {{1, 2}}},
+        EvalCase{"if(#1>5;#2;#3)", 20, {{1, 6}, {2, 20}, {3, 30}}},
+        EvalCase{"if(#1>5;#2;#3)", 30, {{1, 5}, {2, 20}, {3, 30}}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    MinMax, TInterpreterCases,
-    ::testing::Values(EvalCase{"min(3;1;2)", 1}, EvalCase{"max(3;1;2)", 3}, EvalCase{"max(2)", 2},
-                      EvalCase{"min(-(2);-3)", -3},
-                      EvalCase{"max(#1;2;3)", 3, {{1, kNaN}}},
-                      EvalCase{"max(2;#1;1)", 2, {{1, kNaN}}},
-                      EvalCase{"min(#1;5)", 5, {{1, kNaN}}},
-                      EvalCase{"max(1;2;#1)", kNaN, {{1, kNaN}}},
-                      EvalCase{"min(1;2;#1)", kNaN, {{1, kNaN}}},
-                      EvalCase{"max(#1;1)", kInf, {{1, kInf}}},
-                      EvalCase{"min(#1;1)", -kInf, {{1, -kInf}}}));
+INSTANTIATE_TEST_SUITE_P(MinMax, TInterpreterCases,
+                         ::testing::Values(EvalCase{"min(3;1;2)", 1}, EvalCase{"max(3;1;2)", 3},
+                                           EvalCase{"max(2)", 2}, EvalCase{"min(-(2);-3)", -3},
+                                           EvalCase{"max(#1;2;3)", 3, {{1, kNaN}}},
+                                           EvalCase{"max(2;#1;1)", 2, {{1, kNaN}}},
+                                           EvalCase{"min(#1;5)", 5, {{1, kNaN}}},
+                                           EvalCase{"max(1;2;#1)", kNaN, {{1, kNaN}}},
+                                           EvalCase{"min(1;2;#1)", kNaN, {{1, kNaN}}},
+                                           EvalCase{"max(#1;1)", kInf, {{1, kInf}}},
+                                           EvalCase{"min(#1;1)", -kInf, {{1, -kInf}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, TInterpreterCases,
-    ::testing::Values(EvalCase{"pi()", kPi}, EvalCase{"eule()", 2.718281828459045},
-                      EvalCase{"deg(pi())", 180}, EvalCase{"rad(180)", kPi},
-                      EvalCase{"sin(0)", 0}, EvalCase{"cos(0)", 1}, EvalCase{"tan(0)", 0},
-                      EvalCase{"sin(pi()/2)", 1}, EvalCase{"arctan(1)", kPi / 4},
-                      EvalCase{"arcsin(1)", kPi / 2}, EvalCase{"arccos(1)", 0},
-                      EvalCase{"arcsin(2)", kNaN}, EvalCase{"arccos(-1,5)", kNaN},
-                      EvalCase{"sin(#1)", kNaN, {{1, kInf}}}, EvalCase{"sqrt(16)", 4},
-                      EvalCase{"sqrt(-1)", kNaN}, EvalCase{"sqrt(0)", 0},
-                      EvalCase{"nroot(3;27)", 3}, EvalCase{"nroot(2;-4)", kNaN},
-                      EvalCase{"nroot(3;-8)", kNaN}, EvalCase{"log(1000)", 3},
-                      EvalCase{"log(0)", kNaN}, EvalCase{"log(-5)", kNaN},
-                      EvalCase{"ln(eule())", 1}, EvalCase{"ln(0)", kNaN},
-                      EvalCase{"ln(#1)", kInf, {{1, kInf}}}, EvalCase{"abs(-(3))", 3},
-                      EvalCase{"abs(#1)", kInf, {{1, -kInf}}},
-                      EvalCase{"abs(#1)", kNaN, {{1, kNaN}}}));
+    ::testing::Values(
+        EvalCase{"pi()", kPi}, EvalCase{"eule()", 2.718281828459045}, EvalCase{"deg(pi())", 180},
+        EvalCase{"rad(180)", kPi}, EvalCase{"sin(0)", 0}, EvalCase{"cos(0)", 1},
+        EvalCase{"tan(0)", 0}, EvalCase{"sin(pi()/2)", 1}, EvalCase{"arctan(1)", kPi / 4},
+        EvalCase{"arcsin(1)", kPi / 2}, EvalCase{"arccos(1)", 0}, EvalCase{"arcsin(2)", kNaN},
+        EvalCase{"arccos(-1,5)", kNaN}, EvalCase{"sin(#1)", kNaN, {{1, kInf}}},
+        EvalCase{"sqrt(16)", 4}, EvalCase{"sqrt(-1)", kNaN}, EvalCase{"sqrt(0)", 0},
+        EvalCase{"nroot(3;27)", 3}, EvalCase{"nroot(2;-4)", kNaN}, EvalCase{"nroot(3;-8)", kNaN},
+        EvalCase{"log(1000)", 3}, EvalCase{"log(0)", kNaN}, EvalCase{"log(-5)", kNaN},
+        EvalCase{"ln(eule())", 1}, EvalCase{"ln(0)", kNaN}, EvalCase{"ln(#1)", kInf, {{1, kInf}}},
+        EvalCase{"abs(-(3))", 3}, EvalCase{"abs(#1)", kInf, {{1, -kInf}}},
+        EvalCase{"abs(#1)", kNaN, {{1, kNaN}}}));
 
 TEST(TInterpreter, EmptyProgramGivesZero) {
     TArrayChannels store;
@@ -159,7 +153,8 @@ TEST(TInterpreter, ReadsCurrentChannelValuesOnEveryRun) {
 
 TEST(TUPNStack, FullStackRefusesAndEmptyStackPopsZero) {
     TUPNStack stack;
-    for (int i = 1; i <= TUPNStack::kMaxCount; ++i) ASSERT_TRUE(stack.Push(i));
+    for (int i = 1; i <= TUPNStack::kMaxCount; ++i)
+        ASSERT_TRUE(stack.Push(i));
     EXPECT_FALSE(stack.Push(-1.0));
     EXPECT_EQ(stack.Count(), 999);
     EXPECT_EQ(stack.Pop(), 999.0);
@@ -174,7 +169,8 @@ TEST(TInterpreter, ProgramDeeperThanTheStackStaysDefined) {
     TArrayChannels store;
     TTokenList tokens;
     TUPNList upn;
-    for (int i = 1; i <= 1500; ++i) upn.Add(tokens.Emplace<TIntToken>(i));
+    for (int i = 1; i <= 1500; ++i)
+        upn.Add(tokens.Emplace<TIntToken>(i));
     EXPECT_EQ(TInterpreter(store).Interpret(upn), 999.0);
 
     auto* max = tokens.Emplace<TFunctionToken>(fnMax, FunctionEntry(fnMax).Impl);
@@ -222,8 +218,8 @@ TEST_F(TSheetFunction, VisibleSheetIsNotRequestedAgain) {
 
 // Nothing outside 1..count may reach the integer conversion or the workspace.
 TEST_F(TSheetFunction, OutOfRangeOrNonFiniteSelectsNothing) {
-    for (double bad : {0.0, 0.99, -0.5, -1.0, 4.0, 1e300, -1e300, 2147483648.0, -2147483649.0,
-                       kNaN, kInf, -kInf}) {
+    for (double bad : {0.0, 0.99, -0.5, -1.0, 4.0, 1e300, -1e300, 2147483648.0, -2147483649.0, kNaN,
+                       kInf, -kInf}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Run(bad), 2.0);
     }
