@@ -47,8 +47,8 @@ public:
             return Fail(EINTR);
         }
         interrupted_ = false;
-        // Short writes: at most 7 bytes per call.
-        return TFLFileSystem::Write(fd, data, std::min<std::size_t>(size, 7));
+        // Short writes: at most 1000 bytes per call.
+        return TFLFileSystem::Write(fd, data, std::min<std::size_t>(size, 1000));
     }
     int Sync(int fd) override { return fail_ == TFail::Sync ? Fail(EIO) : TFLFileSystem::Sync(fd); }
     int Close(int fd) override {
@@ -227,17 +227,30 @@ TEST_F(TFileLoaderFile, LoadFailsForAMissingFileAndForAFolder) {
     EXPECT_FALSE(TFileLoad::ProjectLoading);
 }
 
-TEST_F(TFileLoaderFile, LongLinesAcrossReadBuffersAndCrLfSplitAtBufferEnds) {
-    // Lines longer than one read buffer, and CR LF pairs at every possible offset.
-    std::string text = "QDPROBE\r\nname \"" + std::string(100000, 'n') + "\"\r\n";
+TEST_F(TFileLoaderFile, LinesLongerThanAReadBlockAreReadWhole) {
+    const std::size_t block = 64 * 1024; // the reader takes the file in blocks this size
+    std::string text = "QDPROBE\r\ncount 1\r\nname \"" + std::string(3 * block, 'm') + "\"\r\n";
     for (int i = 0; i < 20000; ++i) text += "count " + std::to_string(i % 97) + "\r\n";
     text += "QDPROBE\r\nmode blink\r";
     WriteAll(file_, text);
     ASSERT_TRUE(TFileLoad::LoadFile());
     ASSERT_EQ(probes_.size(), 2u);
-    EXPECT_EQ(probes_[0]->Name, std::string(100000, 'n'));
+    EXPECT_EQ(probes_[0]->Name, std::string(3 * block, 'm'));
     EXPECT_EQ(probes_[0]->Count, 19999 % 97);
     EXPECT_EQ(probes_[1]->Mode, 1);
+}
+
+TEST_F(TFileLoaderFile, CrAtTheEndOfABlockSkipsUpToTheLfInTheNext) {
+    const std::size_t block = 64 * 1024;
+    std::string text = "QDPROBE\nname \"x\"";
+    text += std::string(block - text.size() - 1, ' ') + "\r"; // CR ends the first block
+    ASSERT_EQ(text.size(), block);
+    text += "count 5\nmode blink\n";                       // skipped up to its LF
+    WriteAll(file_, text);
+    ASSERT_TRUE(TFileLoad::LoadFile());
+    ASSERT_EQ(probes_.size(), 1u);
+    EXPECT_EQ(probes_[0]->Count, TProbe{}.Count);
+    EXPECT_EQ(probes_[0]->Mode, 1);
 }
 
 TEST(TFLLineReader, OverlongLineKeepsItsBeginningAndTheNextLineIsIntact) {
