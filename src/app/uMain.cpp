@@ -146,6 +146,7 @@ void TMainForm::BuildHeader() {
     IconButtonSaveAs = MakeIconButton(Menue, "speichernunter", QStringLiteral("Speichern unter..."), 60);
     IconButtonSave = MakeIconButton(Menue, "speichern", QStringLiteral("Speichern"), 90);
     for (int x : {29, 59, 89, 119}) (new TLine(Menue, 0xACACAC))->setGeometry(x, 0, 1, 29);
+    headerLine_ = new TLine(Menue, 0x8F8F8F);
 
     ConnectStatus3 = new TPanel(Menue, kSilver);
     ConnectStatus3->SetFrame(0x5A5A5A);
@@ -459,7 +460,9 @@ void TMainForm::BuildStrips() {
 QMenu* TMainForm::Palette(TRibbonButton* button,
                           std::initializer_list<std::pair<QString, int>> items) {
     auto* menu = new QMenu(this);
+    std::vector<int> kinds;
     for (const auto& [caption, kind] : items) {
+        kinds.push_back(kind);
         QAction* a = menu->addAction(caption, this, [this, kind] {
             if (TSheet* sheet = TSheet::Current())
                 TQDElement::CreateKind(TInstrumentKind(kind), sheet);
@@ -467,9 +470,8 @@ QMenu* TMainForm::Palette(TRibbonButton* button,
         palette_[kind] = a;
     }
     // Kinds that are not built into this program are offered, but disabled.
-    connect(menu, &QMenu::aboutToShow, menu, [this, items] {
-        for (const auto& item : items)
-            palette_[item.second]->setEnabled(TQDElement::KindAvailable(TInstrumentKind(item.second)));
+    connect(menu, &QMenu::aboutToShow, menu, [this, kinds] {
+        for (int kind : kinds) palette_[kind]->setEnabled(TQDElement::KindAvailable(TInstrumentKind(kind)));
     });
     connect(button, &TRibbonButton::clicked, menu, [menu, button] { menu->popup(PopupPoint(button)); });
     return menu;
@@ -579,6 +581,8 @@ void TMainForm::Arrange() {
     Menue->setGeometry(0, 0, w, kHeaderHeight);
     MenueBar->setGeometry(0, 30, w, 90);
     if (TabBar) TabBar->setGeometry(120, 0, std::max(0, w - 255), 30);
+    headerLine_->setGeometry(0, 29, w, 1);
+    headerLine_->lower();
     ConnectStatus3->setGeometry(w - 140, 4, 100, 22);
     StatusLabel->setGeometry(1, 1, 98, 20);
     IconButtonExtras->move(w - 29, 0);

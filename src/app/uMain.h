@@ -234,5 +234,6 @@ private:
     QMenu* Palette(TRibbonButton* button, std::initializer_list<std::pair<QString, int>> items);
 
     QAction* palette_[14] = {};
+    QWidget* headerLine_ = nullptr;
     std::vector<QPlainTextEdit*> memos_;
 };

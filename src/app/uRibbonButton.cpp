@@ -18,6 +18,11 @@ const TRibbonColors TRibbonButton::kPressed{QColor(0xBD, 0xE2, 0xFD), // $FDE2BD
 
 TRibbonButton::TRibbonButton(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
+    // Captions are set a little smaller than the window font so that the widest
+    // ones fit their buttons.
+    QFont f = font();
+    f.setPointSize(9);
+    setFont(f);
 }
 
 void TRibbonButton::SetPicture(const QImage& picture) {

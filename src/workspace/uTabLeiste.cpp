@@ -124,13 +124,15 @@ TTabDummy::TTabDummy(QWidget* parent) : QWidget(parent) {}
 void TTabDummy::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int w = width(), h = height();
-    // The slanted start of a tab; darker while there are tabs to the left.
-    QPolygon corner;
-    corner << QPoint(w - 10, 0) << QPoint(w - 1, 0) << QPoint(w - 1, h - 1) << QPoint(w - 10 + h / 2, h - 1)
-           << QPoint(w - 10, h / 2);
     p.setPen(kOutline);
-    p.setBrush(isEnabled() ? QColor(0xA8, 0xA8, 0xA8) : QColor(0xD8, 0xD8, 0xD8));
-    p.drawPolygon(corner);
+    if (isEnabled()) {
+        // The end of the tabs scrolled out to the left.
+        QPolygon corner;
+        corner << QPoint(0, 0) << QPoint(w - 1, 0) << QPoint(w - 1, h - 1) << QPoint(h / 2, h - 1)
+               << QPoint(0, h / 2);
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawPolygon(corner);
+    }
     p.drawLine(0, 0, w - 1, 0);
 }
 

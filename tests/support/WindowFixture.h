@@ -1,0 +1,153 @@
+// Starts the main window as the program does (offscreen in the tests) and drives
+// it with synthetic mouse and key events.
+#pragma once
+
+#include "app/uAbout.h"
+#include "app/uHubGui.h"
+#include "app/uInit.h"
+#include "app/uMain.h"
+#include "app/uTabBar.h"
+#include "app/uViewMode.h"
+#include "datapath/uTerminal.h"
+#include "instruments/uQDControls.h"
+#include "instruments/uQDControlsColor.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+#include "workspace/uTabLeiste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quandor_test {
+
+// Lets the event loop run for about ms milliseconds (timers fire, posted events
+// are delivered).
+inline void Process(int ms = 0) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (t.elapsed() < ms);
+}
+
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)),
+                  type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint pos = QPoint(-1, -1)) {
+    if (pos.x() < 0) pos = w->rect().center();
+    SendMouse(w, QEvent::MouseButtonPress, pos, button);
+    SendMouse(w, QEvent::MouseButtonRelease, pos, button);
+}
+
+inline void Enter(QWidget* w) {
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(w->mapToGlobal(QPoint(1, 1))));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+inline void Leave(QWidget* w) {
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// Colour of a pixel of a widget as drawn, in the program's $BBGGRR form.
+inline std::uint32_t PixelAt(QWidget* w, QPoint p) {
+    const QImage img = w->grab().toImage();
+    return TColorOf(img.pixelColor(p));
+}
+
+// Saves a picture of the widget under the build tree, for looking at by hand.
+inline QString SaveScreenshot(QWidget* w, const QString& name) {
+    QDir().mkpath(QStringLiteral("screenshots"));
+    const QString file = QStringLiteral("screenshots/%1.png").arg(name);
+    w->grab().save(file);
+    return file;
+}
+
+// A minimal display instrument: it counts how often it was drawn and what it showed.
+class TTestInstrument : public TQDElement {
+public:
+    explicit TTestInstrument(TSheet* owner, const std::string& source = std::string())
+        : TQDElement(owner) {
+        IOKind = ioNumericInput;
+        HasDisplay = true;
+        resize(120, 60);
+        if (!source.empty()) SetSource(source);
+    }
+    void UpdateDisplay() override {
+        const TValueCopy v = TakeValue();
+        Shown = v.Value;
+        ShownText = v.TextValue;
+        ++Draws;
+    }
+    double Shown = 0;
+    std::string ShownText;
+    int Draws = 0;
+};
+
+// Compiles one element the way the data path does for a numeric input.
+inline void CompileForTest(TQDElement* e) {
+    e->TokeniseSource();
+    if (e->InputOk && e->IOKind != ioOutput) e->ParseTokens();
+    if (e->IOKind == ioOutput) {
+        e->InputOk = e->InputOk && e->IsSingleChannelReference();
+        e->OutChannel = e->InputOk ? e->Channels[0] : 0;
+    }
+}
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool resources = (InitResources(), true);
+        (void)resources;
+        errors.clear();
+        ShowErrorMessage = [this](const QString& text) { errors << text; };
+        form = std::make_unique<TMainForm>();
+        MainInit(*form);
+        form->About = new TFormAbout(form.get());
+        form->show();
+        Process();
+    }
+
+    void TearDown() override {
+        if (form) {
+            Terminal->Disconnect();
+            if (TViewMode::Mode() == vmFullScreen) TViewMode::StopFullScreen();
+            if (TViewMode::Mode() == vmFullWindow) TViewMode::StopFullWindow();
+            TQDElement::HideCompileState();
+            form.reset();
+        }
+        TQDElement::CompileStateOption = true;
+        TViewMode::SetForm(nullptr);
+        Process();
+    }
+
+    void SelectPage(int index) {
+        form->TabBar->Select(index);
+        Process();
+    }
+
+    std::unique_ptr<TMainForm> form;
+    QStringList errors;
+};
+
+} // namespace quandor_test
