@@ -49,7 +49,8 @@ template <auto Field> auto Put() {
 TFLSet& DeclareBenchSet() {
     using E = TBenchElement;
     TFileLoad::SetRegistry.clear();
-    auto& s = TFileLoad::DeclareSet<E>("QDNUMERICDISP", [] { return &gTargets[gNext++ % kSections]; });
+    auto& s =
+        TFileLoad::DeclareSet<E>("QDNUMERICDISP", [] { return &gTargets[gNext++ % kSections]; });
     s.String("denom", &E::Denom, Put<&E::Denom>());
     s.String("source", &E::Source, Put<&E::Source>());
     s.String("unit", &E::Unit, Put<&E::Unit>());
@@ -76,7 +77,8 @@ TFLSet& DeclareBenchSet() {
 struct TBenchSetup {
     TBenchSetup() {
         project.Set = &DeclareBenchSet();
-        for (int i = 0; i < kSections; ++i) project.Elements[std::size_t(i)].Left = i;
+        for (int i = 0; i < kSections; ++i)
+            project.Elements[std::size_t(i)].Left = i;
         char pattern[] = "/tmp/quandor-bench-XXXXXX";
         if (::mkdtemp(pattern)) dir = pattern;
         TFileLoad::ProjectFileName = dir + "/bench.qndr";
@@ -116,13 +118,15 @@ BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 
 void BM_SaveText(benchmark::State& state) {
     auto& setup = Setup();
-    for (auto _ : state) benchmark::DoNotOptimize(TFileLoad::SaveText(setup.project));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TFileLoad::SaveText(setup.project));
 }
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
 
 void BM_LoadText(benchmark::State& state) {
     auto& setup = Setup();
-    for (auto _ : state) TFileLoad::LoadText(setup.text);
+    for (auto _ : state)
+        TFileLoad::LoadText(setup.text);
 }
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 

@@ -17,10 +17,18 @@ inline constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor MakeColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
 }
-constexpr std::uint8_t ColorRed(TColor c) { return std::uint8_t(c & 0xFF); }
-constexpr std::uint8_t ColorGreen(TColor c) { return std::uint8_t((c >> 8) & 0xFF); }
-constexpr std::uint8_t ColorBlue(TColor c) { return std::uint8_t((c >> 16) & 0xFF); }
-constexpr bool IsPlainColor(TColor c) { return (c >> 24) == 0; }
+constexpr std::uint8_t ColorRed(TColor c) {
+    return std::uint8_t(c & 0xFF);
+}
+constexpr std::uint8_t ColorGreen(TColor c) {
+    return std::uint8_t((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t ColorBlue(TColor c) {
+    return std::uint8_t((c >> 16) & 0xFF);
+}
+constexpr bool IsPlainColor(TColor c) {
+    return (c >> 24) == 0;
+}
 
 struct TFontStyles {
     bool Bold = false;

@@ -106,8 +106,7 @@ void TFLEColor::LoadValue(TFLTarget& target, std::string_view valueText) {
     if (fltext::ReadColor(valueText, value)) Put(target, value);
 }
 
-TFLEString::TFLEString(std::string_view key, TFLGetter<std::string> get,
-                       TFLSetter<std::string> set)
+TFLEString::TFLEString(std::string_view key, TFLGetter<std::string> get, TFLSetter<std::string> set)
     : TFLEValue(key, std::move(get), std::move(set)) {
     publishesIndex_ = true;
 }
@@ -167,7 +166,9 @@ void TFLEIntXY::ValueCopy(TFLTarget& dest, TFLTarget& source) {
 
 // ---- line input and output ------------------------------------------------------
 
-bool TFileLoad::ReadLine(std::string& line) { return input_ && input_->ReadLine(line); }
+bool TFileLoad::ReadLine(std::string& line) {
+    return input_ && input_->ReadLine(line);
+}
 
 void TFileLoad::PushBackLine(std::string_view line) {
     if (input_) input_->PushBackLine(line);
@@ -206,10 +207,12 @@ bool TFileLoad::WriteProject(TFLProject& project, TFLLineWriter& writer) {
         SaveSet(*section.Set);
     };
     write(project.GeneralSettings());
-    for (int i = 0; i < project.InterfaceCount(); ++i) write(project.Interface(i));
+    for (int i = 0; i < project.InterfaceCount(); ++i)
+        write(project.Interface(i));
     for (int s = 0; s < project.SheetCount(); ++s) {
         write(project.Sheet(s));
-        for (int i = 0; i < project.ElementCount(s); ++i) write(project.Element(s, i));
+        for (int i = 0; i < project.ElementCount(s); ++i)
+            write(project.Element(s, i));
     }
     CurrentTarget = nullptr;
     return allDeclared;
@@ -301,5 +304,6 @@ void TFileLoad::LoadText(std::string_view text) {
 void TFileLoad::ValueCopy(const TFLSet& set, TFLTarget& dest, TFLTarget& source) {
     CopySource = &source;
     CopyDest = &dest;
-    for (const auto& entry : set.Entries) entry->ValueCopy(dest, source);
+    for (const auto& entry : set.Entries)
+        entry->ValueCopy(dest, source);
 }

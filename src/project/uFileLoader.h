@@ -3,14 +3,14 @@
 // sets write the project file, read it back (creating each object when its section is
 // met) and copy all persisted values from one object to another.
 //
-// Declaring a set:
+// Declaring a set (L standing for the owning class):
 //
-//   auto& set = TFileLoad::DeclareSet<TQDLamp>("QDLAMP", [] { return NewLampOnCurrentSheet(); });
-//   set.String("denom", &TQDLamp::GetDenom, &TQDLamp::SetDenom);
-//   set.IntXY("position", &TQDLamp::GetLeft, &TQDLamp::SetLeft, &TQDLamp::GetTop, &TQDLamp::SetTop);
-//   set.Enum("mode", {"off", "blink"}, &TQDLamp::GetMode, &TQDLamp::SetMode);
+//   auto& set = TFileLoad::DeclareSet<L>("QDLAMP", [] { return NewLampOnCurrentSheet(); });
+//   set.String("denom", &L::GetDenom, &L::SetDenom);
+//   set.IntXY("position", &L::GetLeft, &L::SetLeft, &L::GetTop, &L::SetTop);
+//   set.Enum("mode", {"off", "blink"}, &L::GetMode, &L::SetMode);
 //   for (int i = 0; i < 4; ++i)
-//       set.String("caption" + std::to_string(i), &TQDLamp::GetCaption, &TQDLamp::SetCaption).Index = i;
+//       set.String("caption" + std::to_string(i), &L::GetCaption, &L::SetCaption).Index = i;
 //
 // The file: sections one after the other, each a header line holding the set's name,
 // then one "key value" line per active entry. All of it runs on the GUI thread.
@@ -275,12 +275,11 @@ public:
         return Add(std::make_unique<TFLEColor>(key, Getter<TColor>(get), Setter<TColor>(set)));
     }
     template <class G, class S> TFLEString& String(std::string_view key, G get, S set) {
-        return Add(std::make_unique<TFLEString>(key, Getter<std::string>(get),
-                                                Setter<std::string>(set)));
+        return Add(
+            std::make_unique<TFLEString>(key, Getter<std::string>(get), Setter<std::string>(set)));
     }
     template <class G, class S> TFLEFont& Font(std::string_view key, G get, S set) {
-        return Add(
-            std::make_unique<TFLEFont>(key, Getter<TFontSpec>(get), Setter<TFontSpec>(set)));
+        return Add(std::make_unique<TFLEFont>(key, Getter<TFontSpec>(get), Setter<TFontSpec>(set)));
     }
     template <class G, class S>
     TFLEEnum& Enum(std::string_view key, std::vector<std::string> names, G get, S set) {
@@ -289,10 +288,9 @@ public:
     }
     template <class GX, class SX, class GY, class SY>
     TFLEIntXY& IntXY(std::string_view key, GX getX, SX setX, GY getY, SY setY) {
-        return Add(std::make_unique<TFLEIntXY>(key, Getter<std::int32_t>(getX),
-                                               Setter<std::int32_t>(setX),
-                                               Getter<std::int32_t>(getY),
-                                               Setter<std::int32_t>(setY)));
+        return Add(
+            std::make_unique<TFLEIntXY>(key, Getter<std::int32_t>(getX), Setter<std::int32_t>(setX),
+                                        Getter<std::int32_t>(getY), Setter<std::int32_t>(setY)));
     }
 
 private:

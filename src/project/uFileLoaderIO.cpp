@@ -19,10 +19,18 @@ int TFLFileSystem::Open(const char* path, int flags, mode_t mode) {
 ssize_t TFLFileSystem::Write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
-int TFLFileSystem::Sync(int fd) { return ::fsync(fd); }
-int TFLFileSystem::Close(int fd) { return ::close(fd); }
-int TFLFileSystem::Rename(const char* from, const char* to) { return ::rename(from, to); }
-int TFLFileSystem::Unlink(const char* path) { return ::unlink(path); }
+int TFLFileSystem::Sync(int fd) {
+    return ::fsync(fd);
+}
+int TFLFileSystem::Close(int fd) {
+    return ::close(fd);
+}
+int TFLFileSystem::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int TFLFileSystem::Unlink(const char* path) {
+    return ::unlink(path);
+}
 
 TFLFileSystem& TFLFileSystem::Posix() {
     static TFLFileSystem posix;
@@ -63,8 +71,8 @@ bool TFLLineReader::ReadLine(std::string& line) {
         if (pos_ == data_.size() && !Fill()) return any;
         any = true;
         const std::string_view rest = data_.substr(pos_);
-        const auto stop = std::find_if(rest.begin(), rest.end(),
-                                       [](char c) { return c == '\r' || c == '\n'; });
+        const auto stop =
+            std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
         const std::size_t len = std::size_t(stop - rest.begin());
         if (line.size() < kMaxLineLength)
             line.append(rest.substr(0, std::min(len, kMaxLineLength - line.size())));
@@ -116,7 +124,7 @@ std::string DirectoryOf(const std::string& path) {
 
 // A symbolic link is kept: the file it points to is replaced.
 std::string ResolveLink(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) return path;
@@ -150,7 +158,7 @@ bool TFLAtomicFile::Open(const std::string& path) {
     }
     if (fd_ < 0) return false;
     // Replacing the file must not change who may read it.
-    struct stat st{};
+    struct stat st {};
     if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         (void)::fchmod(fd_, st.st_mode & 07777);
     return true;

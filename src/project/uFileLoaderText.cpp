@@ -6,9 +6,13 @@
 namespace fltext {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // Parses the whole text as an integer of type T in the given base.
 template <typename T> bool ReadWhole(std::string_view text, T& value, int base = 10) {
@@ -34,7 +38,8 @@ bool FindPart(std::string_view text, std::string_view tag, std::string_view& par
 std::size_t SignedDigitsEnd(std::string_view text, std::size_t pos) {
     if (pos < text.size() && text[pos] == '-') ++pos;
     if (pos >= text.size() || !IsDigit(text[pos])) return std::string_view::npos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
     return pos;
 }
 
@@ -47,7 +52,9 @@ void WriteInteger(std::string& out, std::int32_t value) {
     out.append(buf, ptr);
 }
 
-bool ReadInteger(std::string_view text, std::int32_t& value) { return ReadWhole(text, value); }
+bool ReadInteger(std::string_view text, std::int32_t& value) {
+    return ReadWhole(text, value);
+}
 
 void WriteReal(std::string& out, double value) {
     char buf[40];
@@ -61,17 +68,22 @@ void WriteReal(std::string& out, double value) {
         }
         out.push_back('E');
         ++p;
-        if (p != ptr && *p == '-') out.push_back(*p++);
-        else if (p != ptr && *p == '+') ++p;
-        while (p + 1 < ptr && *p == '0') ++p;
+        if (p != ptr && *p == '-')
+            out.push_back(*p++);
+        else if (p != ptr && *p == '+')
+            ++p;
+        while (p + 1 < ptr && *p == '0')
+            ++p;
         out.append(p, std::size_t(ptr - p));
         break;
     }
 }
 
 bool ReadReal(std::string_view text, double& value) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     if (text.empty()) return false;
     std::string s(text);
     const std::size_t sep = s.find_first_of(",.");
@@ -88,7 +100,9 @@ bool ReadReal(std::string_view text, double& value) {
     return true;
 }
 
-void WriteBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+void WriteBool(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
 
 bool ReadBool(std::string_view text, bool& value) {
     if (text.starts_with("true")) {
@@ -105,7 +119,8 @@ bool ReadBool(std::string_view text, bool& value) {
 void WriteColor(std::string& out, TColor value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out.push_back('$');
-    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kHex[(value >> shift) & 0xF]);
+    for (int shift = 28; shift >= 0; shift -= 4)
+        out.push_back(kHex[(value >> shift) & 0xF]);
 }
 
 bool ReadColor(std::string_view text, TColor& value) {
@@ -147,11 +162,13 @@ bool ReadIntXY(std::string_view text, std::int32_t& x, std::int32_t& y) {
 }
 
 void AppendOneLine(std::string& out, std::string_view text) {
-    for (char c : text) out.push_back((c == '\r' || c == '\n') ? ' ' : c);
+    for (char c : text)
+        out.push_back((c == '\r' || c == '\n') ? ' ' : c);
 }
 
 std::string_view TrimRightControl(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x21) text.remove_suffix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x21)
+        text.remove_suffix(1);
     return text;
 }
 
@@ -165,8 +182,10 @@ void WriteString(std::string& out, std::string_view value) {
 
 bool ReadString(std::string_view text, std::string& value) {
     if (text.empty() || text.front() != '"' || text.back() != '"') return false;
-    if (text.size() < 2) value.clear();
-    else value.assign(text.substr(1, text.size() - 2));
+    if (text.size() < 2)
+        value.clear();
+    else
+        value.assign(text.substr(1, text.size() - 2));
     return true;
 }
 
@@ -202,7 +221,8 @@ TFontSpec ReadFont(std::string_view text) {
     std::string_view part;
     if (FindPart(text, "size=", part)) {
         bool digitsOnly = !part.empty();
-        for (char c : part) digitsOnly = digitsOnly && IsDigit(c);
+        for (char c : part)
+            digitsOnly = digitsOnly && IsDigit(c);
         std::int32_t size = 0;
         if (digitsOnly && ReadWhole(part, size)) font.Size = size;
     }

@@ -31,17 +31,20 @@ void TFileLoaderTest::SetUp() {
     set.Integer("count", &TProbe::GetCount, &TProbe::SetCount);
     set.Integer("countMax", &TProbe::GetCountMax, &TProbe::SetCountMax);
     set.Real("ratio", &TProbe::Ratio, [](TProbe& p, double v) { p.Ratio = v; });
-    set.Bool("shown", [](TProbe& p, bool& v) { v = p.Shown; }, [](TProbe& p, bool v) { p.Shown = v; });
+    set.Bool(
+        "shown", [](TProbe& p, bool& v) { v = p.Shown; }, [](TProbe& p, bool v) { p.Shown = v; });
     set.Color("back", &TProbe::Back, [](TProbe& p, TColor v) { p.Back = v; });
-    set.IntXY("position", &TProbe::X, [](TProbe& p, std::int32_t v) { p.X = v; }, &TProbe::Y,
-              [](TProbe& p, std::int32_t v) { p.Y = v; });
+    set.IntXY(
+        "position", &TProbe::X, [](TProbe& p, std::int32_t v) { p.X = v; }, &TProbe::Y,
+        [](TProbe& p, std::int32_t v) { p.Y = v; });
     set.String("name", &TProbe::GetName, &TProbe::SetName);
     set.Font("font", &TProbe::Font, [](TProbe& p, const TFontSpec& f) { p.Font = f; });
     modeEntry_ = &set.Enum("mode", {"off", "blink", "steadyOn"}, &TProbe::Mode,
                            [](TProbe& p, std::int32_t v) { p.Mode = v; });
     set.Integer("captionQty", &TProbe::GetCaptions, &TProbe::SetCaptions);
     for (int i = 0; i < 4; ++i) {
-        auto& e = set.String("caption" + std::to_string(i), &TProbe::GetCaption, &TProbe::SetCaption);
+        auto& e =
+            set.String("caption" + std::to_string(i), &TProbe::GetCaption, &TProbe::SetCaption);
         e.Index = i;
         gProbeCaptionEntries[std::size_t(i)] = &e;
     }
@@ -60,7 +63,8 @@ void TFileLoaderTest::TearDown() {
 const std::vector<std::unique_ptr<TProbe>>&
 TFileLoaderTest::Load(std::initializer_list<std::string> lines) {
     std::string text;
-    for (const auto& line : lines) text += line + "\n";
+    for (const auto& line : lines)
+        text += line + "\n";
     TFileLoad::LoadText(text);
     return probes_;
 }

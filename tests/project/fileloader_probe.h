@@ -46,9 +46,9 @@ struct TProbe : TFLTarget {
     void SetCaption(const std::string& v) { Caption[std::size_t(TFileLoad::EntryIndex)] = v; }
 
     bool operator==(const TProbe& o) const {
-        return Count == o.Count && CountMax == o.CountMax && Ratio == o.Ratio &&
-               Shown == o.Shown && Back == o.Back && X == o.X && Y == o.Y && Name == o.Name &&
-               Font == o.Font && Mode == o.Mode && Captions == o.Captions && Caption == o.Caption;
+        return Count == o.Count && CountMax == o.CountMax && Ratio == o.Ratio && Shown == o.Shown &&
+               Back == o.Back && X == o.X && Y == o.Y && Name == o.Name && Font == o.Font &&
+               Mode == o.Mode && Captions == o.Captions && Caption == o.Caption;
     }
 };
 

@@ -83,9 +83,11 @@ protected:
         file_ = dir_ / "line1.qndr";
         TFileLoad::ProjectFileName = file_.string();
         TFileLoad::ProjectPath = dir_.string() + "/";
-        for (auto& p : probes) p.Name = "probe " + std::to_string(&p - probes);
+        for (auto& p : probes)
+            p.Name = "probe " + std::to_string(&p - probes);
         project_.Sheets.resize(1);
-        for (auto& p : probes) project_.Sheets[0].Elements.push_back({probeSet_, &p});
+        for (auto& p : probes)
+            project_.Sheets[0].Elements.push_back({probeSet_, &p});
     }
     void TearDown() override {
         TFileLoad::FileSystem = &TFLFileSystem::Posix();
@@ -104,7 +106,8 @@ protected:
     }
     // A big project, so a save needs many writes.
     void MakeProjectLarge() {
-        for (auto& p : probes) p.Name.assign(20000, 'x');
+        for (auto& p : probes)
+            p.Name.assign(20000, 'x');
     }
 
     fs::path dir_, file_;
@@ -122,14 +125,15 @@ TEST_F(TFileLoaderFile, SavedProjectLoadsBackAndOnlyTheProjectFileRemains) {
     ASSERT_TRUE(TFileLoad::LoadFile());
     EXPECT_EQ(project_.BeforeLoadCalls, 1);
     ASSERT_EQ(probes_.size(), std::size(probes));
-    for (std::size_t i = 0; i < probes_.size(); ++i) EXPECT_EQ(*probes_[i], probes[i]);
+    for (std::size_t i = 0; i < probes_.size(); ++i)
+        EXPECT_EQ(*probes_[i], probes[i]);
 }
 
 TEST_F(TFileLoaderFile, SavingOverAProjectKeepsItsPermissions) {
     WriteAll(file_, oldContent_);
     ASSERT_EQ(::chmod(file_.c_str(), 0640), 0);
     ASSERT_TRUE(TFileLoad::SaveFile());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_NE(ReadAll(file_), oldContent_);
@@ -184,8 +188,12 @@ TEST_F(TFileLoaderFile, SaveOverAFolderFailsAndRemovesItsTemporaryFile) {
 TEST_F(TFileLoaderFile, AFailureAtAnyStepOfTheSaveLeavesTheOldFile) {
     using F = TFailingFileSystem;
     const std::pair<const char*, F::TFail> cases[] = {
-        {"open", F::TFail::Open}, {"write", F::TFail::Write}, {"second write", F::TFail::WriteAfterShortWrite},
-        {"fsync", F::TFail::Sync}, {"close", F::TFail::Close}, {"rename", F::TFail::Rename},
+        {"open", F::TFail::Open},
+        {"write", F::TFail::Write},
+        {"second write", F::TFail::WriteAfterShortWrite},
+        {"fsync", F::TFail::Sync},
+        {"close", F::TFail::Close},
+        {"rename", F::TFail::Rename},
     };
     MakeProjectLarge();
     for (const auto& [what, fail] : cases) {
@@ -230,7 +238,8 @@ TEST_F(TFileLoaderFile, LoadFailsForAMissingFileAndForAFolder) {
 TEST_F(TFileLoaderFile, LinesLongerThanAReadBlockAreReadWhole) {
     const std::size_t block = 64 * 1024; // the reader takes the file in blocks this size
     std::string text = "QDPROBE\r\ncount 1\r\nname \"" + std::string(3 * block, 'm') + "\"\r\n";
-    for (int i = 0; i < 20000; ++i) text += "count " + std::to_string(i % 97) + "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "count " + std::to_string(i % 97) + "\r\n";
     text += "QDPROBE\r\nmode blink\r";
     WriteAll(file_, text);
     ASSERT_TRUE(TFileLoad::LoadFile());
@@ -245,7 +254,7 @@ TEST_F(TFileLoaderFile, CrAtTheEndOfABlockSkipsUpToTheLfInTheNext) {
     std::string text = "QDPROBE\nname \"x\"";
     text += std::string(block - text.size() - 1, ' ') + "\r"; // CR ends the first block
     ASSERT_EQ(text.size(), block);
-    text += "count 5\nmode blink\n";                       // skipped up to its LF
+    text += "count 5\nmode blink\n"; // skipped up to its LF
     WriteAll(file_, text);
     ASSERT_TRUE(TFileLoad::LoadFile());
     ASSERT_EQ(probes_.size(), 1u);

@@ -58,8 +58,8 @@ TEST_F(TFileLoaderSections, LoadingCreatesOneObjectPerSectionInFileOrder) {
         "QDPROBE",
         "name \"second\"",
     });
-    EXPECT_EQ(loadOrder_, (std::vector<std::string>{"QDGENERAL", "QDPORT", "QDSHEET", "QDPROBE",
-                                                    "QDPROBE"}));
+    EXPECT_EQ(loadOrder_,
+              (std::vector<std::string>{"QDGENERAL", "QDPORT", "QDSHEET", "QDPROBE", "QDPROBE"}));
     ASSERT_EQ(tagged_.size(), 3u);
     EXPECT_EQ(tagged_[0]->Tag, "g");
     EXPECT_EQ(tagged_[1]->Tag, "p");
@@ -98,8 +98,9 @@ TEST_F(TFileLoaderSections, LineEndsCrLfAndLoneCrReadLikeLf) {
 }
 
 TEST_F(TFileLoaderSections, SectionWithoutTargetIsReadOverAndTheNextOneLoads) {
-    TFileLoad::DeclareSet<TProbe>("QDNOTHING", [] { return nullptr; })
-        .Integer("count", &TProbe::GetCount, &TProbe::SetCount);
+    TFileLoad::DeclareSet<TProbe>("QDNOTHING", [] {
+        return nullptr;
+    }).Integer("count", &TProbe::GetCount, &TProbe::SetCount);
     const auto& probes = Load({"QDNOTHING", "count 5", "QDPROBE", "count 6"});
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(probes[0]->Count, 6);

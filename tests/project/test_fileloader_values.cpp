@@ -51,7 +51,10 @@ TEST_F(TFileLoaderRoundTrip, EveryKindReadsBackWhatItWrote) {
          [](TProbe& p) {
              p.Font = {"Lucida Console", 13, 0x00ECFFFF, {true, true, true, true}};
          }},
-        {"font no style", [](TProbe& p) { p.Font = {"DejaVu Sans", 9, 0, {}}; }},
+        {"font no style",
+         [](TProbe& p) {
+             p.Font = {"DejaVu Sans", 9, 0, {}};
+         }},
         {"font default", [](TProbe& p) { p.Font = TFontSpec{}; }},
         {"enum last word", [](TProbe& p) { p.Mode = 2; }},
         {"numbered family",
@@ -120,16 +123,11 @@ TEST_F(TFileLoaderRoundTrip, WrittenSectionHasTheFileFormat) {
 
 TEST_F(TFileLoaderRoundTrip, RealsAreWrittenInGeneralFormWithAPoint) {
     const std::pair<double, const char*> cases[] = {
-        {1.0, "1"},
-        {0.5, "0.5"},
-        {-2.25, "-2.25"},
-        {0.0001, "0.0001"},
-        {0.00001, "1E-5"},
-        {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},
-        {123456789012345678.0, "1.23456789012346E17"},
-        {0.1 + 0.2, "0.3"},
-        {-1.5e-300, "-1.5E-300"},
+        {1.0, "1"},         {0.5, "0.5"},
+        {-2.25, "-2.25"},   {0.0001, "0.0001"},
+        {0.00001, "1E-5"},  {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},     {123456789012345678.0, "1.23456789012346E17"},
+        {0.1 + 0.2, "0.3"}, {-1.5e-300, "-1.5E-300"},
     };
     for (const auto& [value, expected] : cases) {
         TProbe probe;
@@ -149,7 +147,9 @@ struct TReadCase {
     std::function<bool(const TProbe&)> holds; // checked against the probe after loading
 };
 
-bool Untouched(const TProbe& p) { return p == TProbe{}; }
+bool Untouched(const TProbe& p) {
+    return p == TProbe{};
+}
 
 } // namespace
 
