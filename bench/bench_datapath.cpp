@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<long> Allocations{0};
 
-}  // namespace
+} // namespace
 
 // Not inlined, so that the compiler never pairs malloc() or free() with the
 // operators it sees on the other side.
@@ -26,11 +26,21 @@ std::atomic<long> Allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -45,7 +55,8 @@ struct TFilter : TPortFilterView {
 // A device's output: number commands of typical forms on many channels, with
 // line ends and noise between some of them.
 std::string MakeStream() {
-    const char* const values[] = {"12.345", "-0,5", "1E-05", "42", "3.14159265358979", "-1234.5", "0", "2e3"};
+    const char* const values[] = {"12.345",           "-0,5",    "1E-05", "42",
+                                  "3.14159265358979", "-1234.5", "0",     "2e3"};
     std::string stream;
     for (int i = 0; i < CommandsPerStream; ++i) {
         stream += '#';
@@ -67,10 +78,11 @@ void BM_FramedNumberCommands(benchmark::State& state) {
     auto sink = [&](std::string_view command, bool silent) {
         handled += hub.ProcessCommand(command, &port, silent) ? 1 : 0;
     };
-    framer.FeedStream(stream, sink);  // warm up
+    framer.FeedStream(stream, sink); // warm up
     const long before = Allocations.load();
     for (auto _ : state) {
-        for (char c : stream) framer.Feed(c, sink);
+        for (char c : stream)
+            framer.Feed(c, sink);
     }
     const long allocations = Allocations.load() - before;
     benchmark::DoNotOptimize(handled);
@@ -86,12 +98,14 @@ void BM_ProcessNumberCommand(benchmark::State& state) {
     const std::string stream = MakeStream();
     std::vector<std::string> commands;
     TCommandFramer framer;
-    framer.FeedStream(stream, [&](std::string_view command, bool) { commands.emplace_back(command); });
+    framer.FeedStream(stream,
+                      [&](std::string_view command, bool) { commands.emplace_back(command); });
     TTerminal hub;
     TFilter port;
     const long before = Allocations.load();
     for (auto _ : state) {
-        for (const auto& command : commands) benchmark::DoNotOptimize(hub.ProcessCommand(command, &port, false));
+        for (const auto& command : commands)
+            benchmark::DoNotOptimize(hub.ProcessCommand(command, &port, false));
     }
     const double n = static_cast<double>(state.iterations()) * static_cast<double>(commands.size());
     state.SetItemsProcessed(static_cast<std::int64_t>(n));
@@ -106,10 +120,12 @@ void BM_CharBufferPutDrain(benchmark::State& state) {
     unsigned sum = 0;
     const long before = Allocations.load();
     for (auto _ : state) {
-        for (int i = 0; i < Batch; ++i) buffer.Put(static_cast<std::uint8_t>(i));
+        for (int i = 0; i < Batch; ++i)
+            buffer.Put(static_cast<std::uint8_t>(i));
         buffer.StartRead();
         std::uint8_t c;
-        while (buffer.ReadNext(c)) sum += c;
+        while (buffer.ReadNext(c))
+            sum += c;
     }
     benchmark::DoNotOptimize(sum);
     const double chars = static_cast<double>(state.iterations()) * Batch;
@@ -118,6 +134,6 @@ void BM_CharBufferPutDrain(benchmark::State& state) {
 }
 BENCHMARK(BM_CharBufferPutDrain);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

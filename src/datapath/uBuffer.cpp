@@ -11,9 +11,11 @@
 
 namespace {
 
-void Pause() { std::this_thread::yield(); }
+void Pause() {
+    std::this_thread::yield();
+}
 
-}  // namespace
+} // namespace
 
 TBufferBase::TBufferBase(int capacity) : capacity_(std::max(capacity, 1)) {}
 
@@ -21,17 +23,19 @@ TBufferBase::~TBufferBase() = default;
 
 TBufferBase::TSlot TBufferBase::BeginPut() {
     for (;;) {
-        while (readerBusy_.load()) Pause();
+        while (readerBusy_.load())
+            Pause();
         writerBusy_.store(true);
         if (!readerBusy_.load()) break;
-        writerBusy_.store(false);  // lost the race: let the reader swap first
+        writerBusy_.store(false); // lost the race: let the reader swap first
     }
     const int half = writeToA_.load(std::memory_order_acquire) ? 0 : 1;
     return {half, Count(half).load(std::memory_order_relaxed)};
 }
 
 void TBufferBase::EndPut(TSlot slot) {
-    if (slot.Index < capacity_ - 1) Count(slot.Half).store(slot.Index + 1, std::memory_order_release);
+    if (slot.Index < capacity_ - 1)
+        Count(slot.Half).store(slot.Index + 1, std::memory_order_release);
     writerBusy_.store(false);
 }
 
@@ -39,10 +43,11 @@ bool TBufferBase::StartRead() {
     const int written = writeToA_.load(std::memory_order_relaxed) ? 0 : 1;
     if (Count(written).load(std::memory_order_acquire) == 0) return false;
     for (;;) {
-        while (writerBusy_.load()) Pause();
+        while (writerBusy_.load())
+            Pause();
         readerBusy_.store(true);
         if (!writerBusy_.load()) break;
-        readerBusy_.store(false);  // lost the race: let the writer finish its item
+        readerBusy_.store(false); // lost the race: let the writer finish its item
     }
     readCount_ = Count(written).load(std::memory_order_acquire);
     writeToA_.store(written != 0, std::memory_order_release);
@@ -66,7 +71,8 @@ bool TBufferBase::NextReadSlot(TSlot& slot) {
 // ---- TCharBuffer ----------------------------------------------------------
 
 TCharBuffer::TCharBuffer(int capacity) : TBufferBase(capacity) {
-    for (auto& half : halves_) half = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(Capacity()));
+    for (auto& half : halves_)
+        half = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(Capacity()));
 }
 
 void TCharBuffer::Put(std::uint8_t c) {
@@ -85,7 +91,8 @@ bool TCharBuffer::ReadNext(std::uint8_t& c) {
 // ---- TStringBuffer --------------------------------------------------------
 
 TStringBuffer::TStringBuffer(int capacity) : TBufferBase(capacity) {
-    for (auto& half : halves_) half = std::make_unique<std::string[]>(static_cast<std::size_t>(Capacity()));
+    for (auto& half : halves_)
+        half = std::make_unique<std::string[]>(static_cast<std::size_t>(Capacity()));
 }
 
 void TStringBuffer::Put(std::string_view text) {
@@ -104,7 +111,8 @@ bool TStringBuffer::ReadNext(std::string& text) {
 // ---- TStringBoolBuffer ----------------------------------------------------
 
 TStringBoolBuffer::TStringBoolBuffer(int capacity) : TBufferBase(capacity) {
-    for (auto& half : halves_) half = std::make_unique<TItem[]>(static_cast<std::size_t>(Capacity()));
+    for (auto& half : halves_)
+        half = std::make_unique<TItem[]>(static_cast<std::size_t>(Capacity()));
 }
 
 void TStringBoolBuffer::Put(std::string_view text, bool flag) {

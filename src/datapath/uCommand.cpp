@@ -6,18 +6,25 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 std::size_t SkipDigits(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
     return pos;
 }
 
@@ -33,11 +40,12 @@ constexpr std::size_t MaxNumberText = MaxCommandLength;
 constexpr std::size_t NumberTextRoom = 32;
 
 std::size_t WriteNumber(double value, char* buffer) {
-    if (value == 0.0) value = 0.0;  // no "-0"
+    if (value == 0.0) value = 0.0; // no "-0"
     if (std::fabs(value) > LargestWritable) {
         std::size_t n = 0;
         if (value < 0) buffer[n++] = '-';
-        for (char c : LargestWritableText) buffer[n++] = c;
+        for (char c : LargestWritableText)
+            buffer[n++] = c;
         return n;
     }
     const auto result =
@@ -54,7 +62,7 @@ void AppendChannel(std::string& out, int channel) {
     out.append(digits, result.ptr);
 }
 
-}  // namespace
+} // namespace
 
 bool SplitCommand(std::string_view command, TCommandParts& parts) {
     const std::size_t size = command.size();
@@ -121,8 +129,8 @@ bool ParseNumberText(std::string_view text, double& value) {
         number = std::string_view(copy, number.size());
     }
     double result = 0.0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), result, std::chars_format::general);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result,
+                                              std::chars_format::general);
     if (error != std::errc() || end != number.data() + number.size()) return false;
     value = negative ? -result : result;
     return true;

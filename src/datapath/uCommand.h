@@ -40,7 +40,8 @@ public:
 
     // Several characters of the same stream.
     template <typename Sink> void FeedStream(std::string_view chars, Sink&& sink) {
-        for (char c : chars) Feed(c, sink);
+        for (char c : chars)
+            Feed(c, sink);
     }
 
     // One whole datagram: a "#" in its first position is never silent, a command
@@ -49,8 +50,10 @@ public:
         Reset();
         for (char c : datagram) {
             const TStep step = Step(c);
-            if (step == TStep::Complete) sink(Command(), silent_);
-            else if (step == TStep::Overflow) break;
+            if (step == TStep::Complete)
+                sink(Command(), silent_);
+            else if (step == TStep::Overflow)
+                break;
         }
         Reset();
     }
@@ -106,8 +109,8 @@ private:
 // the checked text: the characters after the type letter up to the final ";".
 struct TCommandParts {
     int Channel = 0;
-    char Type = 0;  // 'F' or 'S'
-    std::size_t TypePos = 0;  // index of the type letter in the command text
+    char Type = 0;           // 'F' or 'S'
+    std::size_t TypePos = 0; // index of the type letter in the command text
     std::string_view Payload;
 };
 

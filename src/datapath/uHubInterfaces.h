@@ -13,8 +13,8 @@ class TPortFilterView {
 public:
     virtual ~TPortFilterView() = default;
     virtual bool FilterActive() const = 0;
-    virtual int FilterLow() const = 0;   // inclusive
-    virtual int FilterHigh() const = 0;  // inclusive
+    virtual int FilterLow() const = 0;  // inclusive
+    virtual int FilterHigh() const = 0; // inclusive
 };
 
 // Broadcast channels always pass; a filtered channel passes an active filter only

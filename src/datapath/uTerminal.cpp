@@ -9,11 +9,12 @@ TTerminal ProgramTerminal;
 // Channel used by the send field: a broadcast channel, so every port gets the text.
 constexpr int SimulatedSendChannel = 1;
 
-}  // namespace
+} // namespace
 
 TTerminal* Terminal = &ProgramTerminal;
 
-TTerminal::TTerminal() : channels_(std::make_unique<TKanal[]>(ChannelCount)), observer_(&noObserver_) {}
+TTerminal::TTerminal()
+    : channels_(std::make_unique<TKanal[]>(ChannelCount)), observer_(&noObserver_) {}
 
 TTerminal::~TTerminal() = default;
 
@@ -27,7 +28,9 @@ void TTerminal::SetConsole(TConsoleSink* console) {
     console_ = console;
 }
 
-void TTerminal::SetObserver(THubObserver* observer) { observer_ = observer ? observer : &noObserver_; }
+void TTerminal::SetObserver(THubObserver* observer) {
+    observer_ = observer ? observer : &noObserver_;
+}
 
 bool TTerminal::Connect() {
     if (Connected()) return true;
@@ -100,9 +103,13 @@ bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* 
     return !silent && DispatchText(channel);
 }
 
-bool TTerminal::DispatchNumber(TKanal&) { return false; }
+bool TTerminal::DispatchNumber(TKanal&) {
+    return false;
+}
 
-bool TTerminal::DispatchText(TKanal&) { return false; }
+bool TTerminal::DispatchText(TKanal&) {
+    return false;
+}
 
 bool TTerminal::SendCommand(std::string_view command, int channel) {
     std::lock_guard lock(HubLock);
@@ -149,10 +156,12 @@ void TTerminal::AddOutputUser(int channel, TCompiledElement* element) {
 
 void TTerminal::ClearDependents() {
     std::lock_guard lock(HubLock);
-    for (int i = 0; i < ChannelCount; ++i) channels_[i].Dependents.Clear();
+    for (int i = 0; i < ChannelCount; ++i)
+        channels_[i].Dependents.Clear();
 }
 
 void TTerminal::ClearOutputUsers() {
     std::lock_guard lock(HubLock);
-    for (int i = 0; i < ChannelCount; ++i) channels_[i].OutputUsers.Clear();
+    for (int i = 0; i < ChannelCount; ++i)
+        channels_[i].OutputUsers.Clear();
 }

@@ -97,7 +97,7 @@ private:
 
     std::unique_ptr<TKanal[]> channels_;
     std::atomic<bool> connected_{false};
-    bool connecting_ = false;  // GUI thread only
+    bool connecting_ = false; // GUI thread only
     THubPorts* ports_ = nullptr;
     TConsoleSink* console_ = nullptr;
     THubObserver* observer_ = nullptr;

@@ -64,7 +64,8 @@ struct TBufferedConsole : TConsoleSink {
         std::vector<std::string> texts;
         if (!buffer.StartRead()) return texts;
         std::string text;
-        while (buffer.ReadNext(text)) texts.push_back(text);
+        while (buffer.ReadNext(text))
+            texts.push_back(text);
         return texts;
     }
     bool accepting = true;

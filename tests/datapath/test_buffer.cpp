@@ -52,12 +52,14 @@ protected:
     using Buffer = typename Face::Buffer;
 
     static void PutRange(Buffer& b, int from, int to) {
-        for (int i = from; i < to; ++i) Face::Put(b, i);
+        for (int i = from; i < to; ++i)
+            Face::Put(b, i);
     }
 
     static std::vector<int> Expected(int from, int to) {
         std::vector<int> v;
-        for (int i = from; i < to; ++i) v.push_back(Face::Normal(i));
+        for (int i = from; i < to; ++i)
+            v.push_back(Face::Normal(i));
         return v;
     }
 
@@ -65,7 +67,8 @@ protected:
         std::vector<int> items;
         if (!b.StartRead()) return items;
         int i;
-        while (Face::Read(b, i)) items.push_back(i);
+        while (Face::Read(b, i))
+            items.push_back(i);
         return items;
     }
 };
@@ -110,18 +113,21 @@ TYPED_TEST(THandOffBuffer, HalvesAlternateOverManyDrains) {
     typename TestFixture::Buffer buffer(10);
     for (int round = 0; round < 7; ++round) {
         TestFixture::PutRange(buffer, round * 5, round * 5 + 5);
-        EXPECT_EQ(TestFixture::Drain(buffer), TestFixture::Expected(round * 5, round * 5 + 5)) << round;
+        EXPECT_EQ(TestFixture::Drain(buffer), TestFixture::Expected(round * 5, round * 5 + 5))
+            << round;
     }
 }
 
 TEST(TCharBuffer, HoldsNineHundredNinetyNineCharsPerDrain) {
-    TCharBuffer buffer;  // the terminal's size
+    TCharBuffer buffer; // the terminal's size
     EXPECT_EQ(buffer.Capacity(), 1000);
-    for (int i = 0; i < 999; ++i) buffer.Put(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 999; ++i)
+        buffer.Put(static_cast<std::uint8_t>(i));
     ASSERT_TRUE(buffer.StartRead());
     std::uint8_t c;
     int n = 0;
-    while (buffer.ReadNext(c)) EXPECT_EQ(c, static_cast<std::uint8_t>(n++));
+    while (buffer.ReadNext(c))
+        EXPECT_EQ(c, static_cast<std::uint8_t>(n++));
     EXPECT_EQ(n, 999);
 }
 
@@ -146,4 +152,4 @@ TEST(TStringBuffer, LongTextsArriveWhole) {
     EXPECT_EQ(text, "x");
 }
 
-}  // namespace
+} // namespace

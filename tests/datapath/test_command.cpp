@@ -34,7 +34,7 @@ TEST(TSplitCommand, ChecksFormAndSplitsParts) {
         {"#5SF;", true, 5, 'S', "F"},
         {"#1S2F3;", true, 1, 'S', "2F3"},
         {"#12SHallo Welt;", true, 12, 'S', "Hallo Welt"},
-        {"#0005F2;", false},  // type letter not within the 3rd to 5th character
+        {"#0005F2;", false}, // type letter not within the 3rd to 5th character
         {"#1000F1;", false},
         {"#5f1;", false},
         {"#5s1;", false},
@@ -71,22 +71,24 @@ struct TNumberCase {
 
 TEST(TParseNumberText, FirstSeparatorIsDecimalPointStrictLiteral) {
     const TNumberCase cases[] = {
-        {"1,5", true, 1.5},      {"1.5", true, 1.5},       {"-3", true, -3.0},     {"2e3", true, 2000.0},
-        {"+7", true, 7.0},       {" 12 ", true, 12.0},     {"\t3\r", true, 3.0},   {"1E-3", true, 0.001},
-        {"1e+2", true, 100.0},   {".5", true, 0.5},        {"5.", true, 5.0},      {"-,5", true, -0.5},
-        {"007", true, 7.0},      {"1,5e2", true, 150.0},   {"0.1", true, 0.1},     {"0", true, 0.0},
-        {"1.000,5", false},      {"1.5,2", false},         {"1..5", false},        {"1,5.", false},
-        {"", false},             {"   ", false},           {".", false},           {"-", false},
-        {"+-1", false},          {"--1", false},           {"1 2", false},         {"abc", false},
-        {"1e", false},           {"1e+", false},           {"e5", false},          {"1e5.5", false},
-        {"inf", false},          {"-inf", false},          {"nan", false},         {"0x10", false},
-        {"1e400", false},        {"-1e400", false},        {"1F", false},          {"1;", false},
+        {"1,5", true, 1.5},    {"1.5", true, 1.5},     {"-3", true, -3.0},   {"2e3", true, 2000.0},
+        {"+7", true, 7.0},     {" 12 ", true, 12.0},   {"\t3\r", true, 3.0}, {"1E-3", true, 0.001},
+        {"1e+2", true, 100.0}, {".5", true, 0.5},      {"5.", true, 5.0},    {"-,5", true, -0.5},
+        {"007", true, 7.0},    {"1,5e2", true, 150.0}, {"0.1", true, 0.1},   {"0", true, 0.0},
+        {"1.000,5", false},    {"1.5,2", false},       {"1..5", false},      {"1,5.", false},
+        {"", false},           {"   ", false},         {".", false},         {"-", false},
+        {"+-1", false},        {"--1", false},         {"1 2", false},       {"abc", false},
+        {"1e", false},         {"1e+", false},         {"e5", false},        {"1e5.5", false},
+        {"inf", false},        {"-inf", false},        {"nan", false},       {"0x10", false},
+        {"1e400", false},      {"-1e400", false},      {"1F", false},        {"1;", false},
     };
     for (const auto& c : cases) {
         double value = -99.0;
         ASSERT_EQ(ParseNumberText(c.text, value), c.ok) << '"' << c.text << '"';
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
-        else EXPECT_EQ(value, -99.0) << "value touched by invalid " << c.text;
+        if (c.ok)
+            EXPECT_EQ(value, c.value) << c.text;
+        else
+            EXPECT_EQ(value, -99.0) << "value touched by invalid " << c.text;
     }
 }
 
@@ -174,7 +176,8 @@ TEST(TBuildNumberCommand, ValuesOfFifteenDigitsReadBackExactly) {
     std::string out;
     for (int i = 0; i < 20000; ++i) {
         // A value that 15 significant digits denote exactly.
-        const std::string text = std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random));
+        const std::string text =
+            std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random));
         double value = 0.0;
         ASSERT_TRUE(ParseNumberText(text, value)) << text;
         ASSERT_TRUE(BuildNumberCommand(7, value, out));
@@ -184,9 +187,15 @@ TEST(TBuildNumberCommand, ValuesOfFifteenDigitsReadBackExactly) {
 
 TEST(TBuildNumberCommand, AnyFiniteDoubleReadsBackToItsWrittenText) {
     std::mt19937_64 random(777);
-    std::vector<double> values = {DBL_MAX, -DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(),
-                                  -std::numeric_limits<double>::denorm_min(), 1.79769313486231e308,
-                                  1.797693134862315e308, 0.30000000000000004, 1e-300 / 3};
+    std::vector<double> values = {DBL_MAX,
+                                  -DBL_MAX,
+                                  DBL_MIN,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  1.79769313486231e308,
+                                  1.797693134862315e308,
+                                  0.30000000000000004,
+                                  1e-300 / 3};
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t bits = random();
         double value;
@@ -253,4 +262,4 @@ TEST(TExtractSimulatedCommand, StartsAtFirstHashSilentAfterSlash) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -25,29 +25,40 @@ void RunAgainstReader(Buffer& buffer, Writer writer, Read read) {
     });
     for (;;) {
         const bool finished = done.load();
-        if (buffer.StartRead()) read();
-        else if (finished) break;
-        else std::this_thread::yield();
+        if (buffer.StartRead())
+            read();
+        else if (finished)
+            break;
+        else
+            std::this_thread::yield();
     }
     thread.join();
 }
 
 TEST(TBufferConcurrency, CharsArriveCompleteAndInOrder) {
     constexpr int Items = 100000;
-    TCharBuffer buffer(Items + 1);  // room for all: nothing may be lost
+    TCharBuffer buffer(Items + 1); // room for all: nothing may be lost
     std::vector<std::uint8_t> received;
     RunAgainstReader(
-        buffer, [&] { for (int i = 0; i < Items; ++i) buffer.Put(static_cast<std::uint8_t>(i * 7)); },
+        buffer,
+        [&] {
+            for (int i = 0; i < Items; ++i)
+                buffer.Put(static_cast<std::uint8_t>(i * 7));
+        },
         [&] {
             std::uint8_t c;
-            while (buffer.ReadNext(c)) received.push_back(c);
+            while (buffer.ReadNext(c))
+                received.push_back(c);
         });
     ASSERT_EQ(received.size(), static_cast<std::size_t>(Items));
-    for (int i = 0; i < Items; ++i) ASSERT_EQ(received[i], static_cast<std::uint8_t>(i * 7)) << i;
+    for (int i = 0; i < Items; ++i)
+        ASSERT_EQ(received[i], static_cast<std::uint8_t>(i * 7)) << i;
 }
 
 // Text and check value must match: a torn item would mix two puts.
-std::string Item(int i) { return std::to_string(i) + ":" + std::to_string(i * 31 % 1000003); }
+std::string Item(int i) {
+    return std::to_string(i) + ":" + std::to_string(i * 31 % 1000003);
+}
 
 int ReadItem(const std::string& text) {
     const auto colon = text.find(':');
@@ -65,7 +76,11 @@ TEST_P(TBufferConcurrencyCapacity, StringsUntornAndInOrder) {
     int last = -1;
     int count = 0;
     RunAgainstReader(
-        buffer, [&] { for (int i = 0; i < Items; ++i) buffer.Put(Item(i)); },
+        buffer,
+        [&] {
+            for (int i = 0; i < Items; ++i)
+                buffer.Put(Item(i));
+        },
         [&] {
             std::string text;
             while (buffer.ReadNext(text)) {
@@ -76,7 +91,7 @@ TEST_P(TBufferConcurrencyCapacity, StringsUntornAndInOrder) {
             }
         });
     if (GetParam() > Items) {
-        EXPECT_EQ(count, Items);  // room for all: none lost
+        EXPECT_EQ(count, Items); // room for all: none lost
     } else {
         EXPECT_GT(count, 0);
     }
@@ -88,7 +103,11 @@ TEST_P(TBufferConcurrencyCapacity, TextAndFlagStayTogether) {
     int last = -1;
     int count = 0;
     RunAgainstReader(
-        buffer, [&] { for (int i = 0; i < Items; ++i) buffer.Put(Item(i), i % 2 == 1); },
+        buffer,
+        [&] {
+            for (int i = 0; i < Items; ++i)
+                buffer.Put(Item(i), i % 2 == 1);
+        },
         [&] {
             std::string text;
             bool flag;
@@ -101,7 +120,7 @@ TEST_P(TBufferConcurrencyCapacity, TextAndFlagStayTogether) {
             }
         });
     if (GetParam() > Items) {
-        EXPECT_EQ(count, Items);  // room for all: none lost
+        EXPECT_EQ(count, Items); // room for all: none lost
     }
 }
 
@@ -115,10 +134,12 @@ TEST(THubConcurrency, ReceiveThreadsStoreValuesInOrder) {
     const TFakeFilter filter(true, 50, 100);
     std::atomic<bool> done{false};
     std::thread portA([&] {
-        for (int i = 1; i <= Items; ++i) hub.ProcessCommand("#60F" + std::to_string(i) + ";", &filter, false);
+        for (int i = 1; i <= Items; ++i)
+            hub.ProcessCommand("#60F" + std::to_string(i) + ";", &filter, false);
     });
     std::thread portB([&] {
-        for (int i = 1; i <= Items; ++i) hub.ProcessCommand("#7F" + std::to_string(i) + ",5;", &filter, false);
+        for (int i = 1; i <= Items; ++i)
+            hub.ProcessCommand("#7F" + std::to_string(i) + ",5;", &filter, false);
         done.store(true);
     });
     double lastA = 0, lastB = 0;
@@ -143,7 +164,8 @@ TEST(THubConcurrency, ConsoleTextFromTwoPortsKeepsEachPortsOrder) {
     hub.SetConsole(&console);
     std::atomic<int> running{2};
     auto port = [&](char name) {
-        for (int i = 0; i < Items; ++i) hub.ProcessCommand(std::string("#0S") + name + std::to_string(i) + ";", nullptr, false);
+        for (int i = 0; i < Items; ++i)
+            hub.ProcessCommand(std::string("#0S") + name + std::to_string(i) + ";", nullptr, false);
         running.fetch_sub(1);
     };
     std::thread a(port, 'a');
@@ -155,7 +177,8 @@ TEST(THubConcurrency, ConsoleTextFromTwoPortsKeepsEachPortsOrder) {
         const auto texts = console.Drain();
         for (const auto& text : texts) {
             const int who = text.size() > 2 ? text[1] - 'a' : -1;
-            if (text[0] != 'S' || (who != 0 && who != 1) || text.substr(2) != std::to_string(next[who])) {
+            if (text[0] != 'S' || (who != 0 && who != 1) ||
+                text.substr(2) != std::to_string(next[who])) {
                 if (wrong.empty()) wrong = text;
                 continue;
             }
@@ -197,7 +220,8 @@ TEST(THubConcurrency, SendsFromTwoThreadsAreSerialised) {
     hub.SetPorts(&ports);
     ASSERT_TRUE(hub.Connect());
     auto sender = [&] {
-        for (int i = 0; i < Items; ++i) hub.SendCommand("#1F1;", 1);
+        for (int i = 0; i < Items; ++i)
+            hub.SendCommand("#1F1;", 1);
     };
     std::thread a(sender);
     std::thread b(sender);
@@ -220,14 +244,16 @@ TEST(THubConcurrency, NoSendReachesPortsOnceDisconnectCloses) {
             attempts.fetch_add(1);
         }
     });
-    while (attempts.load() < 100) std::this_thread::yield();
+    while (attempts.load() < 100)
+        std::this_thread::yield();
     hub.Disconnect();
     const int before = attempts.load();
-    while (attempts.load() < before + 100) std::this_thread::yield();
+    while (attempts.load() < before + 100)
+        std::this_thread::yield();
     stop.store(true);
     sender.join();
     EXPECT_EQ(ports.faults, 0);
     EXPECT_GT(ports.sent, 0);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,9 @@ using TFramed = std::vector<std::pair<std::string, bool>>;
 
 struct TCollector {
     TFramed* out;
-    void operator()(std::string_view command, bool silent) const { out->emplace_back(command, silent); }
+    void operator()(std::string_view command, bool silent) const {
+        out->emplace_back(command, silent);
+    }
 };
 
 TFramed FrameStream(TCommandFramer& framer, std::string_view chars) {
@@ -29,11 +31,14 @@ TFramed FrameStream(std::string_view chars) {
 TFramed FrameDatagrams(const std::vector<std::string>& datagrams) {
     TCommandFramer framer;
     TFramed framed;
-    for (const auto& d : datagrams) framer.FeedDatagram(d, TCollector{&framed});
+    for (const auto& d : datagrams)
+        framer.FeedDatagram(d, TCollector{&framed});
     return framed;
 }
 
-std::string Filled(std::size_t n, char c = 'A') { return std::string(n, c); }
+std::string Filled(std::size_t n, char c = 'A') {
+    return std::string(n, c);
+}
 
 struct TStreamCase {
     const char* name;
@@ -59,20 +64,24 @@ INSTANTIATE_TEST_SUITE_P(
         TStreamCase{"HashRestartsCommand", "#7F1#8F2;", {{"#8F2;", false}}},
         TStreamCase{"RestartJudgedOnCharBeforeIt", "#7F1/#8F2;", {{"#8F2;", true}}},
         TStreamCase{"SlashBeforeControlCharIsNotSilent", "/\n#7F1;", {{"#7F1;", false}}},
-        TStreamCase{"NoiseBetweenCommandsIgnored", "ab;c#1F1;xyz;\r\n#2S ok;",
+        TStreamCase{"NoiseBetweenCommandsIgnored",
+                    "ab;c#1F1;xyz;\r\n#2S ok;",
                     {{"#1F1;", false}, {"#2S ok;", false}}},
         TStreamCase{"CrLfKeptAsCr", "#5SA\r\nB;", {{"#5SA\rB;", false}}},
         TStreamCase{"LoneLfKept", "#5SA\nB;", {{"#5SA\nB;", false}}},
-        TStreamCase{"LfAfterDroppedTabStillChecksStoredChar", "#5SA\r\t\nB;", {{"#5SA\rB;", false}}},
+        TStreamCase{
+            "LfAfterDroppedTabStillChecksStoredChar", "#5SA\r\t\nB;", {{"#5SA\rB;", false}}},
         TStreamCase{"TwoCrKept", "#5SA\r\rB;", {{"#5SA\r\rB;", false}}},
-        TStreamCase{"TabAndOtherControlsDropped", std::string("#5SA\t\x01\x1f", 7) + std::string("\0B;", 3),
+        TStreamCase{"TabAndOtherControlsDropped",
+                    std::string("#5SA\t\x01\x1f", 7) + std::string("\0B;", 3),
                     {{"#5SAB;", false}}},
         TStreamCase{"DelAndHighBytesKept", "#5S\x7f\xe4;", {{"#5S\x7f\xe4;", false}}},
         TStreamCase{"OnlyFirstSemicolonEnds", "#5F1;;;", {{"#5F1;", false}}},
         TStreamCase{"NoHashNothing", "5F1;abc\r\n", {}},
         TStreamCase{"LongestCommandDelivered", Longest, {{Longest, false}}},
         TStreamCase{"OverlongDroppedNextStartsFresh", OneTooLong + "#8F2;", {{"#8F2;", false}}},
-        TStreamCase{"ThreeHundredCharsThenFreshCommand", "#" + Filled(300) + "#8F2;", {{"#8F2;", false}}},
+        TStreamCase{
+            "ThreeHundredCharsThenFreshCommand", "#" + Filled(300) + "#8F2;", {{"#8F2;", false}}},
         TStreamCase{"RestOfOverlongIsNoise", "#" + Filled(300) + "5F1;", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,12 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TDatagramCase{"SeveralPerDatagram", {"#1F1;xx#2F2;"}, {{"#1F1;", false}, {"#2F2;", false}}},
         TDatagramCase{"NeverJoined", {"#1F1", ";"}, {}},
-        TDatagramCase{"UnfinishedDroppedAtEnd", {"#1F1;#2F", "2;#3F3;"}, {{"#1F1;", false}, {"#3F3;", false}}},
+        TDatagramCase{"UnfinishedDroppedAtEnd",
+                      {"#1F1;#2F", "2;#3F3;"},
+                      {{"#1F1;", false}, {"#3F3;", false}}},
         TDatagramCase{"SlashInDatagramSilent", {"/#3F5;"}, {{"#3F5;", true}}},
         TDatagramCase{"SlashEndingPreviousDatagramNotCarried", {"x/", "#3F5;"}, {{"#3F5;", false}}},
         TDatagramCase{"CrLfKeptAsCr", {"#5SA\r\nB;"}, {{"#5SA\rB;", false}}},
         TDatagramCase{"LongestCommandDelivered", {Longest}, {{Longest, false}}},
-        TDatagramCase{"OverlongDropsRestOfDatagram", {OneTooLong + "#8F2;", "#9F3;"}, {{"#9F3;", false}}}),
+        TDatagramCase{
+            "OverlongDropsRestOfDatagram", {OneTooLong + "#8F2;", "#9F3;"}, {{"#9F3;", false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TDatagramFramingState, UnfinishedStreamCommandDoesNotLeakIntoDatagram) {
@@ -138,12 +150,15 @@ struct TControlCase {
 
 TEST(TDropsControlChar, KeepsCrAndLoneLfDropsTheRest) {
     const TControlCase cases[] = {
-        {'\r', 'A', false}, {'\r', '\r', false}, {'\n', 'A', false}, {'\n', '\r', true},
-        {'\t', 'A', true},  {'\0', 'A', true},   {'\x1f', 'A', true}, {' ', 'A', false},
+        {'\r', 'A', false},   {'\r', '\r', false},
+        {'\n', 'A', false},   {'\n', '\r', true},
+        {'\t', 'A', true},    {'\0', 'A', true},
+        {'\x1f', 'A', true},  {' ', 'A', false},
         {'\x7f', 'A', false}, {static_cast<char>(0xe4), 'A', false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DropsControlChar(c.c, c.previousStored), c.drops) << "code " << int(static_cast<unsigned char>(c.c));
+        EXPECT_EQ(DropsControlChar(c.c, c.previousStored), c.drops)
+            << "code " << int(static_cast<unsigned char>(c.c));
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,7 @@ protected:
 
 struct TReceiveCase {
     std::string command;
-    double value = 42.0;  // channel 5 afterwards; it starts at 42 and "alt"
+    double value = 42.0; // channel 5 afterwards; it starts at 42 and "alt"
     std::string text = "alt";
 };
 
@@ -40,19 +40,21 @@ TEST_P(THubReceive, StoresOnlyCommandsThatPassEveryCheck) {
     hub.Channel(5).Value = 42.0;
     hub.Channel(5).Text = "alt";
     const auto& c = GetParam();
-    EXPECT_FALSE(hub.ProcessCommand(c.command, nullptr, false));  // nobody depends on channel 5
+    EXPECT_FALSE(hub.ProcessCommand(c.command, nullptr, false)); // nobody depends on channel 5
     EXPECT_EQ(hub.Value(5), c.value);
     EXPECT_EQ(hub.Channel(5).Text, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, THubReceive,
-    testing::Values(TReceiveCase{"#5F1,5;", 1.5}, TReceiveCase{"#5F1.5;", 1.5}, TReceiveCase{"#5F1.5,2;"},
-                    TReceiveCase{"#05F2;", 2.0}, TReceiveCase{"#005F2;", 2.0}, TReceiveCase{"#0005F2;"},
-                    TReceiveCase{"#5f1;"}, TReceiveCase{"#5F;"}, TReceiveCase{"#5Fabc;"}, TReceiveCase{"#5Finf;"},
+    testing::Values(TReceiveCase{"#5F1,5;", 1.5}, TReceiveCase{"#5F1.5;", 1.5},
+                    TReceiveCase{"#5F1.5,2;"}, TReceiveCase{"#05F2;", 2.0},
+                    TReceiveCase{"#005F2;", 2.0}, TReceiveCase{"#0005F2;"}, TReceiveCase{"#5f1;"},
+                    TReceiveCase{"#5F;"}, TReceiveCase{"#5Fabc;"}, TReceiveCase{"#5Finf;"},
                     TReceiveCase{"#5F -2e3 ;", -2000.0}, TReceiveCase{"#5S;", 42.0, ""},
-                    TReceiveCase{"#5SHallo, Welt;", 42.0, "Hallo, Welt"}, TReceiveCase{"#5S12;", 42.0, "12"},
-                    TReceiveCase{"#5SA\rB;", 42.0, "A\rB"}, TReceiveCase{"#5F1;x"}, TReceiveCase{"5F1;"}));
+                    TReceiveCase{"#5SHallo, Welt;", 42.0, "Hallo, Welt"},
+                    TReceiveCase{"#5S12;", 42.0, "12"}, TReceiveCase{"#5SA\rB;", 42.0, "A\rB"},
+                    TReceiveCase{"#5F1;x"}, TReceiveCase{"5F1;"}));
 
 TEST_F(THub, ChannelBoundsAndOtherChannelsUntouched) {
     EXPECT_FALSE(hub.ProcessCommand("#1000F1;", nullptr, false));
@@ -80,17 +82,18 @@ struct TFilterCase {
 
 TEST_F(THub, PortFilterDropsOnlyFilteredChannelsOutsideBounds) {
     const TFilterCase cases[] = {
-        {{true, 100, 200}, "#300F1;", 300, false},  {{true, 100, 200}, "#99F1;", 99, false},
-        {{true, 100, 200}, "#30F1;", 30, true},     {{true, 100, 200}, "#49F1;", 49, true},
-        {{true, 100, 200}, "#150F1;", 150, true},   {{true, 100, 200}, "#100F1;", 100, true},
-        {{true, 100, 200}, "#200F1;", 200, true},   {{true, 100, 200}, "#201F1;", 201, false},
-        {{false, 100, 200}, "#300F1;", 300, true},  {{true, 200, 100}, "#150F1;", 150, false},
+        {{true, 100, 200}, "#300F1;", 300, false}, {{true, 100, 200}, "#99F1;", 99, false},
+        {{true, 100, 200}, "#30F1;", 30, true},    {{true, 100, 200}, "#49F1;", 49, true},
+        {{true, 100, 200}, "#150F1;", 150, true},  {{true, 100, 200}, "#100F1;", 100, true},
+        {{true, 100, 200}, "#200F1;", 200, true},  {{true, 100, 200}, "#201F1;", 201, false},
+        {{false, 100, 200}, "#300F1;", 300, true}, {{true, 200, 100}, "#150F1;", 150, false},
         {{true, 200, 100}, "#40F1;", 40, true},
     };
     int round = 0;
     for (const auto& c : cases) {
         const double value = ++round;
-        const std::string command = c.command.substr(0, c.command.size() - 2) + std::to_string(round) + ";";
+        const std::string command =
+            c.command.substr(0, c.command.size() - 2) + std::to_string(round) + ";";
         hub.ProcessCommand(command, &c.filter, false);
         EXPECT_EQ(hub.Value(c.channel) == value, c.passes) << command;
         // Commands without a port are never filtered.
@@ -118,16 +121,18 @@ TEST_F(THub, ChannelZeroNotHandledWhileConsoleIdle) {
 
 // ---- dependency lists ---------------------------------------------------------
 
-TCompiledElement* Element(int& storage) { return reinterpret_cast<TCompiledElement*>(&storage); }
+TCompiledElement* Element(int& storage) {
+    return reinterpret_cast<TCompiledElement*>(&storage);
+}
 
 TEST_F(THub, DependentsHoldNoDuplicatesOutputUsersSkipDependents) {
     int a = 0, b = 0;
     hub.AddDependent(5, Element(a));
     hub.AddDependent(5, Element(a));
     hub.AddDependent(5, Element(b));
-    hub.AddOutputUser(5, Element(a));  // reads channel 5 already
+    hub.AddOutputUser(5, Element(a)); // reads channel 5 already
     hub.AddOutputUser(6, Element(a));
-    hub.AddDependent(ChannelCount, Element(a));  // no such channel: ignored
+    hub.AddDependent(ChannelCount, Element(a)); // no such channel: ignored
     ASSERT_EQ(hub.Channel(5).Dependents.Count(), 2);
     EXPECT_EQ(hub.Channel(5).Dependents[0], Element(a));
     EXPECT_EQ(hub.Channel(5).Dependents[1], Element(b));
@@ -146,17 +151,18 @@ TEST_F(THub, DependentsHoldNoDuplicatesOutputUsersSkipDependents) {
 TEST_F(THub, ConnectWithoutPortsSucceedsButSendsNothing) {
     EXPECT_TRUE(hub.Connect());
     EXPECT_TRUE(hub.Connected());
-    for (int channel : {0, 1, 49, 50, 999}) EXPECT_FALSE(hub.SendCommand("#1F1;", channel)) << channel;
+    for (int channel : {0, 1, 49, 50, 999})
+        EXPECT_FALSE(hub.SendCommand("#1F1;", channel)) << channel;
     EXPECT_FALSE(hub.SimulateSend("#1F1;"));
 }
 
 TEST_F(THub, ConnectSucceedsInOrderAndStartsPortsAfterwards) {
     UsePorts();
     ASSERT_TRUE(hub.Connect());
-    EXPECT_EQ(log, (TEventLog{"HideCompileState", "State Connecting", "ConnectAll", "ConsoleStart", "StartAll",
-                              "StreamingStart", "State Connected"}));
+    EXPECT_EQ(log, (TEventLog{"HideCompileState", "State Connecting", "ConnectAll", "ConsoleStart",
+                              "StartAll", "StreamingStart", "State Connected"}));
     log.clear();
-    EXPECT_TRUE(hub.Connect());  // already connected: nothing happens
+    EXPECT_TRUE(hub.Connect()); // already connected: nothing happens
     EXPECT_TRUE(log.empty());
 }
 
@@ -165,8 +171,8 @@ TEST_F(THub, FailedConnectLeavesEverythingStopped) {
     ports.connectResult = false;
     EXPECT_FALSE(hub.Connect());
     EXPECT_FALSE(hub.Connected());
-    EXPECT_EQ(log, (TEventLog{"HideCompileState", "State Connecting", "ConnectAll", "ConsoleStop", "StreamingStop",
-                              "State Disconnected", "ConnectFailed"}));
+    EXPECT_EQ(log, (TEventLog{"HideCompileState", "State Connecting", "ConnectAll", "ConsoleStop",
+                              "StreamingStop", "State Disconnected", "ConnectFailed"}));
     log.clear();
     EXPECT_FALSE(hub.SendCommand("#1F1;", 1));
     EXPECT_TRUE(log.empty());
@@ -196,7 +202,8 @@ TEST_F(THub, DisconnectStopsAllAndKeepsChannelValues) {
     log.clear();
     hub.Disconnect();
     EXPECT_FALSE(hub.Connected());
-    EXPECT_EQ(log, (TEventLog{"DisconnectAll", "StreamingStop", "Refresh", "State Disconnected", "ConsoleStop"}));
+    EXPECT_EQ(log, (TEventLog{"DisconnectAll", "StreamingStop", "Refresh", "State Disconnected",
+                              "ConsoleStop"}));
     EXPECT_EQ(hub.Value(5), 2.5);
     log.clear();
     hub.Disconnect();
@@ -214,7 +221,8 @@ TEST_F(THub, SendGoesToPortsOnlyWhileConnected) {
     EXPECT_FALSE(hub.SendCommandUnlocked("#151F1;", 151));
     ports.sendResult = true;
     EXPECT_TRUE(hub.SimulateSend("text as typed"));
-    EXPECT_EQ(log, (TEventLog{"SendAll #150F1; 150", "SendAll #151F1; 151", "SendAll text as typed 1"}));
+    EXPECT_EQ(log,
+              (TEventLog{"SendAll #150F1; 150", "SendAll #151F1; 151", "SendAll text as typed 1"}));
 }
 
 TEST_F(THub, RunLoopTickFlushesAndDisconnectsOnLostPort) {
@@ -238,12 +246,12 @@ TEST_F(THub, RunLoopTickFlushesAndDisconnectsOnLostPort) {
 
 struct TSimulateCase {
     std::string field;
-    double value;  // channel 5 afterwards, starting at 42
+    double value; // channel 5 afterwards, starting at 42
 };
 
 TEST_F(THub, SimulateReceiveUpdatesAtOnceEvenWhileDisconnected) {
     const TSimulateCase cases[] = {
-        {"#5F2;", 2.0}, {"/#5F3;", 3.0}, {"abc#5F4;", 4.0}, {"abc#5F5;x", 42.0},
+        {"#5F2;", 2.0}, {"/#5F3;", 3.0}, {"abc#5F4;", 4.0},     {"abc#5F5;x", 42.0},
         {"#5F6", 42.0}, {"", 42.0},      {"kein Befehl", 42.0},
     };
     for (const auto& c : cases) {
@@ -269,4 +277,4 @@ TEST(TTerminalGlobal, ProgramHubExistsFromTheStart) {
     EXPECT_FALSE(Terminal->Connected());
 }
 
-}  // namespace
+} // namespace
