@@ -34,7 +34,8 @@ public:
             if (sending_.compare_exchange_strong(expected, true)) break;
             sending_.wait(true); // another send is under way
         }
-        while (reading_.load()) reading_.wait(true);
+        while (reading_.load())
+            reading_.wait(true);
     }
 
     void EndSend() {

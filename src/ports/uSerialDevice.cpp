@@ -41,18 +41,36 @@ speed_t StandardSpeed(int baud) {
 
 bool ParityFlags(char parity, tcflag_t& flags) {
     switch (parity) {
-    case 'N': case 'n': flags = 0; return true;
-    case 'E': case 'e': flags = PARENB; return true;
-    case 'O': case 'o': flags = PARENB | PARODD; return true;
-    case 'M': case 'm': flags = PARENB | PARODD | CMSPAR; return true;
-    case 'S': case 's': flags = PARENB | CMSPAR; return true;
-    default: return false;
+    case 'N':
+    case 'n':
+        flags = 0;
+        return true;
+    case 'E':
+    case 'e':
+        flags = PARENB;
+        return true;
+    case 'O':
+    case 'o':
+        flags = PARENB | PARODD;
+        return true;
+    case 'M':
+    case 'm':
+        flags = PARENB | PARODD | CMSPAR;
+        return true;
+    case 'S':
+    case 's':
+        flags = PARENB | CMSPAR;
+        return true;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-TSerialDevice::~TSerialDevice() { Close(); }
+TSerialDevice::~TSerialDevice() {
+    Close();
+}
 
 bool TSerialDevice::Fail(int error) {
     if (error == EIO) lost_.store(true, std::memory_order_release);
@@ -90,8 +108,8 @@ bool TSerialDevice::Configure(int baud, int dataBits, char parity, int stopBits)
 
     termios tio{};
     if (::tcgetattr(fd_, &tio) != 0) return Fail(errno);
-    tio.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                     IXANY | INPCK);
+    tio.c_iflag &=
+        ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
     tio.c_oflag &= ~OPOST;
     tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -177,7 +195,11 @@ bool TSerialDevice::Write(std::string_view data, int writeTimeoutMs) {
 }
 
 void TSerialDevice::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        // The flag belongs to the line, not to our descriptor: release it for the next user.
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
     fd_ = -1;
     bufferPos_ = bufferLen_ = 0;
 }
@@ -187,7 +209,8 @@ std::string SerialDevicePath(std::string_view portName) {
         auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
         const std::string_view digits = portName.substr(3);
         unsigned number = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
         if (upper(portName[0]) == 'C' && upper(portName[1]) == 'O' && upper(portName[2]) == 'M' &&
             ec == std::errc() && end == digits.data() + digits.size() && number >= 1)
             return "/dev/ttyS" + std::to_string(number - 1);
@@ -201,7 +224,8 @@ namespace {
 bool NaturalLess(const std::string& a, const std::string& b) {
     auto split = [](const std::string& s) {
         std::size_t i = s.size();
-        while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
+        while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9')
+            --i;
         return i;
     };
     const std::size_t ia = split(a), ib = split(b);
@@ -232,7 +256,8 @@ std::vector<std::string> ListSerialDevices(const std::string& sysClassTty,
         names.push_back(name);
     }
     std::sort(names.begin(), names.end(), NaturalLess);
-    for (std::string& name : names) name = devDir + "/" + name;
+    for (std::string& name : names)
+        name = devDir + "/" + name;
     return names;
 }
 

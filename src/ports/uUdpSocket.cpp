@@ -54,7 +54,9 @@ int MakeAddress(std::string_view ip, std::string_view port, sockaddr_in& sa) {
 
 } // namespace
 
-TUdpSocket::~TUdpSocket() { Close(); }
+TUdpSocket::~TUdpSocket() {
+    Close();
+}
 
 bool TUdpSocket::Fail(int error) {
     lastError_.store(error, std::memory_order_release);
@@ -134,11 +136,16 @@ void TUdpSocket::Close() {
 
 std::string TUdpSocket::LastErrorText() const {
     switch (const int error = LastError()) {
-    case kUdpOk: return "ok";
-    case kUdpTimeout: return "receive time-out";
-    case kBadAddress: return "invalid address";
-    case kBadPort: return "invalid port";
-    default: return std::strerror(error);
+    case kUdpOk:
+        return "ok";
+    case kUdpTimeout:
+        return "receive time-out";
+    case kBadAddress:
+        return "invalid address";
+    case kBadPort:
+        return "invalid port";
+    default:
+        return std::strerror(error);
     }
 }
 

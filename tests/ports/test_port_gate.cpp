@@ -38,7 +38,8 @@ TEST(TPortGateConcurrency, ReadsAndSendsNeverOverlapAndSendsAreNotStarved) {
                 sent.fetch_add(1);
             }
         });
-    for (auto& s : senders) s.join();
+    for (auto& s : senders)
+        s.join();
     stop = true;
     reader.join();
     EXPECT_FALSE(overlap.load());

@@ -1,24 +1,15 @@
 #include "ports/uSerialDevice.h"
 
+#include "ports/PortTestSupport.h"
 #include "ports/PtyPair.h"
 
 #include <chrono>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
 namespace {
-
-int OpenDescriptors() {
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (::readdir(dir)) ++count;
-        ::closedir(dir);
-    }
-    return count;
-}
 
 struct TPathCase {
     const char* name;
@@ -31,13 +22,14 @@ TEST_P(SerialDevicePathMapping, MapsComNamesAndKeepsOthers) {
     EXPECT_EQ(SerialDevicePath(GetParam().name), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SerialDevicePathMapping,
-    testing::Values(TPathCase{"COM5", "/dev/ttyS4"}, TPathCase{"com1", "/dev/ttyS0"},
-                    TPathCase{"Com12", "/dev/ttyS11"}, TPathCase{"COM0", "COM0"},
-                    TPathCase{"COM", "COM"}, TPathCase{"COM5x", "COM5x"},
-                    TPathCase{"COM-1", "COM-1"}, TPathCase{"/dev/ttyUSB0", "/dev/ttyUSB0"},
-                    TPathCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Names, SerialDevicePathMapping,
+                         testing::Values(TPathCase{"COM5", "/dev/ttyS4"},
+                                         TPathCase{"com1", "/dev/ttyS0"},
+                                         TPathCase{"Com12", "/dev/ttyS11"},
+                                         TPathCase{"COM0", "COM0"}, TPathCase{"COM", "COM"},
+                                         TPathCase{"COM5x", "COM5x"}, TPathCase{"COM-1", "COM-1"},
+                                         TPathCase{"/dev/ttyUSB0", "/dev/ttyUSB0"},
+                                         TPathCase{"", ""}));
 
 class TSerialDeviceOnPty : public testing::Test {
 protected:
@@ -85,15 +77,14 @@ TEST_P(SerialDeviceSettings, ConfiguresRawLineWithoutFlowControl) {
     EXPECT_FALSE(tio.c_oflag & OPOST);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SerialDeviceSettings,
-    testing::Values(TLineCase{300, 8, 'N', 0, B300, 0},
-                    TLineCase{9600, 7, 'E', 2, B9600, 0},
-                    TLineCase{115200, 8, 'O', 0, B115200, PARODD},
-                    TLineCase{460800, 8, 'M', 2, B460800, PARODD | CMSPAR},
-                    TLineCase{921600, 7, 'S', 0, B921600, CMSPAR},
-                    TLineCase{7200, 8, 'N', 0, kCustomSpeed, 0},
-                    TLineCase{250000, 8, 'e', 0, kCustomSpeed, 0}));
+INSTANTIATE_TEST_SUITE_P(Lines, SerialDeviceSettings,
+                         testing::Values(TLineCase{300, 8, 'N', 0, B300, 0},
+                                         TLineCase{9600, 7, 'E', 2, B9600, 0},
+                                         TLineCase{115200, 8, 'O', 0, B115200, PARODD},
+                                         TLineCase{460800, 8, 'M', 2, B460800, PARODD | CMSPAR},
+                                         TLineCase{921600, 7, 'S', 0, B921600, CMSPAR},
+                                         TLineCase{7200, 8, 'N', 0, kCustomSpeed, 0},
+                                         TLineCase{250000, 8, 'e', 0, kCustomSpeed, 0}));
 
 TEST_F(TSerialDeviceOnPty, RefusesImpossibleSettings) {
     for (auto [baud, bits, parity] : {std::tuple{0, 8, 'N'}, std::tuple{-9600, 8, 'N'},
@@ -115,7 +106,8 @@ TEST_F(TSerialDeviceOnPty, PassesBytesUnchangedBothWays) {
     ASSERT_TRUE(pty.Send(line));
     std::string got;
     unsigned char byte;
-    while (device.ReadByte(byte, 50)) got += char(byte);
+    while (device.ReadByte(byte, 50))
+        got += char(byte);
     EXPECT_EQ(got, line);
     EXPECT_EQ(device.LastError(), kSerialTimeout);
 
@@ -192,10 +184,10 @@ TEST(ListSerialDevices, ListsOnlyPresentHardwareInNaturalOrder) {
     };
     tty("ttyS10", true, "4", true);
     tty("ttyS2", true, "4", true);
-    tty("ttyS3", true, "0", true);         // a legacy slot without a chip
+    tty("ttyS3", true, "0", true); // a legacy slot without a chip
     tty("ttyUSB0", true, nullptr, true);
-    tty("ttyACM1", true, nullptr, false);  // no device node
-    tty("tty1", false, nullptr, true);     // virtual console
+    tty("ttyACM1", true, nullptr, false); // no device node
+    tty("tty1", false, nullptr, true);    // virtual console
     tty("ttyACM0", true, nullptr, true);
 
     const std::string d = dev.string() + "/";

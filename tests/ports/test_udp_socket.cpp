@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string PortText(const TUdpSocket& socket) { return std::to_string(socket.LocalPort()); }
+std::string PortText(const TUdpSocket& socket) {
+    return std::to_string(socket.LocalPort());
+}
 
 // Two sockets on 127.0.0.1, on ports the system picks, connected to each other.
 class TUdpPair : public testing::Test {

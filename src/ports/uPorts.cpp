@@ -1,0 +1,165 @@
+#include "ports/uPorts.h"
+
+#include "datapath/uCommand.h"
+#include "datapath/uTerminal.h"
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
+
+#include <algorithm>
+#include <cstring>
+
+TQDPort::TQDPort(TPortList& list) : list_(list) {}
+
+TQDPort::~TQDPort() = default;
+
+void TQDPort::UpdateIndicator() {
+    if (view_) view_->ShowState(IsConnected(), list_.Testing());
+}
+
+void TQDPort::SettingsChanged() {
+    if (view_) view_->SettingsChanged();
+}
+
+void TQDPort::SetFilterActive(bool active) {
+    filterActive_.store(active, std::memory_order_relaxed);
+    SettingsChanged();
+}
+
+void TQDPort::SetFilterLow(int low) {
+    filterLow_.store(low, std::memory_order_relaxed);
+    SettingsChanged();
+}
+
+void TQDPort::SetFilterHigh(int high) {
+    filterHigh_.store(high, std::memory_order_relaxed);
+    SettingsChanged();
+}
+
+void TQDPort::Deliver(std::string_view command, bool silent) {
+    TTerminal* hub = list_.Hub();
+    const bool handled = hub && hub->ProcessCommand(command, this, silent);
+    if (!Monitored()) return;
+    TPortMonitor* monitor = list_.Monitor();
+    if (!monitor) return;
+    // Shown in apostrophes, so blanks at either end stay visible.
+    char quoted[MaxCommandLength + 2];
+    const std::size_t length = std::min<std::size_t>(command.size(), MaxCommandLength);
+    quoted[0] = '\'';
+    std::memcpy(quoted + 1, command.data(), length);
+    quoted[length + 1] = '\'';
+    monitor->AddCommand(std::string_view(quoted, length + 2), handled);
+}
+
+void TQDPort::MonitorChar(std::uint8_t c) {
+    if (!Monitored()) return;
+    if (TPortMonitor* monitor = list_.Monitor()) monitor->AddRawChar(c);
+}
+
+TPortList::TPortList() : hub_(Terminal) {}
+
+TPortList::~TPortList() {
+    RemoveAll();
+}
+
+template <typename T> T& TPortList::Add() {
+    auto port = std::make_unique<T>(*this);
+    T& added = *port;
+    if (viewFactory_) added.view_ = viewFactory_(added);
+    ports_.push_back(std::move(port));
+    return added;
+}
+
+TComPort& TPortList::AddComPort() {
+    return Add<TComPort>();
+}
+
+TUDPPort& TPortList::AddUDPPort() {
+    return Add<TUDPPort>();
+}
+
+void TPortList::Remove(TQDPort& port) {
+    const int index = IndexOf(port);
+    if (index < 0) return;
+    port.Disconnect();
+    ports_.erase(ports_.begin() + index);
+}
+
+void TPortList::RemoveAll() {
+    while (!ports_.empty()) {
+        ports_.back()->Disconnect();
+        ports_.pop_back();
+    }
+}
+
+int TPortList::IndexOf(const TQDPort& port) const {
+    for (std::size_t i = 0; i < ports_.size(); ++i)
+        if (ports_[i].get() == &port) return int(i);
+    return -1;
+}
+
+bool TPortList::ConnectAll() {
+    bool allConnected = true;
+    // Every port is tried, even after a failure, so each box shows its own result.
+    for (auto& port : ports_)
+        allConnected = port->Connect() && allConnected;
+    if (!allConnected) DisconnectAll();
+    return allConnected;
+}
+
+void TPortList::DisconnectAll() {
+    for (auto& port : ports_)
+        port->Disconnect();
+}
+
+void TPortList::StartAll() {
+    for (auto& port : ports_)
+        port->Start();
+}
+
+bool TPortList::AnyConnectionLost() {
+    return std::any_of(ports_.begin(), ports_.end(),
+                       [](const auto& port) { return port->ConnectionLost(); });
+}
+
+bool TPortList::SendAll(std::string_view command, int channel) {
+    bool sent = false;
+    for (auto& port : ports_) {
+        if (!PortAdmitsChannel(*port, channel)) continue;
+        port->Send(command);
+        sent = true;
+    }
+    return sent;
+}
+
+void TPortList::HideIndicators() {
+    for (auto& port : ports_)
+        if (port->view_) port->view_->HideState();
+}
+
+void TPortList::TestConnection() {
+    TTerminal* hub = Hub();
+    if (testing_ || (hub && hub->Connected())) return;
+    testing_ = true;
+    HideIndicators();
+    ConnectAll();
+    DisconnectAll();
+    testing_ = false;
+}
+
+void TPortList::SelectMonitor(int n) {
+    for (std::size_t i = 0; i < ports_.size(); ++i)
+        ports_[i]->monitored_.store(int(i) + 1 == n, std::memory_order_relaxed);
+}
+
+bool TPortList::DropsControlChar(char c, char previousStored) {
+    return ::DropsControlChar(c, previousStored);
+}
+
+TPortList& ProgramPorts() {
+    static TPortList& ports = []() -> TPortList& {
+        static TPortList list;
+        if (Terminal) Terminal->SetPorts(&list);
+        return list;
+    }();
+    return ports;
+}

@@ -1,0 +1,105 @@
+// Helpers for the port tests: waiting for a receive thread, counting threads, and a port box
+// that records what the core shows on it.
+#pragma once
+
+#include "datapath/uTerminal.h"
+#include "ports/uMonitorBuffers.h"
+#include "ports/uPortView.h"
+#include "ports/uUdpSocket.h"
+
+#include <chrono>
+#include <dirent.h>
+#include <functional>
+#include <string>
+#include <thread>
+
+inline int ThreadCount() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.') ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+inline int OpenDescriptors() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.') ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// Polls until done() holds or two seconds have passed; bounded, so a fault fails, not hangs.
+inline bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A UDP port number on 127.0.0.1 that nobody uses right now.
+inline std::string FreeUdpPort() {
+    TUdpSocket probe;
+    probe.Bind("127.0.0.1", "0");
+    return std::to_string(probe.LocalPort());
+}
+
+inline double ChannelValue(TTerminal& hub, int channel) {
+    std::lock_guard lock(hub.HubLock);
+    return hub.Channel(channel).Value;
+}
+
+inline std::string ChannelText(TTerminal& hub, int channel) {
+    std::lock_guard lock(hub.HubLock);
+    return hub.Channel(channel).Text;
+}
+
+struct TViewRecord {
+    int shown = 0;
+    bool connected = false;
+    bool immediate = false;
+    bool hidden = true;
+};
+
+// Shows on a record that outlives the box, so tests can look after the port is gone.
+class TRecordingView : public TPortView {
+public:
+    explicit TRecordingView(TViewRecord& record) : record_(record) {}
+    void ShowState(bool connected, bool immediate) override {
+        ++record_.shown;
+        record_.connected = connected;
+        record_.immediate = immediate;
+        record_.hidden = false;
+    }
+    void HideState() override { record_.hidden = true; }
+
+private:
+    TViewRecord& record_;
+};
+
+// Drains the terminal buffers as the GUI thread would, keeping everything seen so far.
+struct TMonitorLog {
+    TMonitorBuffers buffers;
+    std::string raw;
+    std::string commands; // "text=handled\n" per command
+
+    void Drain() {
+        if (buffers.Raw.StartRead()) {
+            std::uint8_t c;
+            while (buffers.Raw.ReadNext(c))
+                raw += char(c);
+        }
+        if (buffers.Commands.StartRead()) {
+            std::string text;
+            bool handled = false;
+            while (buffers.Commands.ReadNext(text, handled))
+                commands += text + "=" + (handled ? "1" : "0") + "\n";
+        }
+    }
+};

@@ -1,0 +1,135 @@
+#include "ports/uComPort.h"
+#include "ports/uPortSets.h"
+#include "ports/uUDPPort.h"
+#include "project/uFileLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The interfaces of a project, as the program's project object offers them to the file.
+class TPortsProject : public TFLProject {
+public:
+    explicit TPortsProject(TPortList& list) : list_(list) {}
+    TFLSection GeneralSettings() override { return {}; }
+    int InterfaceCount() override { return list_.Count(); }
+    TFLSection Interface(int index) override {
+        TQDPort& port = list_.Port(index);
+        return {port.SettingsSet(), &port};
+    }
+    int SheetCount() override { return 0; }
+    TFLSection Sheet(int) override { return {}; }
+    int ElementCount(int) override { return 0; }
+    TFLSection Element(int, int) override { return {}; }
+
+private:
+    TPortList& list_;
+};
+
+// Declares the port sets into a registry of their own, bound to this test's list.
+class TPortSets : public testing::Test {
+protected:
+    TPortSets() {
+        saved_.swap(TFileLoad::SetRegistry);
+        DeclarePortSets(list);
+    }
+    ~TPortSets() override {
+        list.RemoveAll();
+        TFileLoad::SetRegistry.swap(saved_);
+        TComPort::EntrySet = nullptr;
+        TUDPPort::EntrySet = nullptr;
+    }
+
+    TPortList list;
+
+private:
+    std::vector<std::unique_ptr<TFLSet>> saved_;
+};
+
+TEST_F(TPortSets, ReadingCreatesThePortsInFileOrder) {
+    TFileLoad::LoadText("QDCOMPORT\n"
+                        "port \"/dev/ttyUSB0\"\n"
+                        "baudrate 9600\n"
+                        "databit 7\n"
+                        "parity \"Even\"\n"
+                        "stopbit 2\n"
+                        "filterActive true\n"
+                        "filterBounds x=100 y=200\n"
+                        "QDUDPPORT\n"
+                        "clientPort \"4000\"\n"
+                        "ip \"192.168.1.20\"\n"
+                        "QDCOMPORT\n"
+                        "parity \"\"\n"
+                        "filterBounds x=7\n");
+    ASSERT_EQ(list.Count(), 3);
+    ASSERT_EQ(list.Port(0).Kind(), TPortKind::Serial);
+    ASSERT_EQ(list.Port(1).Kind(), TPortKind::Udp);
+    ASSERT_EQ(list.Port(2).Kind(), TPortKind::Serial);
+
+    auto& first = static_cast<TComPort&>(list.Port(0));
+    EXPECT_EQ(first.PortName(), "/dev/ttyUSB0");
+    EXPECT_EQ(first.BaudRate(), 9600);
+    EXPECT_EQ(first.DataBits(), 7);
+    EXPECT_EQ(first.Parity(), 'E');
+    EXPECT_EQ(first.StopBits(), 2);
+    EXPECT_TRUE(first.FilterActive());
+    EXPECT_EQ(first.FilterLow(), 100);
+    EXPECT_EQ(first.FilterHigh(), 200);
+
+    auto& udp = static_cast<TUDPPort&>(list.Port(1));
+    EXPECT_EQ(udp.Ip(), "192.168.1.20");
+    EXPECT_EQ(udp.Port(), "15005");
+    EXPECT_EQ(udp.ClientIp(), "127.0.0.1");
+    EXPECT_EQ(udp.ClientPort(), "4000");
+
+    // Values that do not read keep the defaults.
+    auto& second = static_cast<TComPort&>(list.Port(2));
+    EXPECT_EQ(second.Parity(), 'N');
+    EXPECT_EQ(second.BaudRate(), 115200);
+    EXPECT_EQ(second.FilterLow(), 50);
+    EXPECT_EQ(second.FilterHigh(), 999);
+}
+
+TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
+    list.AddComPort();
+    TUDPPort& udp = list.AddUDPPort();
+    udp.SetClientIp("10.1.2.3");
+    udp.SetFilterActive(true);
+    udp.SetFilterLow(60);
+    TComPort& com = list.AddComPort();
+    com.SetPortName("COM1");
+    com.SetParity('M');
+    com.SetBaudRate(921600);
+
+    TPortsProject project(list);
+    const std::string text = TFileLoad::SaveText(project);
+    EXPECT_EQ(text, "QDCOMPORT\n"
+                    "port \"COM5\"\n"
+                    "baudrate 115200\n"
+                    "databit 8\n"
+                    "parity \"N\"\n"
+                    "stopbit 0\n"
+                    "filterActive false\n"
+                    "filterBounds x=50 y=999\n"
+                    "QDUDPPORT\n"
+                    "ip \"127.0.0.1\"\n"
+                    "port \"15005\"\n"
+                    "clientIp \"10.1.2.3\"\n"
+                    "clientPort \"15005\"\n"
+                    "filterActive true\n"
+                    "filterBounds x=60 y=999\n"
+                    "QDCOMPORT\n"
+                    "port \"COM1\"\n"
+                    "baudrate 921600\n"
+                    "databit 8\n"
+                    "parity \"M\"\n"
+                    "stopbit 0\n"
+                    "filterActive false\n"
+                    "filterBounds x=50 y=999\n");
+
+    list.RemoveAll();
+    TFileLoad::LoadText(text);
+    EXPECT_EQ(TFileLoad::SaveText(project), text);
+}
+
+} // namespace
