@@ -89,6 +89,7 @@ void TQDElement::InitBase() {
     Frame->setGeometry(rect());
     Frame->lower();
     Frame->show();
+    show();
 }
 
 TQDElement::~TQDElement() {

@@ -1,0 +1,227 @@
+#include "support/WindowFixture.h"
+
+#include "app/uCmdArgs.h"
+#include "app/uProjectFiles.h"
+#include "instruments/uSendAnim.h"
+
+#include <QScreen>
+
+using namespace quandor_test;
+
+struct OptionCase {
+    QStringList args;
+    const char* prefix;
+    bool expected;
+};
+
+class CmdArgsOption : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(CmdArgsOption, MatchesCaseInsensitivePrefixAnywhere) {
+    const OptionCase c = GetParam();
+    EXPECT_EQ(TCmdArgs(c.args).HasOption(QString::fromLatin1(c.prefix)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, CmdArgsOption,
+    ::testing::Values(OptionCase{{"plant.qndr", "-connect"}, "-connect", true},
+                      OptionCase{{"-CONNECT"}, "-connect", true},
+                      OptionCase{{"-lang=EN"}, "-lang=en", true},
+                      OptionCase{{"-language=de"}, "-lang=de", false},
+                      OptionCase{{"-fullscreenX"}, "-fullscreen", true},
+                      OptionCase{{"x", "-full"}, "-fullwindow", false},
+                      OptionCase{{}, "-runmode", false}));
+
+TEST(CmdArgs, LaterLanguageWins) {
+    EXPECT_EQ(TCmdArgs({"-lang=zh", "-lang=de"}).Language(), QStringLiteral("zh"));
+    EXPECT_EQ(TCmdArgs({"-lang=en", "-lang=de"}).Language(), QStringLiteral("en"));
+    EXPECT_EQ(TCmdArgs({"-lang=de"}).Language(), QStringLiteral("de"));
+    EXPECT_EQ(TCmdArgs({"-lang=fr"}).Language(), QString());
+}
+
+TEST(CmdArgs, ProjectIsFirstArgumentEndingInQndr) {
+    EXPECT_TRUE(TCmdArgs({"a.qndr", "-connect"}).HasProject());
+    EXPECT_FALSE(TCmdArgs({"a.QNDR"}).HasProject());
+    EXPECT_FALSE(TCmdArgs({"-connect", "a.qndr"}).HasProject());
+    EXPECT_FALSE(TCmdArgs({""}).HasProject());
+    EXPECT_FALSE(TCmdArgs({""}).FirstIsNoOption());
+    EXPECT_TRUE(TCmdArgs({"notes.txt"}).FirstIsNoOption());
+}
+
+TEST(CmdArgs, ProjectLocation) {
+    const TProjectLocation bare = ResolveProjectArgument("plant.qndr", "/home/u/work");
+    EXPECT_EQ(bare.FileName, QStringLiteral("/home/u/work/plant.qndr"));
+    EXPECT_EQ(bare.ProjectPath, QStringLiteral("/home/u/work/"));
+    const TProjectLocation withDir = ResolveProjectArgument("/data/p/line1.qndr", "/home/u");
+    EXPECT_EQ(withDir.FileName, QStringLiteral("/data/p/line1.qndr"));
+    EXPECT_EQ(withDir.ProjectPath, QStringLiteral("/data/p/"));
+}
+
+TEST(CmdArgs, HelpAndVersion) {
+    EXPECT_TRUE(InfoRequest({"--version"}).contains(QLatin1String(QUANDOR_VERSION)));
+    EXPECT_TRUE(InfoRequest({"x.qndr", "--help"}).startsWith(QStringLiteral("Usage: quandor")));
+    EXPECT_TRUE(InfoRequest({"x.qndr", "-connect"}).isEmpty());
+}
+
+// Records what the command line asked of the file handling.
+struct FakeFiles : TProjectFiles {
+    bool result = true;
+    std::string file, path;
+    void New() override {}
+    void Open() override {}
+    void SaveAs() override {}
+    void Save() override {}
+    bool OpenFromCommandLine(const std::string& f, const std::string& p) override {
+        file = f;
+        path = p;
+        return result;
+    }
+};
+
+class CommandLine : public WindowFixture {
+protected:
+    void Apply(const QStringList& args) {
+        form->Files = &files;
+        form->SetLanguage = [this](const QString& l) { language = l; };
+        ApplyCommandLine(*form, TCmdArgs(args));
+        Process();
+    }
+    FakeFiles files;
+    QString language;
+};
+
+TEST_F(CommandLine, NoArgumentsChangeNothing) {
+    Apply({});
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piEdit);
+    EXPECT_EQ(TViewMode::Mode(), vmNormal);
+    EXPECT_TRUE(files.file.empty());
+}
+
+TEST_F(CommandLine, ProjectThenConnectRunsAndConnects) {
+    Apply({"plant.qndr", "-connect", "-lang=EN"});
+    EXPECT_EQ(files.file, (QDir::currentPath() + "/plant.qndr").toStdString());
+    EXPECT_EQ(files.path, (QDir::currentPath() + "/").toStdString());
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piRun);
+    EXPECT_TRUE(Terminal->Connected());
+    EXPECT_EQ(language, QStringLiteral("en"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(CommandLine, ConnectAsFirstArgumentDoesNothing) {
+    Apply({"-connect", "plant.qndr"});
+    EXPECT_FALSE(Terminal->Connected());
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piEdit);
+    EXPECT_TRUE(files.file.empty());
+}
+
+TEST_F(CommandLine, RunModeAfterAnyFirstArgument) {
+    Apply({"notes", "-runmode"});
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piRun);
+    EXPECT_FALSE(Terminal->Connected());
+}
+
+TEST_F(CommandLine, UnreadableProjectShowsMessageAndOtherOptionsStillApply) {
+    files.result = false;
+    Apply({"/nowhere/x.qndr", "-runmode"});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("Fehler beim Öffnen der Datei \"/nowhere/x.qndr\""));
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piRun);
+}
+
+TEST_F(CommandLine, FullScreenWinsOverFullWindow) {
+    Apply({"-fullscreen", "-fullwindow"});
+    EXPECT_EQ(TViewMode::Mode(), vmFullScreen);
+    EXPECT_TRUE(form->FullScreenMenu->isVisible());
+    EXPECT_FALSE(form->FullWindowMenu->isVisible());
+}
+
+TEST_F(CommandLine, FullWindowHidesHeaderAndMovesAlive) {
+    Apply({"-fullwindow"});
+    EXPECT_EQ(TViewMode::Mode(), vmFullWindow);
+    EXPECT_FALSE(form->Menue->isVisible());
+    EXPECT_EQ(form->Panel1->y(), 0);
+    EXPECT_EQ(form->Panel1->height(), form->height());
+    EXPECT_EQ(form->Alive->parentWidget(), form->FullWindowMenu);
+    EXPECT_EQ(form->Alive->pos(), QPoint(22, 2));
+    TViewMode::StopFullWindow();
+    EXPECT_TRUE(form->Menue->isVisible());
+    EXPECT_EQ(form->Panel1->y(), TMainForm::kHeaderHeight);
+    EXPECT_EQ(form->Alive->parentWidget(), form->Menue);
+    EXPECT_EQ(form->Alive->pos(), QPoint(form->Menue->width() - 36, 6));
+    EXPECT_FALSE(form->FullWindowMenu->isVisible());
+}
+
+TEST_F(CommandLine, FullScreenCoversTheMonitorAndRestoresMaximised) {
+    form->showMaximized();
+    Process();
+    ASSERT_TRUE(form->isMaximized());
+    TViewMode::FullScreen();
+    Process();
+    EXPECT_TRUE(TViewMode::SavedMaximized());
+    EXPECT_EQ(form->geometry(), form->screen()->geometry());
+    TViewMode::StopFullScreen();
+    Process();
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_FALSE(form->FullScreenMenu->isVisible());
+    EXPECT_TRUE(form->Menue->isVisible());
+}
+
+TEST_F(CommandLine, LeavingFullScreenRestoresNormalBounds) {
+    form->setGeometry(50, 60, 900, 500);
+    Process();
+    const QRect before = form->geometry();
+    TViewMode::FullScreen();
+    Process();
+    TViewMode::StopFullScreen();
+    Process();
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->geometry(), before);
+}
+
+TEST_F(CommandLine, SecondInitAppliesOptionsOnce) {
+    form->Files = &files;
+    SecondInit(*form, TCmdArgs({"p.qndr", "-runmode"}));
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piRun);
+    EXPECT_FALSE(form->About->MemoVersion->toPlainText().isEmpty());
+}
+
+// ---------------------------------------------------------------- send feedback
+
+struct AnimCase {
+    int state;
+    std::uint32_t color;
+};
+
+class SendFeedback : public ::testing::TestWithParam<AnimCase> {};
+
+TEST_P(SendFeedback, ColourSlideAndEnd) {
+    const AnimCase c = GetParam();
+    QWidget owner;
+    owner.resize(200, 50);
+    auto* anim = new TAnim(&owner, 200, 6, c.state);
+    ASSERT_NE(anim->Bar(), nullptr);
+    EXPECT_EQ(TColorOf(anim->Bar()->palette().color(QPalette::Window)), c.color);
+    EXPECT_EQ(anim->Bar()->geometry(), QRect(120, 0, 40, 6));
+    Process(TAnim::kIntervalMs * 3 + 10);
+    // Slides right in 13-pixel steps, never past 2 pixels left of the owner's edge.
+    if (!owner.findChildren<TAnim*>().isEmpty()) {
+        EXPECT_GT(anim->Bar()->x(), 120);
+        EXPECT_EQ((anim->Bar()->x() - 120) % 13, 0);
+    }
+    Process(TAnim::kIntervalMs * 6 + 100);
+    EXPECT_TRUE(owner.findChildren<TAnim*>().isEmpty());
+    EXPECT_EQ(owner.findChildren<QWidget*>().size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SendFeedback,
+                         ::testing::Values(AnimCase{ssSent, 0x008000}, AnimCase{ssNotSent, 0x00FFFF},
+                                           AnimCase{ssRefused, 0x0000FF}));
+
+TEST(SendFeedbackLifetime, EndsWithItsOwner) {
+    auto* owner = new QWidget;
+    owner->resize(100, 20);
+    new TAnim(owner, 100, 4, ssSent);
+    new TAnim(owner, 100, 4, ssRefused);
+    EXPECT_EQ(owner->findChildren<TAnim*>().size(), 2);
+    delete owner; // must not leave a timer behind that touches the freed bar
+    Process(200);
+}
