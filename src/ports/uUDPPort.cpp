@@ -9,6 +9,16 @@ constexpr int MaxDatagram = 65536;
 TUDPThread::TUDPThread(TUDPPort& port)
     : port_(port), datagram_(std::make_unique<char[]>(MaxDatagram)) {}
 
+bool TUDPThread::Open(const std::string& ip, const std::string& port, const std::string& peerIp,
+                      const std::string& peerPort) {
+    connectedIp_ = peerIp;
+    connectedPort_ = peerPort;
+    // Connected to its peer for good: only the peer's datagrams are taken.
+    if (socket_.Bind(ip, port) && socket_.Connect(peerIp, peerPort)) return true;
+    socket_.Close(); // do not keep the local port taken
+    return false;
+}
+
 void TUDPThread::Start() {
     thread_.Start([this](std::stop_token stop) { Run(std::move(stop)); });
 }
@@ -16,9 +26,14 @@ void TUDPThread::Start() {
 bool TUDPThread::Send(std::string_view text) {
     if (thread_.StopRequested()) return false;
     thread_.Gate.BeginSend();
+    // The peer may have been changed since; a text that does not parse keeps the former peer,
+    // and there is nothing to tell the user.
     port_.PeerAddress(peerIp_, peerPort_);
-    // A peer text that does not parse keeps the former peer; nothing to tell the user.
-    socket_.Connect(peerIp_, peerPort_);
+    if (peerIp_ != connectedIp_ || peerPort_ != connectedPort_) {
+        socket_.Connect(peerIp_, peerPort_);
+        connectedIp_.assign(peerIp_);
+        connectedPort_.assign(peerPort_);
+    }
     const bool sent = socket_.Send(text);
     thread_.Gate.EndSend();
     return sent;
@@ -66,10 +81,7 @@ bool TUDPPort::Connect() {
         std::lock_guard lock(settingsLock_);
         ip = ip_, port = port_, peerIp = clientIp_, peerPort = clientPort_;
     }
-    TUdpSocket& socket = thread_->Socket();
-    // Connected to its peer for good: only the peer's datagrams are taken.
-    const bool opened = socket.Bind(ip, port) && socket.Connect(peerIp, peerPort);
-    if (!opened) socket.Close(); // do not keep the local port taken
+    const bool opened = thread_->Open(ip, port, peerIp, peerPort);
     connected_.store(opened);
     UpdateIndicator();
     return opened;

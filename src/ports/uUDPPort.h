@@ -20,6 +20,9 @@ public:
     ~TUDPThread() { thread_.Stop(); }
 
     TUdpSocket& Socket() { return socket_; }
+    // Binds and connects the socket; false when either fails.
+    bool Open(const std::string& ip, const std::string& port, const std::string& peerIp,
+              const std::string& peerPort);
     void Start();
     void Stop() { thread_.Stop(); }
     bool Running() const { return thread_.Running(); }
@@ -34,8 +37,11 @@ private:
     TUdpSocket socket_;
     TCommandFramer framer_;
     std::unique_ptr<char[]> datagram_; // the largest UDP payload, allocated once
-    std::string peerIp_, peerPort_;    // used by the one sender the gate lets through
-    TPortThread thread_;               // last: stops before the members it uses go away
+    // Used by the one sender the gate lets through: the peer settings now, and those the
+    // socket was last connected with (so a host name is not looked up for every send).
+    std::string peerIp_, peerPort_;
+    std::string connectedIp_, connectedPort_;
+    TPortThread thread_; // last: stops before the members it uses go away
 };
 
 // Local and peer addresses start on the loopback interface, so a new port reaches no network
