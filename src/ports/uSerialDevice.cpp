@@ -73,9 +73,14 @@ TSerialDevice::~TSerialDevice() {
 }
 
 bool TSerialDevice::Fail(int error) {
-    if (error == EIO) lost_.store(true, std::memory_order_release);
     lastError_.store(error, std::memory_order_release);
     return false;
+}
+
+bool TSerialDevice::IoFail(int error) {
+    // What a pulled USB adapter or a hung-up line gives on reading and writing.
+    if (error == EIO) lost_.store(true, std::memory_order_release);
+    return Fail(error);
 }
 
 bool TSerialDevice::Open(const std::string& path) {
@@ -149,7 +154,7 @@ bool TSerialDevice::ReadByte(unsigned char& byte, int timeoutMs) {
 }
 
 bool TSerialDevice::FillBuffer(int timeoutMs) {
-    if (fd_ < 0) return Fail(EBADF);
+    if (fd_ < 0) return IoFail(EBADF);
     bool waited = false;
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
@@ -158,23 +163,23 @@ bool TSerialDevice::FillBuffer(int timeoutMs) {
             bufferLen_ = static_cast<std::size_t>(n);
             return true;
         }
-        if (n == 0) return Fail(EIO); // the other side hung up
+        if (n == 0) return IoFail(EIO); // the other side hung up
         if (errno == EINTR) continue;
-        if (errno != EAGAIN) return Fail(errno);
-        if (waited) return Fail(kSerialTimeout);
+        if (errno != EAGAIN) return IoFail(errno);
+        if (waited) return IoFail(kSerialTimeout);
 
         pollfd pfd{fd_, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, timeoutMs);
-        if (ready < 0) return Fail(errno == EINTR ? kSerialTimeout : errno);
-        if (ready == 0) return Fail(kSerialTimeout);
-        if (pfd.revents & POLLNVAL) return Fail(EBADF);
-        if (!(pfd.revents & POLLIN) && (pfd.revents & (POLLHUP | POLLERR))) return Fail(EIO);
+        if (ready < 0) return IoFail(errno == EINTR ? kSerialTimeout : errno);
+        if (ready == 0) return IoFail(kSerialTimeout);
+        if (pfd.revents & POLLNVAL) return IoFail(EBADF);
+        if (!(pfd.revents & POLLIN) && (pfd.revents & (POLLHUP | POLLERR))) return IoFail(EIO);
         waited = true;
     }
 }
 
 bool TSerialDevice::Write(std::string_view data, int writeTimeoutMs) {
-    if (fd_ < 0) return Fail(EBADF);
+    if (fd_ < 0) return IoFail(EBADF);
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
@@ -183,12 +188,12 @@ bool TSerialDevice::Write(std::string_view data, int writeTimeoutMs) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno != EAGAIN) return Fail(n == 0 ? EIO : errno);
+        if (n == 0 || errno != EAGAIN) return IoFail(n == 0 ? EIO : errno);
         pollfd pfd{fd_, POLLOUT, 0};
         const int ready = ::poll(&pfd, 1, writeTimeoutMs);
-        if (ready < 0 && errno != EINTR) return Fail(errno);
-        if (ready == 0) return Fail(ETIMEDOUT);
-        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR))) return Fail(EIO);
+        if (ready < 0 && errno != EINTR) return IoFail(errno);
+        if (ready == 0) return IoFail(ETIMEDOUT);
+        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR))) return IoFail(EIO);
     }
     lastError_.store(kSerialOk, std::memory_order_release);
     return true;

@@ -38,6 +38,7 @@ public:
 
 private:
     bool Fail(int error);
+    bool IoFail(int error);
     bool FillBuffer(int timeoutMs);
 
     int fd_ = -1;
