@@ -188,3 +188,20 @@ TEST(TPortListRules, DropsControlCharactersExceptLineEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TProgramPortsConcurrency, TheProgramHubConnectsTheProgramPorts) {
+    TPortList& ports = ProgramPorts();
+    TUDPPort& port = ports.AddUDPPort();
+    port.SetPort(FreeUdpPort());
+    port.SetClientPort(FreeUdpPort());
+    ASSERT_TRUE(Terminal->Connect());
+    EXPECT_TRUE(port.IsConnected());
+    EXPECT_TRUE(Terminal->SendCommand("#1F1;", 1));
+    Terminal->Disconnect();
+    EXPECT_FALSE(port.IsConnected());
+    ports.RemoveAll();
+}
+
+} // namespace
