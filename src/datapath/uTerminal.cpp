@@ -103,14 +103,6 @@ bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* 
     return !silent && DispatchText(channel);
 }
 
-bool TTerminal::DispatchNumber(TKanal&) {
-    return false;
-}
-
-bool TTerminal::DispatchText(TKanal&) {
-    return false;
-}
-
 bool TTerminal::SendCommand(std::string_view command, int channel) {
     std::lock_guard lock(HubLock);
     return SendCommandUnlocked(command, channel);

@@ -7,12 +7,14 @@
 #include "datapath/uCommand.h"
 #include "datapath/uHubInterfaces.h"
 #include "datapath/uLists.h"
+#include "formula/UInterpreter.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TCompiledElement;
 
@@ -27,7 +29,7 @@ struct TKanal {
     TPtrList<TCompiledElement> OutputUsers;
 };
 
-class TTerminal {
+class TTerminal : private TChannelValues {
 public:
     TTerminal();
     ~TTerminal();
@@ -87,7 +89,20 @@ public:
     void ClearDependents();
     void ClearOutputUsers();
 
+    // Compiles every element's source and rebuilds the per-channel lists. The
+    // elements come in sheet order, then element order (inner output parts
+    // included); that order is the order of re-evaluation. Does nothing while
+    // connected: receive threads may be dispatching. Returns whether it compiled.
+    bool CompileInputs(const std::vector<TCompiledElement*>& elements);
+    // Re-evaluates a numeric element's formula and hands it the result.
+    void Calculate(TCompiledElement& element);
+    // Hands a text element the text of the channel it reads.
+    void StringUpdate(TCompiledElement& element);
+
 private:
+    double ChannelValue(int channel) const override { return channels_[channel].Value; }
+    void CompileElement(TCompiledElement& element);
+
     // Re-evaluate the elements that depend on a channel after its value or text
     // changed. Return whether any element was called.
     bool DispatchNumber(TKanal& channel);
@@ -102,6 +117,7 @@ private:
     TConsoleSink* console_ = nullptr;
     THubObserver* observer_ = nullptr;
     THubObserver noObserver_;
+    TInterpreter interpreter_{*this};
 };
 
 // The program's hub. Points at a program-wide instance from the start; tests may
