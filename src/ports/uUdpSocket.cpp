@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -67,8 +68,9 @@ bool TUdpSocket::Bind(std::string_view ip, std::string_view port) {
     sockaddr_in sa;
     if (int error = MakeAddress(ip, port, sa)) return Fail(error);
     if (fd_ < 0) {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd_ < 0) return Fail(errno);
+        receiveTimeoutMs_ = 0;
     }
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno);
     lastError_.store(kUdpOk, std::memory_order_release);
@@ -87,37 +89,36 @@ bool TUdpSocket::Connect(std::string_view ip, std::string_view port) {
 }
 
 int TUdpSocket::Receive(char* buffer, int capacity, int timeoutMs) {
-    int error = kUdpTimeout;
-    if (fd_ < 0) error = EBADF;
-    // Try first: under load a datagram is nearly always waiting, and poll would double the
-    // system calls.
-    for (int attempt = 0; fd_ >= 0 && attempt < 2; ++attempt) {
-        const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), 0);
-        if (n >= 0) {
-            lastError_.store(kUdpOk, std::memory_order_relaxed);
-            return static_cast<int>(n);
-        }
-        if (errno != EAGAIN && errno != EINTR) {
-            error = errno;
-            break;
-        }
-        if (attempt == 1) break;
-        pollfd pfd{fd_, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, timeoutMs);
-        if (ready < 0 && errno != EINTR) {
-            error = errno;
-            break;
-        }
-        if (ready <= 0) break;
+    if (fd_ < 0) {
+        Fail(EBADF);
+        return -1;
     }
-    Fail(error);
+    // A blocking receive with the socket's own time-out: one system call per datagram,
+    // whether one is waiting or not.
+    int flags = 0;
+    if (timeoutMs <= 0) {
+        flags = MSG_DONTWAIT; // a time-out of 0 would mean: wait for ever
+    } else if (timeoutMs != receiveTimeoutMs_) {
+        const timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) {
+            Fail(errno);
+            return -1;
+        }
+        receiveTimeoutMs_ = timeoutMs;
+    }
+    const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), flags);
+    if (n >= 0) {
+        lastError_.store(kUdpOk, std::memory_order_relaxed);
+        return static_cast<int>(n);
+    }
+    Fail(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? kUdpTimeout : errno);
     return -1;
 }
 
 bool TUdpSocket::Send(std::string_view data) {
     if (fd_ < 0) return Fail(EBADF);
     for (int waits = 0;;) {
-        const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0) break;
         if (errno == EINTR) continue;
         // A full send buffer drains quickly; wait a little, never for ever.

@@ -38,5 +38,6 @@ private:
     bool Fail(int error);
 
     int fd_ = -1;
+    int receiveTimeoutMs_ = 0; // the one set on the socket; 0: none yet
     std::atomic<int> lastError_{kUdpOk};
 };
