@@ -9,6 +9,7 @@
 #include "app/uViewMode.h"
 #include "app/ulangstrings.h"
 #include "instruments/uQDControls.h"
+#include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -69,11 +70,17 @@ void MainInit(TMainForm& form) {
     form.CreateTabBar();
     form.TabBar->Select(piRun);
 
+    // The program starts with one serial port with default settings; a new project
+    // has none, an opened one the ports of its file.
+    ProgramPorts().AddComPort();
+
     TQDElement::CreateDisplayList();
 
     // The hub's GUI side.
     form.Hub = new THubGui(form);
     form.SheetSelect->Disconnect = [&form] { form.Hub->Disconnect(); };
+    form.SheetSelect->HideIndicators = [] { ProgramPorts().HideIndicators(); };
+    form.Hub->OnHideIndicators = [] { ProgramPorts().HideIndicators(); };
 
     // Glyphs of the two simulation buttons.
     form.BitBtnRecvSimu->SetPicture(SimulationGlyph("eingang", form.BitBtnRecvSimu->size()));

@@ -154,7 +154,7 @@ TEST_F(MainWindow, FailedConnectShowsInterfacePage) {
     Terminal->SetPorts(&ports);
     SelectPage(piRun);
     form->ButtonConnectClick();
-    Terminal->SetPorts(nullptr);
+    Terminal->SetPorts(&ProgramPorts());
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->TabBar->ActiveIndex(), piInterface);
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
@@ -178,7 +178,7 @@ TEST_F(MainWindow, LostPortEndsTheConnectionThroughTheRunLoop) {
     Process(60);
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
-    Terminal->SetPorts(nullptr);
+    Terminal->SetPorts(&ProgramPorts());
 }
 
 TEST_F(MainWindow, EditPageDisconnectsAndClearsCompileState) {
@@ -269,7 +269,7 @@ TEST_F(MainWindow, ManualSendIsYellowWhileDisconnectedAndGreenWhenSent) {
     EXPECT_EQ(NewestAnimColor(form->PanelSendSimu), 0x008000u);
     EXPECT_EQ(ports.sent, "#25STest;");
     form->ButtonDisconnectClick();
-    Terminal->SetPorts(nullptr);
+    Terminal->SetPorts(&ProgramPorts());
 }
 
 TEST_F(MainWindow, ValueResetReachesEveryElementOfEverySheet) {

@@ -5,6 +5,7 @@
 #include "instruments/uSendAnim.h"
 
 #include <QScreen>
+#include <csignal>
 
 using namespace quandor_test;
 
@@ -224,4 +225,15 @@ TEST(SendFeedbackLifetime, EndsWithItsOwner) {
     EXPECT_EQ(owner->findChildren<TAnim*>().size(), 2);
     delete owner; // must not leave a timer behind that touches the freed bar
     Process(200);
+}
+
+TEST_F(CommandLine, TerminationSignalDisconnectsAndClosesWithoutAsking) {
+    InstallTerminationHandlers(*form);
+    SelectPage(piRun);
+    form->ButtonConnectClick();
+    ASSERT_TRUE(Terminal->Connected());
+    std::raise(SIGTERM);
+    Process(50);
+    EXPECT_FALSE(Terminal->Connected());
+    EXPECT_FALSE(form->isVisible());
 }

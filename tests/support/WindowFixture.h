@@ -11,6 +11,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
+#include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -123,6 +124,8 @@ protected:
         ShowErrorMessage = [this](const QString& text) { errors << text; };
         form = std::make_unique<TMainForm>();
         MainInit(*form);
+        // Without devices: the tests connect with no ports unless they set their own.
+        ProgramPorts().RemoveAll();
         form->About = new TFormAbout(form.get());
         form->show();
         Process();

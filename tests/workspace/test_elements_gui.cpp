@@ -153,7 +153,7 @@ protected:
     }
     void TearDown() override {
         Terminal->Disconnect();
-        Terminal->SetPorts(nullptr);
+        Terminal->SetPorts(&ProgramPorts());
         WindowFixture::TearDown();
     }
     TQDElement* Output(const char* source) {
