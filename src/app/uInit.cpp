@@ -8,6 +8,7 @@
 #include "app/uTabBar.h"
 #include "app/uViewMode.h"
 #include "app/ulangstrings.h"
+#include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
@@ -80,6 +81,9 @@ void MainInit(TMainForm& form) {
     form.Hub = new THubGui(form);
     form.SheetSelect->Disconnect = [&form] { form.Hub->Disconnect(); };
     form.SheetSelect->HideIndicators = [] { ProgramPorts().HideIndicators(); };
+    form.SheetSelect->CompileInputs = [] {
+        if (Terminal->CompileInputs(TQDElement::AllElements())) TQDElement::RebuildDisplayList();
+    };
     form.Hub->OnHideIndicators = [] { ProgramPorts().HideIndicators(); };
 
     // Glyphs of the two simulation buttons.

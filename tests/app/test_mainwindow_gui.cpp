@@ -379,3 +379,47 @@ TEST_F(MainWindow, AboutBoxShowsVersion) {
         QStringLiteral("Version: V") + QLatin1String(QUANDOR_VERSION)));
     EXPECT_EQ(form->About->windowTitle(), QStringLiteral("Über Quandor"));
 }
+
+TEST_F(MainWindow, ReceiveFieldReachesInstrumentOnChannelOneAtOnce) {
+    auto* e = new TTestInstrument(TSheet::Current(), "#1");
+    SelectPage(piRun); // compiles the sources
+    ASSERT_TRUE(e->InputOk);
+    ASSERT_FALSE(Terminal->Connected());
+    form->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
+    Click(form->BitBtnRecvSimu);
+    EXPECT_EQ(e->Draws, 1);
+    EXPECT_EQ(e->Shown, 10);
+    EXPECT_EQ(NewestAnimColor(form->PanelRecvSimu), 0x008000u); // handled: green
+}
+
+TEST_F(MainWindow, SilentReceiveStoresButDoesNotEvaluate) {
+    auto* e = new TTestInstrument(TSheet::Current(), "#7+#8");
+    SelectPage(piRun);
+    form->EditSimulateRecv->setText(QStringLiteral("/#7F5;"));
+    Click(form->BitBtnRecvSimu);
+    EXPECT_EQ(e->Draws, 0);
+    EXPECT_EQ(NewestAnimColor(form->PanelRecvSimu), 0x0000FFu);
+    form->EditSimulateRecv->setText(QStringLiteral("#8F1;"));
+    Click(form->BitBtnRecvSimu);
+    EXPECT_EQ(e->Shown, 6);
+}
+
+TEST_F(MainWindow, TRefreshConcurrencyCommandFromReceiveThreadIsDrawnByTheTick) {
+    auto* e = new TTestInstrument(TSheet::Current(), "#3*2");
+    SelectPage(piRun);
+    form->ButtonConnectClick();
+    ASSERT_TRUE(Terminal->Connected());
+    Process(450);
+    const int before = e->Draws;
+    std::thread receiver([] {
+        for (int i = 1; i <= 500; ++i) {
+            const std::string cmd = "#3F" + std::to_string(i) + ";";
+            Terminal->ProcessCommand(cmd, nullptr, false);
+        }
+    });
+    receiver.join();
+    EXPECT_EQ(e->Draws, before); // stored, not drawn
+    Process(450);
+    EXPECT_EQ(e->Draws, before + 1);
+    EXPECT_EQ(e->Shown, 1000);
+}

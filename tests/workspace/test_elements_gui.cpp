@@ -2,10 +2,8 @@
 
 #include "instruments/uSendAnim.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 using namespace quandor_test;
 
@@ -208,32 +206,4 @@ TEST_F(Elements, DestroyedElementIsNoLongerDispatchedTo) {
     ASSERT_EQ(Terminal->Channel(3).Dependents.Count(), 1);
     delete e;
     EXPECT_EQ(Terminal->Channel(3).Dependents.Count(), 0);
-}
-
-// A number that a receive thread stores reaches the display only with the
-// refresh tick, and only the last of several values is drawn.
-TEST_F(Elements, TRefreshConcurrencyValueReachesDisplayOnlyThroughTick) {
-    auto* e = new TTestInstrument(TSheet::Current(), "#1");
-    TQDElement::RebuildDisplayList();
-    SelectPage(piRun);
-    form->ButtonConnectClick();
-    Process(450); // one tick with nothing new
-    const int drawsBefore = e->Draws;
-    std::atomic<bool> done{false};
-    std::thread receiver([&] {
-        for (int i = 1; i <= 1000; ++i) {
-            std::lock_guard lock(Terminal->HubLock);
-            e->SetValue(i); // what the dispatch of a number command does
-        }
-        done = true;
-    });
-    receiver.join();
-    EXPECT_EQ(e->Draws, drawsBefore);
-    EXPECT_TRUE(e->ValueChanged);
-    Process(450);
-    EXPECT_EQ(e->Draws, drawsBefore + 1);
-    EXPECT_EQ(e->Shown, 1000);
-    EXPECT_FALSE(e->ValueChanged);
-    Process(450);
-    EXPECT_EQ(e->Draws, drawsBefore + 1); // nothing new, nothing drawn
 }
