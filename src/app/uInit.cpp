@@ -10,6 +10,7 @@
 #include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
+#include "ports/uPortSets.h"
 #include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
@@ -30,6 +31,12 @@ static void InitQuandorResources() { Q_INIT_RESOURCE(quandor); }
 
 namespace {
 bool initialized = false;
+
+void DeclarePortSetsOnce() {
+    static bool declared = false;
+    if (!declared) DeclarePortSets(ProgramPorts());
+    declared = true;
+}
 
 // The glyph of a simulation button: the picture scaled into the button on light grey.
 QImage SimulationGlyph(const char* name, QSize size) {
@@ -70,6 +77,10 @@ void MainInit(TMainForm& form) {
     // The page tab bar; while the window is built the run page is selected.
     form.CreateTabBar();
     form.TabBar->Select(piRun);
+
+    // Entry sets: their order is the order in which sections are matched when reading.
+    TRunSheet::DeclareSheetSet();
+    DeclarePortSetsOnce();
 
     // The program starts with one serial port with default settings; a new project
     // has none, an opened one the ports of its file.

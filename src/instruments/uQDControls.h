@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formula/uCompiledElement.h"
+#include "project/uFileLoaderAccessors.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -64,7 +65,7 @@ struct TValueCopy {
     bool ValueIsNumber = false;
 };
 
-class TQDElement : public QWidget, public TCompiledElement {
+class TQDElement : public QWidget, public TCompiledElement, public TFLTarget {
     Q_OBJECT
 public:
     static constexpr int kMaxDenomLength = 32;

@@ -5,8 +5,16 @@
 #include "workspace/uSheetBckgnd.h"
 #include "workspace/uTabLeiste.h"
 
+#include "project/uFileLoader.h"
+
 #include <QMetaObject>
 #include <algorithm>
+
+namespace {
+TRunSheet* instance = nullptr;
+} // namespace
+
+TRunSheet* TRunSheet::Instance() { return instance; }
 
 TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(this)) {
     setAutoFillBackground(true);
@@ -16,10 +24,12 @@ TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(t
     connect(strip_, &TTabLeiste::MoveSheet, this, &TRunSheet::MoveSheet);
     connect(strip_, &TTabLeiste::SheetChanged, this, &TRunSheet::SheetChanged);
     SetSheetSwitch(this);
+    instance = this;
 }
 
 TRunSheet::~TRunSheet() {
     if (GetSheetSwitch() == this) SetSheetSwitch(nullptr);
+    if (instance == this) instance = nullptr;
     // Sheets go before the strip and the view they live in.
     auto sheets = TSheet::List();
     for (TSheet* s : sheets)
@@ -147,4 +157,31 @@ void TRunSheet::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+TSheet* TRunSheet::LoadTarget() {
+    if (TSheet::FirstSheetUnused) {
+        TSheet::FirstSheetUnused = false;
+        return TSheet::Current();
+    }
+    strip_->AddTab();
+    strip_->SelectTab(strip_->Count() - 1);
+    return TSheet::List().empty() ? nullptr : TSheet::List().back();
+}
+
+void TRunSheet::DeclareSheetSet() {
+    static bool declared = false;
+    if (declared) return;
+    declared = true;
+    auto& set = TFileLoad::DeclareSet<TSheet>("QDSHEET", []() -> TSheet* {
+        return instance ? instance->LoadTarget() : nullptr;
+    });
+    set.String("name", &TSheet::GetName, &TSheet::SetName);
+    set.String("picFile", &TSheet::GetPicFile, &TSheet::SetPicFile);
+    set.Enum("picMode", {"stretch", "fixWidth", "fixHeight", "orig"}, &TSheet::GetPicMode,
+             &TSheet::SetPicMode);
+    set.Integer("picWidth", &TSheet::GetPicWidth, &TSheet::SetPicWidth);
+    set.Integer("picHeight", &TSheet::GetPicHeight, &TSheet::SetPicHeight);
+    set.Color("bckColor", &TSheet::GetBckColor, &TSheet::SetBckColor);
+    set.Color("editColor", &TSheet::GetEditColor, &TSheet::SetEditColor);
 }

@@ -38,6 +38,13 @@ public:
     // New project: the first sheet only, empty, current and shown.
     void ResetSheets();
 
+    // The sheet that receives a sheet section being read: the first sheet while it
+    // is unused, else a new one behind a new tab, which becomes the current sheet.
+    TSheet* LoadTarget();
+    // The "QDSHEET" section; declared once, it serves whichever view exists.
+    static void DeclareSheetSet();
+    static TRunSheet* Instance();
+
     // The sheet function of formulas; called on receive threads.
     int SheetCount() const override { return sheetCount_.load(); }
     int VisibleSheet() const override { return visibleSheet_.load(); }

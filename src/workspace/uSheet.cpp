@@ -2,7 +2,9 @@
 
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
+#include "workspace/uRunSheet.h"
 #include "workspace/uSheetBckgnd.h"
+#include "workspace/uTabLeiste.h"
 
 #include <algorithm>
 
@@ -102,3 +104,40 @@ void TSheet::resizeEvent(QResizeEvent* e) {
     QScrollArea::resizeEvent(e);
     UpdateExtent();
 }
+
+// ---------------------------------------------------------------- file section
+
+void TSheet::GetName(std::string& s) {
+    auto* view = qobject_cast<TRunSheet*>(parentWidget());
+    s = view ? view->Strip()->GetCaption(IndexOf(this)).toStdString() : std::string();
+}
+
+void TSheet::SetName(std::string& s) {
+    if (auto* view = qobject_cast<TRunSheet*>(parentWidget()))
+        view->Strip()->SetCaption(IndexOf(this), QString::fromStdString(s));
+}
+
+void TSheet::GetPicFile(std::string& s) { s = background_->PicFile; }
+void TSheet::SetPicFile(std::string& s) { background_->PicFile = s; }
+void TSheet::GetPicMode(std::int32_t& v) { v = background_->PicMode; }
+
+void TSheet::SetPicMode(std::int32_t& v) {
+    if (v >= 0 && v <= 3) background_->PicMode = v;
+}
+
+void TSheet::GetPicWidth(std::int32_t& v) { v = background_->PicWidth; }
+
+void TSheet::SetPicWidth(std::int32_t& v) {
+    if (v <= 9000) background_->PicWidth = v;
+}
+
+void TSheet::GetPicHeight(std::int32_t& v) { v = background_->PicHeight; }
+
+void TSheet::SetPicHeight(std::int32_t& v) {
+    if (v <= 9000) background_->PicHeight = v;
+}
+
+void TSheet::GetBckColor(std::uint32_t& c) { c = background_->RunColor(); }
+void TSheet::SetBckColor(std::uint32_t& c) { background_->SetRunColor(c); }
+void TSheet::GetEditColor(std::uint32_t& c) { c = background_->EditColor(); }
+void TSheet::SetEditColor(std::uint32_t& c) { background_->SetEditColor(c); }

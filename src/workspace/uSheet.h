@@ -2,14 +2,18 @@
 // one list in tab order; the current sheet is the one shown.
 #pragma once
 
+#include "project/uFileLoaderAccessors.h"
+
 #include <QScrollArea>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TQDElement;
 class TSheetBckgnd;
 
-class TSheet : public QScrollArea {
+class TSheet : public QScrollArea, public TFLTarget {
     Q_OBJECT
 public:
     // A new sheet, not yet shown, appended to the sheet list.
@@ -29,6 +33,22 @@ public:
     void MoveElementToStart(TQDElement* e);
     // Destroys every element except inner output parts (their owners destroy those).
     void DeleteElements();
+
+    // Accessor pairs of the sheet's file section. The name is the tab's caption.
+    void GetName(std::string& s);
+    void SetName(std::string& s);
+    void GetPicFile(std::string& s);
+    void SetPicFile(std::string& s);
+    void GetPicMode(std::int32_t& v);
+    void SetPicMode(std::int32_t& v);
+    void GetPicWidth(std::int32_t& v);
+    void SetPicWidth(std::int32_t& v);
+    void GetPicHeight(std::int32_t& v);
+    void SetPicHeight(std::int32_t& v);
+    void GetBckColor(std::uint32_t& c);
+    void SetBckColor(std::uint32_t& c);
+    void GetEditColor(std::uint32_t& c);
+    void SetEditColor(std::uint32_t& c);
 
     // Repaints in the colour of the current mode.
     void UpdateColor();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TSheet;
 
@@ -10,7 +11,7 @@ public:
     static constexpr std::uint32_t kRunColor = 0xE9DCD1;
     static constexpr std::uint32_t kEditColor = 0xD2EAEC;
 
-    explicit TSheetBckgnd(TSheet* sheet) : sheet_(sheet) {}
+    explicit TSheetBckgnd(TSheet* sheet);
 
     TSheet* Sheet() const { return sheet_; }
     std::uint32_t RunColor() const { return runColor_; }
@@ -23,6 +24,12 @@ public:
     void SetEditColor(std::uint32_t& c);
 
     void Reset();
+
+    // Picture settings; modes 0 stretch, 1 fixed width, 2 fixed height, 3 original size.
+    std::string PicFile;
+    int PicMode = 1;
+    int PicWidth = 0;  // screen width by default
+    int PicHeight = 0; // screen height by default
 
 private:
     TSheet* sheet_;

@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "project/uFileLoader.h"
 #include "workspace/uSheetBckgnd.h"
 
 #include <thread>
@@ -285,4 +286,50 @@ TEST_F(Sheets, SheetGrowsToHoldItsInstruments) {
     int x = 1500;
     e->SetLeft(x);
     EXPECT_GE(TSheet::Current()->Canvas()->width(), 1500 + e->width());
+}
+
+// The sheets of the view as a project file sees them (no settings, ports or elements).
+struct SheetsOnlyProject : TFLProject {
+    TFLSection GeneralSettings() override { return {}; }
+    int InterfaceCount() override { return 0; }
+    TFLSection Interface(int) override { return {}; }
+    int SheetCount() override { return int(TSheet::List().size()); }
+    TFLSection Sheet(int i) override {
+        return {TFileLoad::FindSet("QDSHEET"), TSheet::List()[std::size_t(i)], false};
+    }
+    int ElementCount(int) override { return 0; }
+    TFLSection Element(int, int) override { return {}; }
+};
+
+TEST_F(Sheets, ThreeSheetSectionsFillTheFirstSheetAndAddTwo) {
+    TRunSheet::DeclareSheetSet();
+    TSheet* first = TSheet::Current();
+    TSheet::FirstSheetUnused = true;
+    TFileLoad::LoadText("QDSHEET\nname \"Kessel\"\nbckColor $00112233\n"
+                        "QDSHEET\nname \"Pumpe\"\n"
+                        "QDSHEET\nname \"Tank\"\npicMode orig\n");
+    EXPECT_EQ(Captions(), QStringList({"Kessel", "Pumpe", "Tank"}));
+    EXPECT_EQ(TSheet::List()[0], first);
+    EXPECT_EQ(first->Background()->RunColor(), 0x112233u);
+    EXPECT_EQ(TSheet::Current(), TSheet::List()[2]);
+    EXPECT_EQ(TSheet::List()[2]->Background()->PicMode, 3);
+    EXPECT_FALSE(TSheet::FirstSheetUnused);
+}
+
+TEST_F(Sheets, SheetSectionsRoundTrip) {
+    TRunSheet::DeclareSheetSet();
+    Strip()->AddTab();
+    Strip()->SetCaption(1, "Zweites Blatt");
+    std::uint32_t c = 0x0000FF;
+    TSheet::List()[1]->SetEditColor(c);
+    SheetsOnlyProject project;
+    const std::string text = TFileLoad::SaveText(project);
+    EXPECT_NE(text.find("name \"Blatt 1\""), std::string::npos);
+    EXPECT_NE(text.find("name \"Zweites Blatt\""), std::string::npos);
+    EXPECT_NE(text.find("picMode fixWidth"), std::string::npos);
+
+    view->ResetSheets();
+    TFileLoad::LoadText(text);
+    EXPECT_EQ(Captions(), QStringList({"Blatt 1", "Zweites Blatt"}));
+    EXPECT_EQ(TSheet::List()[1]->Background()->EditColor(), 0x0000FFu);
 }
