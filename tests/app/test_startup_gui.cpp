@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "app/uCmdArgs.h"
+#include "app/IconButton.h"
 #include "app/uProjectFiles.h"
 #include "instruments/uSendAnim.h"
 
@@ -67,10 +68,11 @@ TEST(CmdArgs, HelpAndVersion) {
 struct FakeFiles : TProjectFiles {
     bool result = true;
     std::string file, path;
+    int opens = 0, saves = 0;
     void New() override {}
-    void Open() override {}
+    void Open() override { ++opens; }
     void SaveAs() override {}
-    void Save() override {}
+    void Save() override { ++saves; }
     bool OpenFromCommandLine(const std::string& f, const std::string& p) override {
         file = f;
         path = p;
@@ -236,4 +238,23 @@ TEST_F(CommandLine, TerminationSignalDisconnectsAndClosesWithoutAsking) {
     Process(50);
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CommandLine, CtrlSAndCtrlOInTheWorksheetViewSaveAndOpen) {
+    form->Files = &files;
+    int editKeys = 0;
+    form->RunSheet->EditKeyHook = [&editKeys](QKeyEvent* e) {
+        ++editKeys;
+        return e->key() == Qt::Key_O; // edit mode consumes this one
+    };
+    Key(form->RunSheet, Qt::Key_S, Qt::ControlModifier);
+    Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(editKeys, 2);
+    EXPECT_EQ(files.saves, 1);
+    EXPECT_EQ(files.opens, 0);
+    form->RunSheet->EditKeyHook = nullptr;
+    Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(files.opens, 1);
+    Click(form->IconButtonSave);
+    EXPECT_EQ(files.saves, 2);
 }
