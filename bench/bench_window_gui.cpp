@@ -1,0 +1,84 @@
+// The GUI side of the receive path: a number command reaching a Qt instrument on
+// the receiving thread, and the refresh tick that draws what changed.
+#include "app/uHubGui.h"
+#include "app/uInit.h"
+#include "app/uMain.h"
+#include "app/uTabBar.h"
+#include "datapath/uTerminal.h"
+#include "instruments/uQDControls.h"
+#include "ports/uPorts.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A display instrument whose drawing is only the value hand-off.
+class TBenchInstrument : public TQDElement {
+public:
+    TBenchInstrument(TSheet* owner, const std::string& source) : TQDElement(owner) {
+        IOKind = ioNumericInput;
+        HasDisplay = true;
+        SetSource(source);
+    }
+    void UpdateDisplay() override { shown_ = TakeValue().Value; }
+    double shown_ = 0;
+};
+
+TMainForm* form = nullptr;
+
+void Compile() {
+    Terminal->CompileInputs(TQDElement::AllElements());
+    TQDElement::RebuildDisplayList();
+}
+
+void ClearSheet() {
+    TSheet::Current()->DeleteElements();
+    Compile();
+}
+
+// Receive thread's work for one number command: checks, store, formula, SetValue.
+void BM_NumberCommandToInstrument(benchmark::State& state) {
+    ClearSheet();
+    new TBenchInstrument(TSheet::Current(), "#1*2+1");
+    Compile();
+    for (auto _ : state) benchmark::DoNotOptimize(Terminal->ProcessCommand("#1F12.5;", nullptr, false));
+    ClearSheet();
+}
+BENCHMARK(BM_NumberCommandToInstrument);
+
+// One refresh tick over n instruments that all have a new value.
+void BM_InstrumentRefresh(benchmark::State& state) {
+    ClearSheet();
+    std::vector<TBenchInstrument*> all;
+    for (int i = 0; i < state.range(0); ++i) all.push_back(new TBenchInstrument(TSheet::Current(), "#1"));
+    Compile();
+    for (auto _ : state) {
+        for (auto* e : all) e->SetValue(1.5);
+        form->Hub->InstrumentRefresh();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    ClearSheet();
+}
+BENCHMARK(BM_InstrumentRefresh)->Arg(10)->Arg(100)->Arg(1000);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitResources();
+    TMainForm mainForm;
+    MainInit(mainForm);
+    ProgramPorts().RemoveAll();
+    form = &mainForm;
+    mainForm.TabBar->Select(0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
