@@ -59,7 +59,11 @@ void OnTerminationSignal(int) {
 } // namespace
 
 std::function<void(const QString&)> ShowErrorMessage = [](const QString& text) {
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Quandor"), text);
+    // The text may hold a file name from the command line: never read it as markup.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quandor"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 };
 
 void InitResources() { InitQuandorResources(); }

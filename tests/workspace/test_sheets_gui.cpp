@@ -203,6 +203,9 @@ TEST_F(Sheets, TabsThatDoNotFitScrollByPages) {
 TEST_F(Sheets, SelectingAHiddenTabScrollsItIntoView) {
     for (int i = 0; i < 9; ++i) Strip()->AddTab();
     Strip()->SelectTab(9);
+    Strip()->SelectTab(7);
+    SaveScreenshot(Strip(), QStringLiteral("sheet_tabs_scrolled"));
+    Strip()->SelectTab(9);
     EXPECT_EQ(Strip()->LastShown(), 9);
     EXPECT_TRUE(Strip()->Tab(9)->isVisible());
     const int first = Strip()->FirstShown();
