@@ -4,6 +4,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsColor.h"
 #include "instruments/uSendAnim.h"
+#include "project/uFileLoader.h"
 #include "workspace/uSheet.h"
 
 #include <QPainter>
@@ -244,6 +245,14 @@ void TQDElement::SetFrameWidth(int& w) {
 }
 
 void TQDElement::GetInitValue(double& v) { v = InitValue; }
+
+TQDElement* TQDElement::FinishClone(TQDElement* copy) {
+    if (!copy) return nullptr;
+    if (EntrySet) TFileLoad::ValueCopy(*EntrySet, *copy, *this);
+    copy->move(0, 0);
+    copy->PropertyChanged();
+    return copy;
+}
 
 void TQDElement::PropertyChanged() {
     if (EditComp && RefreshHandleHook) RefreshHandleHook(this);

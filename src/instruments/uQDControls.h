@@ -180,6 +180,10 @@ public:
     static std::function<void()> RefreshPropertiesHook;
 
 protected:
+    // The second half of every kind's Clone: copies each entry of the kind's set from
+    // this instrument to the new one, puts it at the top left and refreshes it.
+    TQDElement* FinishClone(TQDElement* copy);
+
     void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;
 

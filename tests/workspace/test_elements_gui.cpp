@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "instruments/uSendAnim.h"
+#include "project/uFileLoader.h"
 
 #include <cmath>
 #include <limits>
@@ -206,4 +207,40 @@ TEST_F(Elements, DestroyedElementIsNoLongerDispatchedTo) {
     ASSERT_EQ(Terminal->Channel(3).Dependents.Count(), 1);
     delete e;
     EXPECT_EQ(Terminal->Channel(3).Dependents.Count(), 0);
+}
+
+// A kind with an entry set, to show what cloning copies.
+class TCloneable : public TTestInstrument {
+public:
+    using TTestInstrument::TTestInstrument;
+    static TFLSet* Set;
+    TQDElement* Clone() override { return FinishClone(new TCloneable(TSheet::Current())); }
+};
+TFLSet* TCloneable::Set = nullptr;
+
+TEST_F(Elements, CloneCopiesTheEntriesAndPlacesTopLeft) {
+    if (!TCloneable::Set) {
+        auto& set = TFileLoad::DeclareSet<TCloneable>("QDTESTCLONE");
+        set.String("denom", &TQDElement::GetDenom, &TQDElement::SetDenom);
+        set.String("source", &TQDElement::GetSourceText, &TQDElement::SetSourceText);
+        set.IntXY("size", &TQDElement::GetWidth, &TQDElement::SetWidth, &TQDElement::GetHeight,
+                  &TQDElement::SetHeight);
+        set.Color("frameColor", &TQDElement::GetFrameColor, &TQDElement::SetFrameColor);
+        TCloneable::Set = &set;
+    }
+    auto* original = new TCloneable(TSheet::Current(), "#4+1");
+    original->EntrySet = TCloneable::Set;
+    original->setGeometry(50, 60, 140, 70);
+    std::string name = "Druck";
+    original->SetDenom(name);
+    std::uint32_t c = 0x0000FF;
+    original->SetFrameColor(c);
+    TQDElement* copy = original->Clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Denom, "Druck");
+    EXPECT_EQ(copy->Source, "#4+1");
+    EXPECT_EQ(copy->size(), QSize(140, 70));
+    EXPECT_EQ(copy->FrameColor, 0x0000FFu);
+    EXPECT_EQ(copy->pos(), QPoint(0, 0));
+    EXPECT_EQ(TSheet::Current()->Elements().back(), copy);
 }
