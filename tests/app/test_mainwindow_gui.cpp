@@ -128,11 +128,10 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     EXPECT_TRUE(form->Hub->RunLoopTimer().isActive());
     EXPECT_TRUE(form->Hub->RefreshTimer().isActive());
 
-    Process(450);
-    const std::uint32_t second = form->Alive->Fill();
-    Process(400);
-    const std::uint32_t third = form->Alive->Fill();
-    EXPECT_NE(second, third);
+    // Blinks: white and black in turn, with the refresh tick.
+    const std::uint32_t first = form->Alive->Fill();
+    EXPECT_TRUE(WaitFor([&] { return form->Alive->Fill() != first; }));
+    EXPECT_TRUE(WaitFor([&] { return form->Alive->Fill() == first; }));
 
     form->ButtonDisconnectClick();
     EXPECT_FALSE(Terminal->Connected());
@@ -175,8 +174,7 @@ TEST_F(MainWindow, LostPortEndsTheConnectionThroughTheRunLoop) {
     form->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     ports.lost = true;
-    Process(60);
-    EXPECT_FALSE(Terminal->Connected());
+    EXPECT_TRUE(WaitFor([] { return !Terminal->Connected(); }));
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
     Terminal->SetPorts(&ProgramPorts());
 }
@@ -409,7 +407,7 @@ TEST_F(MainWindow, TRefreshConcurrencyCommandFromReceiveThreadIsDrawnByTheTick) 
     SelectPage(piRun);
     form->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
-    Process(450);
+    WaitFor([] { return false; }, 450); // one tick with nothing new
     const int before = e->Draws;
     std::thread receiver([] {
         for (int i = 1; i <= 500; ++i) {
@@ -419,7 +417,8 @@ TEST_F(MainWindow, TRefreshConcurrencyCommandFromReceiveThreadIsDrawnByTheTick) 
     });
     receiver.join();
     EXPECT_EQ(e->Draws, before); // stored, not drawn
-    Process(450);
-    EXPECT_EQ(e->Draws, before + 1);
+    EXPECT_TRUE(WaitFor([&] { return e->Draws > before; }));
     EXPECT_EQ(e->Shown, 1000);
+    WaitFor([] { return false; }, 900); // later ticks: nothing new, nothing drawn
+    EXPECT_EQ(e->Draws, before + 1);
 }

@@ -5,6 +5,7 @@
 #include "app/uProjectFiles.h"
 #include "instruments/uSendAnim.h"
 
+#include <QPointer>
 #include <QScreen>
 #include <csignal>
 
@@ -200,18 +201,21 @@ TEST_P(SendFeedback, ColourSlideAndEnd) {
     const AnimCase c = GetParam();
     QWidget owner;
     owner.resize(200, 50);
-    auto* anim = new TAnim(&owner, 200, 6, c.state);
+    QPointer<TAnim> anim = new TAnim(&owner, 200, 6, c.state);
     ASSERT_NE(anim->Bar(), nullptr);
     EXPECT_EQ(TColorOf(anim->Bar()->palette().color(QPalette::Window)), c.color);
     EXPECT_EQ(anim->Bar()->geometry(), QRect(120, 0, 40, 6));
-    Process(TAnim::kIntervalMs * 3 + 10);
-    // Slides right in 13-pixel steps, never past 2 pixels left of the owner's edge.
-    if (!owner.findChildren<TAnim*>().isEmpty()) {
-        EXPECT_GT(anim->Bar()->x(), 120);
-        EXPECT_EQ((anim->Bar()->x() - 120) % 13, 0);
+    // Slides right in 13-pixel steps and ends 2 pixels left of the owner's edge.
+    int lastX = 120;
+    while (anim && anim->Bar()) {
+        const int x = anim->Bar()->x();
+        EXPECT_EQ((x - 120) % 13, 0);
+        EXPECT_LE(x, 120 + 5 * 13);
+        lastX = std::max(lastX, x);
+        Process(5);
     }
-    Process(TAnim::kIntervalMs * 6 + 100);
-    EXPECT_TRUE(owner.findChildren<TAnim*>().isEmpty());
+    EXPECT_GE(lastX, 120 + 4 * 13);
+    EXPECT_TRUE(WaitFor([&] { return owner.findChildren<TAnim*>().isEmpty(); }));
     EXPECT_EQ(owner.findChildren<QWidget*>().size(), 0);
 }
 
@@ -235,8 +239,7 @@ TEST_F(CommandLine, TerminationSignalDisconnectsAndClosesWithoutAsking) {
     form->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     std::raise(SIGTERM);
-    Process(50);
-    EXPECT_FALSE(Terminal->Connected());
+    EXPECT_TRUE(WaitFor([] { return !Terminal->Connected(); }));
     EXPECT_FALSE(form->isVisible());
 }
 
