@@ -151,6 +151,7 @@ void TMainForm::BuildHeader() {
     ConnectStatus3 = new TPanel(Menue, kSilver);
     ConnectStatus3->SetFrame(0x5A5A5A);
     StatusLabel = new QLabel(ulangstrings::sterdiscon, ConnectStatus3);
+    StatusLabel->setGeometry(1, 1, 98, 20);
     StatusLabel->setAlignment(Qt::AlignCenter);
     StatusLabel->setTextFormat(Qt::PlainText);
     QPalette lp = StatusLabel->palette();
@@ -584,7 +585,6 @@ void TMainForm::Arrange() {
     headerLine_->setGeometry(0, 29, w, 1);
     headerLine_->lower();
     ConnectStatus3->setGeometry(w - 140, 4, 100, 22);
-    StatusLabel->setGeometry(1, 1, 98, 20);
     IconButtonExtras->move(w - 29, 0);
     if (Alive->parentWidget() == Menue) Alive->move(w - 36, 6);
     ConnectStatus3->raise();

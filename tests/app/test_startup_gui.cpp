@@ -261,3 +261,12 @@ TEST_F(CommandLine, CtrlSAndCtrlOInTheWorksheetViewSaveAndOpen) {
     Click(form->IconButtonSave);
     EXPECT_EQ(files.saves, 2);
 }
+
+TEST_F(CommandLine, SecondInitMovesStatusLabelDownForGood) {
+    const int y = form->StatusLabel->y();
+    SecondInit(*form, TCmdArgs());
+    form->resize(1000, 600);
+    Process();
+    EXPECT_EQ(form->StatusLabel->y(), y + 2);
+    EXPECT_EQ(form->MemoHelpCons->font().pointSize(), 8);
+}
