@@ -625,9 +625,19 @@ void TMainForm::ShowPageView(TPageView view) {
     if (shown) shown->show();
 }
 
-void TMainForm::HidePropertyPanel() { PanelProperties->hide(); }
+void TMainForm::HidePropertyPanel() {
+    if (HidePropertiesHook)
+        HidePropertiesHook();
+    else
+        PanelProperties->hide();
+}
 
-void TMainForm::HideChannelTable() { PanelChannelArea->hide(); }
+void TMainForm::HideChannelTable() {
+    if (HideChannelTableHook)
+        HideChannelTableHook();
+    else
+        PanelChannelArea->hide();
+}
 
 // ---------------------------------------------------------------- handlers
 

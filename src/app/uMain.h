@@ -174,6 +174,10 @@ public:
     TFormAbout* About = nullptr;
     TProjectFiles* Files = nullptr;
     std::function<void(const QString&)> SetLanguage;
+    // The property editor and the channel table hide themselves their own way
+    // (a row being edited applies its value first); without them the panel just hides.
+    std::function<void()> HidePropertiesHook;
+    std::function<void()> HideChannelTableHook;
 
     // Start-up pieces (called in order by the start-up module).
     void CreateRunSheet();
