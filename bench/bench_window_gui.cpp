@@ -11,9 +11,29 @@
 #include "workspace/uSheet.h"
 
 #include <QApplication>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+namespace {
+std::atomic<long> Allocations{0};
+} // namespace
+
+// Counts allocations so that the "allocs/cmd" counter shows the receive path
+// allocates nothing per number command.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,7 +66,10 @@ void BM_NumberCommandToInstrument(benchmark::State& state) {
     ClearSheet();
     new TBenchInstrument(TSheet::Current(), "#1*2+1");
     Compile();
+    const long before = Allocations.load();
     for (auto _ : state) benchmark::DoNotOptimize(Terminal->ProcessCommand("#1F12.5;", nullptr, false));
+    state.counters["allocs/cmd"] =
+        double(Allocations.load() - before) / double(std::max<long>(1, long(state.iterations())));
     ClearSheet();
 }
 BENCHMARK(BM_NumberCommandToInstrument);
@@ -57,6 +80,7 @@ void BM_InstrumentRefresh(benchmark::State& state) {
     std::vector<TBenchInstrument*> all;
     for (int i = 0; i < state.range(0); ++i) all.push_back(new TBenchInstrument(TSheet::Current(), "#1"));
     Compile();
+    // Each round stores a value in every instrument (the receive side) and draws them.
     for (auto _ : state) {
         for (auto* e : all) e->SetValue(1.5);
         form->Hub->InstrumentRefresh();
