@@ -29,11 +29,21 @@ std::atomic<long> Allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -67,7 +77,8 @@ void BM_NumberCommandToInstrument(benchmark::State& state) {
     new TBenchInstrument(TSheet::Current(), "#1*2+1");
     Compile();
     const long before = Allocations.load();
-    for (auto _ : state) benchmark::DoNotOptimize(Terminal->ProcessCommand("#1F12.5;", nullptr, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Terminal->ProcessCommand("#1F12.5;", nullptr, false));
     state.counters["allocs/cmd"] =
         double(Allocations.load() - before) / double(std::max<long>(1, long(state.iterations())));
     ClearSheet();
@@ -78,11 +89,13 @@ BENCHMARK(BM_NumberCommandToInstrument);
 void BM_InstrumentRefresh(benchmark::State& state) {
     ClearSheet();
     std::vector<TBenchInstrument*> all;
-    for (int i = 0; i < state.range(0); ++i) all.push_back(new TBenchInstrument(TSheet::Current(), "#1"));
+    for (int i = 0; i < state.range(0); ++i)
+        all.push_back(new TBenchInstrument(TSheet::Current(), "#1"));
     Compile();
     // Each round stores a value in every instrument (the receive side) and draws them.
     for (auto _ : state) {
-        for (auto* e : all) e->SetValue(1.5);
+        for (auto* e : all)
+            e->SetValue(1.5);
         form->Hub->InstrumentRefresh();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,7 +1,8 @@
 // Draws the program's own pictures (button icons, arrows, flags) as PNG files.
 // Build and run once when a picture changes:
 //   g++ -std=c++20 -fPIC tools/make_pictures.cpp -o /tmp/make_pictures \
-//       $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen /tmp/make_pictures resources/pictures
+//       $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen /tmp/make_pictures
+//       resources/pictures
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -71,10 +72,11 @@ void disk(QPainter& p, QRectF r) {
     p.setBrush(kBlue);
     p.drawRoundedRect(r, 2, 2);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(r.left() + r.width() * 0.22, r.top() + 1, r.width() * 0.56, r.height() * 0.38));
+    p.drawRect(
+        QRectF(r.left() + r.width() * 0.22, r.top() + 1, r.width() * 0.56, r.height() * 0.38));
     p.setBrush(QColor(0xd0, 0xd0, 0xd0));
-    p.drawRect(QRectF(r.left() + r.width() * 0.25, r.bottom() - r.height() * 0.35,
-                      r.width() * 0.5, r.height() * 0.35));
+    p.drawRect(QRectF(r.left() + r.width() * 0.25, r.bottom() - r.height() * 0.35, r.width() * 0.5,
+                      r.height() * 0.35));
 }
 
 void arrowRight(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.2) {
@@ -211,10 +213,12 @@ int main(int argc, char** argv) {
     save("extras", 27, 27, [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(kDark);
-        for (int i = 0; i < 3; ++i) p.drawRoundedRect(QRectF(6, 7 + i * 5.5, 15, 2.6), 1, 1);
+        for (int i = 0; i < 3; ++i)
+            p.drawRoundedRect(QRectF(6, 7 + i * 5.5, 15, 2.6), 1, 1);
     });
     save("verbinden_klein", 27, 27, [](QPainter& p) { plug(p, 27, true, kGreen); });
-    save("trennen_klein", 27, 27, [](QPainter& p) { plug(p, 27, false, QColor(0xc0, 0xc0, 0xc0)); });
+    save("trennen_klein", 27, 27,
+         [](QPainter& p) { plug(p, 27, false, QColor(0xc0, 0xc0, 0xc0)); });
     save("vollfenster_ende", 27, 27, [](QPainter& p) { corners(p, QRectF(6, 6, 15, 15), false); });
     save("vollbild_ende", 27, 27, [](QPainter& p) { corners(p, QRectF(5, 5, 17, 17), false); });
     save("schliessen", 27, 27, [](QPainter& p) {
@@ -246,7 +250,8 @@ int main(int argc, char** argv) {
     save("kanalliste", 24, 24, [](QPainter& p) {
         frameRect(p, QRectF(4, 3, 16, 18), Qt::white);
         p.setPen(pen(kBlue, 1.5));
-        for (int i = 0; i < 4; ++i) p.drawLine(QPointF(7, 7 + i * 4), QPointF(17, 7 + i * 4));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(7, 7 + i * 4), QPointF(17, 7 + i * 4));
     });
     save("hintergrund", 24, 24, [](QPainter& p) {
         frameRect(p, QRectF(3, 4, 18, 16), QColor(0xd1, 0xdc, 0xe9));
@@ -287,7 +292,8 @@ int main(int argc, char** argv) {
         p.drawRect(QRectF(6, 6, 20, 3));
         p.drawRect(QRectF(13, 3, 6, 3));
         p.setPen(pen(kDark, 1.2));
-        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(12.5 + i * 3.5, 12), QPointF(12.5 + i * 3.5, 25));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(12.5 + i * 3.5, 12), QPointF(12.5 + i * 3.5, 25));
     });
     save("seriell", 32, 32, [](QPainter& p) {
         p.setPen(pen(kDark, 1.3));
@@ -296,8 +302,10 @@ int main(int argc, char** argv) {
         d << QPointF(3, 10) << QPointF(29, 10) << QPointF(25, 22) << QPointF(7, 22);
         p.drawPolygon(d);
         p.setBrush(Qt::white);
-        for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(8 + i * 4, 14), 1.2, 1.2);
-        for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(10 + i * 4, 18), 1.2, 1.2);
+        for (int i = 0; i < 5; ++i)
+            p.drawEllipse(QPointF(8 + i * 4, 14), 1.2, 1.2);
+        for (int i = 0; i < 4; ++i)
+            p.drawEllipse(QPointF(10 + i * 4, 18), 1.2, 1.2);
     });
     save("udp", 32, 32, [](QPainter& p) {
         p.setPen(pen(kDark, 1.3));
@@ -360,7 +368,8 @@ int main(int argc, char** argv) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xff, 0xde, 0x00));
         p.drawEllipse(QPointF(3.5, 3), 1.6, 1.6);
-        for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(6.5 + (i % 2), 1.3 + i * 1.3), 0.6, 0.6);
+        for (int i = 0; i < 4; ++i)
+            p.drawEllipse(QPointF(6.5 + (i % 2), 1.3 + i * 1.3), 0.6, 0.6);
     });
 
     // Program icon.

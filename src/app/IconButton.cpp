@@ -37,7 +37,9 @@ QPixmap KeyedPixmap(const QImage& picture, const QColor& key) {
     return QPixmap::fromImage(img);
 }
 
-void TIconButton::RebuildBuffer() { buffer_ = KeyedPixmap(picture_, alpha_); }
+void TIconButton::RebuildBuffer() {
+    buffer_ = KeyedPixmap(picture_, alpha_);
+}
 
 void TIconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -66,7 +68,8 @@ void TIconButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void TIconButton::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    const bool click =
+        pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressed_ = false;
     if (click) emit clicked();
 }

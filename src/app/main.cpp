@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     QStringList rawArgs;
-    for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
     const QString info = InfoRequest(rawArgs);
     if (!info.isEmpty()) {
         std::fputs(info.toLocal8Bit().constData(), stdout);
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
 
     // The toolkit has taken its own options out of argv by now.
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
 
     TMainForm form;
     MainInit(form);

@@ -52,7 +52,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
 }
 
 QString TFormAbout::VersionText() {
-    const QString platform = sizeof(void*) == 8 ? QStringLiteral(" (Linux64)") : QStringLiteral(" (Linux32)");
+    const QString platform =
+        sizeof(void*) == 8 ? QStringLiteral(" (Linux64)") : QStringLiteral(" (Linux32)");
     return saboutversion + QStringLiteral("V") + QLatin1String(QUANDOR_VERSION) + platform + '\n' +
            saboutdate + BuildDate();
 }
@@ -61,6 +62,7 @@ void TFormAbout::SetTexts() {
     MemoVersion->setPlainText(VersionText());
     MemoInfo->setPlainText(QStringLiteral(
         "Anzeigen und Bedienen von Geräten an seriellen Schnittstellen und UDP-Verbindungen. "
-        "Messwerte und Befehle werden als Klartext ausgetauscht, z.B. #5F12.3; (Kanal 5, Zahl 12.3)."));
+        "Messwerte und Befehle werden als Klartext ausgetauscht, z.B. #5F12.3; (Kanal 5, Zahl "
+        "12.3)."));
     MemoLibs->setPlainText(QStringLiteral("Qt %1\nC++20").arg(QLatin1String(qVersion())));
 }

@@ -38,19 +38,19 @@ QString InfoRequest(const QStringList& arguments) {
             return QStringLiteral("Quandor %1\n").arg(QLatin1String(QUANDOR_VERSION));
         if (a == QLatin1String("--help"))
             return QStringLiteral(
-                       "Usage: quandor [PROJECT.qndr] [OPTION]...\n"
-                       "Displays and operates devices on serial lines and UDP sockets.\n"
-                       "\n"
-                       "  PROJECT.qndr   open this project (must be the first argument)\n"
-                       "  -runmode       start on the run page (only after a project)\n"
-                       "  -connect       start on the run page and connect (only after a project)\n"
-                       "  -fullwindow    show the worksheets in the whole window\n"
-                       "  -fullscreen    show the worksheets on the whole screen\n"
-                       "  -lang=de|en|zh language of the user interface (German by default)\n"
-                       "  --help         show this help and exit\n"
-                       "  --version      show the version and exit\n"
-                       "\n"
-                       "SIGINT and SIGTERM disconnect all interfaces and end the program.\n");
+                "Usage: quandor [PROJECT.qndr] [OPTION]...\n"
+                "Displays and operates devices on serial lines and UDP sockets.\n"
+                "\n"
+                "  PROJECT.qndr   open this project (must be the first argument)\n"
+                "  -runmode       start on the run page (only after a project)\n"
+                "  -connect       start on the run page and connect (only after a project)\n"
+                "  -fullwindow    show the worksheets in the whole window\n"
+                "  -fullscreen    show the worksheets on the whole screen\n"
+                "  -lang=de|en|zh language of the user interface (German by default)\n"
+                "  --help         show this help and exit\n"
+                "  --version      show the version and exit\n"
+                "\n"
+                "SIGINT and SIGTERM disconnect all interfaces and end the program.\n");
     }
     return QString();
 }

@@ -25,9 +25,13 @@ THubGui::~THubGui() {
     Terminal->SetObserver(nullptr);
 }
 
-void THubGui::Connect() { Terminal->Connect(); }
+void THubGui::Connect() {
+    Terminal->Connect();
+}
 
-void THubGui::Disconnect() { Terminal->Disconnect(); }
+void THubGui::Disconnect() {
+    Terminal->Disconnect();
+}
 
 void THubGui::InstrumentRefresh() {
     for (TQDElement* e : TQDElement::DisplayList())
@@ -36,7 +40,9 @@ void THubGui::InstrumentRefresh() {
     form_.Alive->SetFill(blink_ ? 0xFFFFFF : 0x000000);
 }
 
-void THubGui::HideCompileState() { TQDElement::HideCompileState(); }
+void THubGui::HideCompileState() {
+    TQDElement::HideCompileState();
+}
 
 void THubGui::StateChanged(THubState state) {
     switch (state) {
@@ -65,9 +71,13 @@ void THubGui::StateChanged(THubState state) {
     }
 }
 
-void THubGui::ConsoleStart() { Call(OnConsoleStart); }
+void THubGui::ConsoleStart() {
+    Call(OnConsoleStart);
+}
 
-void THubGui::ConsoleStop() { Call(OnConsoleStop); }
+void THubGui::ConsoleStop() {
+    Call(OnConsoleStop);
+}
 
 void THubGui::StreamingStart() {
     refresh_.start();
@@ -87,7 +97,9 @@ void THubGui::ConnectFailed() {
     if (form_.TabBar) form_.TabBar->Select(piInterface);
 }
 
-void THubGui::RefreshRequest() { InstrumentRefresh(); }
+void THubGui::RefreshRequest() {
+    InstrumentRefresh();
+}
 
 void THubGui::FlushRequest() {
     Call(OnFlushTerminal);

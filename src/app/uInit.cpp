@@ -27,7 +27,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-static void InitQuandorResources() { Q_INIT_RESOURCE(quandor); }
+static void InitQuandorResources() {
+    Q_INIT_RESOURCE(quandor);
+}
 
 namespace {
 bool initialized = false;
@@ -66,9 +68,13 @@ std::function<void(const QString&)> ShowErrorMessage = [](const QString& text) {
     box.exec();
 };
 
-void InitResources() { InitQuandorResources(); }
+void InitResources() {
+    InitQuandorResources();
+}
 
-bool ProgramInitialized() { return initialized; }
+bool ProgramInitialized() {
+    return initialized;
+}
 
 void MainInit(TMainForm& form) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
@@ -143,9 +149,12 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
 
     if (args.HasProject()) {
         const TProjectLocation where = ResolveProjectArgument(args.First(), QDir::currentPath());
-        const bool ok = form.Files && form.Files->OpenFromCommandLine(where.FileName.toStdString(),
-                                                                      where.ProjectPath.toStdString());
-        if (!ok) ShowErrorMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") + where.FileName + '"');
+        const bool ok =
+            form.Files && form.Files->OpenFromCommandLine(where.FileName.toStdString(),
+                                                          where.ProjectPath.toStdString());
+        if (!ok)
+            ShowErrorMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") + where.FileName +
+                             '"');
         form.TabBar->Select(piEdit);
         form.RunSheet->Strip()->SelectTab(0);
     }

@@ -143,9 +143,11 @@ void TMainForm::BuildHeader() {
 
     IconButtonNeu = MakeIconButton(Menue, "neu", QStringLiteral("Neu"), 0);
     IconButtonOeffnen = MakeIconButton(Menue, "oeffnen", QStringLiteral("Öffnen"), 30);
-    IconButtonSaveAs = MakeIconButton(Menue, "speichernunter", QStringLiteral("Speichern unter..."), 60);
+    IconButtonSaveAs =
+        MakeIconButton(Menue, "speichernunter", QStringLiteral("Speichern unter..."), 60);
     IconButtonSave = MakeIconButton(Menue, "speichern", QStringLiteral("Speichern"), 90);
-    for (int x : {29, 59, 89, 119}) (new TLine(Menue, 0xACACAC))->setGeometry(x, 0, 1, 29);
+    for (int x : {29, 59, 89, 119})
+        (new TLine(Menue, 0xACACAC))->setGeometry(x, 0, 1, 29);
     headerLine_ = new TLine(Menue, 0x8F8F8F);
 
     ConnectStatus3 = new TPanel(Menue, kSilver);
@@ -296,7 +298,8 @@ void TMainForm::BuildRunPage() {
     connect(ButtonValReset, &TRibbonButton::clicked, this, &TMainForm::ButtonValResetClick);
     connect(BitBtnRecvSimu, &TRibbonButton::clicked, this, &TMainForm::SimulateRecv);
     connect(BitBtnSendSimu, &TRibbonButton::clicked, this, &TMainForm::SimulateSend);
-    connect(CheckBoxCompileState, &QCheckBox::toggled, this, &TMainForm::CheckBoxCompileStateChange);
+    connect(CheckBoxCompileState, &QCheckBox::toggled, this,
+            &TMainForm::CheckBoxCompileStateChange);
     connect(ButtonFullWindow, &TRibbonButton::clicked, this, [] { TViewMode::FullWindow(); });
     connect(ButtonFullScreen, &TRibbonButton::clicked, this, [] { TViewMode::FullScreen(); });
     EditSimulateRecv->installEventFilter(this);
@@ -347,7 +350,8 @@ void TMainForm::BuildConsolePage() {
     for (TPanel* swatch : {ConsFontColor, ConsBackColor}) {
         swatch->SetFrame(kSwatchFrame);
         swatch->setCursor(Qt::PointingHandCursor);
-        connect(swatch, &TPanel::entered, swatch, [swatch] { swatch->SetFrame(kSwatchHoverFrame); });
+        connect(swatch, &TPanel::entered, swatch,
+                [swatch] { swatch->SetFrame(kSwatchHoverFrame); });
         connect(swatch, &TPanel::left, swatch, [swatch] { swatch->SetFrame(kSwatchFrame); });
     }
     RibbonButton1 = Small(p, QString(), "schriftart", 444, 18, 30);
@@ -435,7 +439,8 @@ void TMainForm::BuildStrips() {
     FullWindowMenu = new TPanel(this, kSilver);
     FullWindowMenu->resize(90, 29);
     FullWindowMenu->hide();
-    ButtonFWConnect = MakeIconButton(FullWindowMenu, "verbinden_klein", ulangstrings::sbuttonconnect, 0);
+    ButtonFWConnect =
+        MakeIconButton(FullWindowMenu, "verbinden_klein", ulangstrings::sbuttonconnect, 0);
     ButtonFWDisconnect =
         MakeIconButton(FullWindowMenu, "trennen_klein", ulangstrings::sbuttondisconnect, 30);
     ButtonStopFullWindow = MakeIconButton(FullWindowMenu, "vollfenster_ende", QString(), 60);
@@ -443,7 +448,8 @@ void TMainForm::BuildStrips() {
     FullScreenMenu = new TPanel(this, kSilver);
     FullScreenMenu->resize(119, 29);
     FullScreenMenu->hide();
-    ButtonFSConnect = MakeIconButton(FullScreenMenu, "verbinden_klein", ulangstrings::sbuttonconnect, 0);
+    ButtonFSConnect =
+        MakeIconButton(FullScreenMenu, "verbinden_klein", ulangstrings::sbuttonconnect, 0);
     ButtonFSDisconnect =
         MakeIconButton(FullScreenMenu, "trennen_klein", ulangstrings::sbuttondisconnect, 30);
     ButtonStopFullScreen = MakeIconButton(FullScreenMenu, "vollbild_ende", QString(), 60);
@@ -472,19 +478,23 @@ QMenu* TMainForm::Palette(TRibbonButton* button,
     }
     // Kinds that are not built into this program are offered, but disabled.
     connect(menu, &QMenu::aboutToShow, menu, [this, kinds] {
-        for (int kind : kinds) palette_[kind]->setEnabled(TQDElement::KindAvailable(TInstrumentKind(kind)));
+        for (int kind : kinds)
+            palette_[kind]->setEnabled(TQDElement::KindAvailable(TInstrumentKind(kind)));
     });
-    connect(button, &TRibbonButton::clicked, menu, [menu, button] { menu->popup(PopupPoint(button)); });
+    connect(button, &TRibbonButton::clicked, menu,
+            [menu, button] { menu->popup(PopupPoint(button)); });
     return menu;
 }
 
 void TMainForm::BuildPopups() {
-    Popup_AnalogDigital = Palette(ButtonInstAD, {{QStringLiteral("Numerische Anzeige"), ikNumericDisp},
-                                                 {QStringLiteral("Numerische Ausgabe"), ikNumericOut},
-                                                 {QStringLiteral("Analogeanzeige/-schieber"), ikAnalogDisp},
-                                                 {QStringLiteral("Balkenanzeige"), ikBargraph}});
-    Popup_Diagramme = Palette(ButtonInstChart, {{QStringLiteral("Zeitdiagramm"), ikTimeChart},
-                                                {QStringLiteral("Mehrfachzeitdiagramm"), ikMultiTimeChart}});
+    Popup_AnalogDigital =
+        Palette(ButtonInstAD, {{QStringLiteral("Numerische Anzeige"), ikNumericDisp},
+                               {QStringLiteral("Numerische Ausgabe"), ikNumericOut},
+                               {QStringLiteral("Analogeanzeige/-schieber"), ikAnalogDisp},
+                               {QStringLiteral("Balkenanzeige"), ikBargraph}});
+    Popup_Diagramme =
+        Palette(ButtonInstChart, {{QStringLiteral("Zeitdiagramm"), ikTimeChart},
+                                  {QStringLiteral("Mehrfachzeitdiagramm"), ikMultiTimeChart}});
     Popup_Textinstrum = Palette(ButtonInstText, {{QStringLiteral("Fernanzeige"), ikRemoteLabel},
                                                  {QStringLiteral("Zeichenausgabe"), ikStringSend}});
     Popup_Schaltinstrum = Palette(ButtonInstSwitches, {{QStringLiteral("Taster"), ikButton},
@@ -493,15 +503,17 @@ void TMainForm::BuildPopups() {
                                              {QStringLiteral("Bildanzeige"), ikPicture}});
     Popup_Erweitert = Palette(ButtonInstExt, {{QStringLiteral("E/A-Kanal"), ikInOut},
                                               {QStringLiteral("Dateirekorder"), ikFileRec}});
-    for (QAction* a : palette_) a->setEnabled(false);
+    for (QAction* a : palette_)
+        a->setEnabled(false);
 
     Popup_Extras = new QMenu(this);
     MenuSprache = Popup_Extras->addMenu(QStringLiteral("Sprache"));
     auto lang = [this](const char* flag, const QString& caption, const char* code) {
-        return MenuSprache->addAction(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(flag))),
-                                      caption, this, [this, code] {
-                                          if (SetLanguage) SetLanguage(QString::fromLatin1(code));
-                                      });
+        return MenuSprache->addAction(
+            QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(flag))), caption, this,
+            [this, code] {
+                if (SetLanguage) SetLanguage(QString::fromLatin1(code));
+            });
     };
     MenuItem_de = lang("flag_de", QStringLiteral("Deutsch"), "de");
     MenuItem_en = lang("flag_en", QStringLiteral("English"), "en");
@@ -548,19 +560,32 @@ void TMainForm::UpdateCaptions() {
     using namespace ulangstrings;
     if (TabBar) TabBar->SetCaptions({stabrun, stabedit, stabconsole, stabterminal, stabinterface});
     const std::pair<TRibbonButton*, const QString*> captions[] = {
-        {ButtonConnect, &sbuttonconnect},         {ButtonDisconnect, &sbuttondisconnect},
-        {ButtonValReset, &sbuttonvalreset},       {ButtonFullWindow, &sbuttonfullwindow},
-        {ButtonFullScreen, &sbuttonfullscreen},   {ButtonDelete, &sbuttondelete},
-        {ButtonInstAD, &sbuttoninstad},           {ButtonInstChart, &sbuttoninstchart},
-        {ButtonInstText, &sbuttoninsttext},       {ButtonInstSwitches, &sbuttoninstswitches},
-        {ButtonInstOpt, &sbuttoninstopt},         {ButtonInstExt, &sbuttoninstext},
-        {ButtonKanalliste, &sbuttonkanalliste},   {ButtonHintergrund, &sbuttonhintergrund},
-        {ButtonClear1, &sbuttonclear},            {ButtonConnect2, &sbuttonconnect},
-        {ButtonDisconnect2, &sbuttondisconnect},  {ButtonClear, &sbuttonclear},
-        {ButtonConnect3, &sbuttonconnect},        {ButtonDisconnect3, &sbuttondisconnect},
-        {BitBtnEntf, &sbuttonentf},               {BitBtnCom, &sbuttoncom},
-        {BitBtnUDP, &sbuttonudp},                 {ButtonTest, &sbuttontest}};
-    for (const auto& [button, text] : captions) button->SetCaption(*text);
+        {ButtonConnect, &sbuttonconnect},
+        {ButtonDisconnect, &sbuttondisconnect},
+        {ButtonValReset, &sbuttonvalreset},
+        {ButtonFullWindow, &sbuttonfullwindow},
+        {ButtonFullScreen, &sbuttonfullscreen},
+        {ButtonDelete, &sbuttondelete},
+        {ButtonInstAD, &sbuttoninstad},
+        {ButtonInstChart, &sbuttoninstchart},
+        {ButtonInstText, &sbuttoninsttext},
+        {ButtonInstSwitches, &sbuttoninstswitches},
+        {ButtonInstOpt, &sbuttoninstopt},
+        {ButtonInstExt, &sbuttoninstext},
+        {ButtonKanalliste, &sbuttonkanalliste},
+        {ButtonHintergrund, &sbuttonhintergrund},
+        {ButtonClear1, &sbuttonclear},
+        {ButtonConnect2, &sbuttonconnect},
+        {ButtonDisconnect2, &sbuttondisconnect},
+        {ButtonClear, &sbuttonclear},
+        {ButtonConnect3, &sbuttonconnect},
+        {ButtonDisconnect3, &sbuttondisconnect},
+        {BitBtnEntf, &sbuttonentf},
+        {BitBtnCom, &sbuttoncom},
+        {BitBtnUDP, &sbuttonudp},
+        {ButtonTest, &sbuttontest}};
+    for (const auto& [button, text] : captions)
+        button->SetCaption(*text);
     MemoHelpCons->setPlainText(shelpcons);
     MemoHelpTerm->setPlainText(shelpterm);
     MemoHelpInterf->setPlainText(shelpinterf);
@@ -607,7 +632,9 @@ void TMainForm::Arrange() {
         memo->resize(std::max(120, w - memo->x() - 8), memo->height());
 }
 
-void TMainForm::resizeEvent(QResizeEvent*) { Arrange(); }
+void TMainForm::resizeEvent(QResizeEvent*) {
+    Arrange();
+}
 
 // ---------------------------------------------------------------- page host
 
@@ -616,8 +643,8 @@ void TMainForm::SetRibbonPage(int index) {
 }
 
 void TMainForm::ShowPageView(TPageView view) {
-    QWidget* shown = view == pvConsole    ? ConsoleView
-                     : view == pvTerminal ? TerminalView
+    QWidget* shown = view == pvConsole     ? ConsoleView
+                     : view == pvTerminal  ? TerminalView
                      : view == pvInterface ? InterfaceView
                                            : static_cast<QWidget*>(RunSheet);
     for (QWidget* w : {static_cast<QWidget*>(RunSheet), ConsoleView, TerminalView, InterfaceView})
@@ -675,18 +702,23 @@ void TMainForm::SimulateRecv() {
 
 void TMainForm::SimulateSend() {
     bool sent = false;
-    if (Terminal->Connected()) sent = Terminal->SimulateSend(EditSimulateSend->text().toStdString());
+    if (Terminal->Connected())
+        sent = Terminal->SimulateSend(EditSimulateSend->text().toStdString());
     new TAnim(PanelSendSimu, PanelSendSimu->width(), PanelSendSimu->height(),
               sent ? ssSent : ssNotSent);
 }
 
-void TMainForm::IconButtonExtrasClick() { Popup_Extras->popup(PopupPoint(IconButtonExtras)); }
+void TMainForm::IconButtonExtrasClick() {
+    Popup_Extras->popup(PopupPoint(IconButtonExtras));
+}
 
 void TMainForm::MenuItem_AboutClick() {
     if (About) About->exec();
 }
 
-void TMainForm::ButtonFSCloseClick() { close(); }
+void TMainForm::ButtonFSCloseClick() {
+    close();
+}
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // Enter in a simulation field presses its button and inserts nothing.

@@ -14,5 +14,6 @@ public:
     // A project named on the command line: empties the project, reads the file with
     // the given project directory and shows its name in the title. Returns whether
     // the file could be read.
-    virtual bool OpenFromCommandLine(const std::string& fileName, const std::string& projectPath) = 0;
+    virtual bool OpenFromCommandLine(const std::string& fileName,
+                                     const std::string& projectPath) = 0;
 };

@@ -24,11 +24,26 @@ public:
     void SetAlpha(const QColor& alpha);
     void SetCaption(const QString& caption);
     QString Caption() const { return caption_; }
-    void SetTextLeft(int v) { textLeft_ = v; update(); }
-    void SetTextTop(int v) { textTop_ = v; update(); }
-    void SetPicLeft(int v) { picLeft_ = v; update(); }
-    void SetPicTop(int v) { picTop_ = v; update(); }
-    void SetAlignHorz(bool v) { alignHorz_ = v; update(); }
+    void SetTextLeft(int v) {
+        textLeft_ = v;
+        update();
+    }
+    void SetTextTop(int v) {
+        textTop_ = v;
+        update();
+    }
+    void SetPicLeft(int v) {
+        picLeft_ = v;
+        update();
+    }
+    void SetPicTop(int v) {
+        picTop_ = v;
+        update();
+    }
+    void SetAlignHorz(bool v) {
+        alignHorz_ = v;
+        update();
+    }
 
     const TRibbonColors& Colors() const { return *colors_; }
     bool Hovered() const { return hovered_; }

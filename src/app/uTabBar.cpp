@@ -61,24 +61,28 @@ TTabBar::TTabBar(QWidget* parent, int count) : QWidget(parent) {
 }
 
 void TTabBar::SetCaptions(const QStringList& captions) {
-    for (int i = 0; i < Count() && i < captions.size(); ++i) tabs_[std::size_t(i)]->SetCaption(captions[i]);
+    for (int i = 0; i < Count() && i < captions.size(); ++i)
+        tabs_[std::size_t(i)]->SetCaption(captions[i]);
 }
 
 void TTabBar::SetWidths(const std::vector<int>& widths) {
-    for (int i = 0; i < Count() && i < int(widths.size()); ++i) widths_[std::size_t(i)] = widths[std::size_t(i)];
+    for (int i = 0; i < Count() && i < int(widths.size()); ++i)
+        widths_[std::size_t(i)] = widths[std::size_t(i)];
     Arrange();
 }
 
 QRect TTabBar::TabRect(int index) const {
     int x = 2;
-    for (int i = 0; i < index; ++i) x += widths_[std::size_t(i)] + 1;
+    for (int i = 0; i < index; ++i)
+        x += widths_[std::size_t(i)] + 1;
     const int w = widths_[std::size_t(index)];
     if (index == active_) return QRect(x - 2, 0, w + 4, height());
     return QRect(x, 4, w, height() - 4);
 }
 
 void TTabBar::Arrange() {
-    for (int i = 0; i < Count(); ++i) tabs_[std::size_t(i)]->setGeometry(TabRect(i));
+    for (int i = 0; i < Count(); ++i)
+        tabs_[std::size_t(i)]->setGeometry(TabRect(i));
     if (active_ >= 0) tabs_[std::size_t(active_)]->raise();
     update();
 }
@@ -98,4 +102,6 @@ void TTabBar::paintEvent(QPaintEvent*) {
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
 }
 
-void TTabBar::resizeEvent(QResizeEvent*) { Arrange(); }
+void TTabBar::resizeEvent(QResizeEvent*) {
+    Arrange();
+}

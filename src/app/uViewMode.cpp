@@ -36,9 +36,15 @@ void TViewMode::SetForm(TMainForm* f) {
     mode = vmNormal;
 }
 
-int TViewMode::Mode() { return mode; }
-bool TViewMode::SavedMaximized() { return savedMaximized; }
-QRect TViewMode::SavedBounds() { return savedBounds; }
+int TViewMode::Mode() {
+    return mode;
+}
+bool TViewMode::SavedMaximized() {
+    return savedMaximized;
+}
+QRect TViewMode::SavedBounds() {
+    return savedBounds;
+}
 
 void TViewMode::FullWindow() {
     if (!form || mode != vmNormal) return;

@@ -49,6 +49,5 @@ QString sterconnecting = QStringLiteral("Verbinden...");
 QString sterconnec = QStringLiteral("Verbunden");
 QString sterdiscon = QStringLiteral("Getrennt");
 
-
 QString sfileopenerror = QStringLiteral("Fehler beim Öffnen der Datei");
 } // namespace ulangstrings

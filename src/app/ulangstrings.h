@@ -8,8 +8,8 @@ namespace ulangstrings {
 extern QString stabrun, stabedit, stabconsole, stabterminal, stabinterface;
 extern QString sbuttonconnect, sbuttondisconnect, sbuttonvalreset, sbuttonfullwindow,
     sbuttonfullscreen;
-extern QString sbuttondelete, sbuttoninstad, sbuttoninstchart, sbuttoninsttext,
-    sbuttoninstswitches, sbuttoninstopt, sbuttoninstext, sbuttonkanalliste, sbuttonhintergrund;
+extern QString sbuttondelete, sbuttoninstad, sbuttoninstchart, sbuttoninsttext, sbuttoninstswitches,
+    sbuttoninstopt, sbuttoninstext, sbuttonkanalliste, sbuttonhintergrund;
 extern QString sbuttonclear, sbuttonentf, sbuttoncom, sbuttonudp, sbuttontest;
 extern QString sdatei;
 extern QString shelpcons, shelpterm, shelpinterf;

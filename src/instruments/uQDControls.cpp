@@ -140,7 +140,9 @@ TValueCopy TQDElement::TakeValue() {
     return copy;
 }
 
-void TQDElement::UpdateDisplay() { ValueChanged.store(false, std::memory_order_relaxed); }
+void TQDElement::UpdateDisplay() {
+    ValueChanged.store(false, std::memory_order_relaxed);
+}
 
 void TQDElement::ResetDisplay() {
     {
@@ -155,7 +157,9 @@ void TQDElement::ResetDisplay() {
 
 void TQDElement::ShowCompileColor() {
     if (IsOutputPart) return;
-    Frame->SetOutline(InputOk ? kCompileOkColor : InputEmpty ? kCompileEmptyColor : kCompileErrorColor);
+    Frame->SetOutline(InputOk      ? kCompileOkColor
+                      : InputEmpty ? kCompileEmptyColor
+                                   : kCompileErrorColor);
 }
 
 void TQDElement::ShowFrameColor() {
@@ -163,7 +167,9 @@ void TQDElement::ShowFrameColor() {
     Frame->SetOutline(FrameColor);
 }
 
-void TQDElement::GetBckGndColor(std::uint32_t& c) { c = Frame->Fill(); }
+void TQDElement::GetBckGndColor(std::uint32_t& c) {
+    c = Frame->Fill();
+}
 
 void TQDElement::SetBckGndColor(std::uint32_t& c) {
     Frame->SetFill(c);
@@ -178,10 +184,18 @@ void TQDElement::SetInitValue(double& v) {
 
 // ---------------------------------------------------------------- accessors
 
-void TQDElement::GetLeft(int& v) { v = x(); }
-void TQDElement::GetTop(int& v) { v = y(); }
-void TQDElement::GetWidth(int& v) { v = width(); }
-void TQDElement::GetHeight(int& v) { v = height(); }
+void TQDElement::GetLeft(int& v) {
+    v = x();
+}
+void TQDElement::GetTop(int& v) {
+    v = y();
+}
+void TQDElement::GetWidth(int& v) {
+    v = width();
+}
+void TQDElement::GetHeight(int& v) {
+    v = height();
+}
 
 void TQDElement::SetLeft(int& v) {
     if (v > kMaxBounds) return;
@@ -207,19 +221,24 @@ void TQDElement::SetHeight(int& v) {
     PropertyChanged();
 }
 
-void TQDElement::GetDenom(std::string& s) { s = Denom; }
+void TQDElement::GetDenom(std::string& s) {
+    s = Denom;
+}
 
 void TQDElement::SetDenom(std::string& s) {
     const QList<uint> chars = QString::fromStdString(s).toUcs4();
     Denom = chars.size() > kMaxDenomLength
-                ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kMaxDenomLength)
+                ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()),
+                                    kMaxDenomLength)
                       .toStdString()
                 : s;
     UpdateCaptions();
     PropertyChanged();
 }
 
-void TQDElement::GetSourceText(std::string& s) { s = Source; }
+void TQDElement::GetSourceText(std::string& s) {
+    s = Source;
+}
 
 void TQDElement::SetSourceText(std::string& s) {
     SetSource(s);
@@ -227,7 +246,9 @@ void TQDElement::SetSourceText(std::string& s) {
     PropertyChanged();
 }
 
-void TQDElement::GetFrameColor(std::uint32_t& c) { c = FrameColor; }
+void TQDElement::GetFrameColor(std::uint32_t& c) {
+    c = FrameColor;
+}
 
 void TQDElement::SetFrameColor(std::uint32_t& c) {
     FrameColor = c;
@@ -235,7 +256,9 @@ void TQDElement::SetFrameColor(std::uint32_t& c) {
     PropertyChanged();
 }
 
-void TQDElement::GetFrameWidth(int& w) { w = FrameWidth; }
+void TQDElement::GetFrameWidth(int& w) {
+    w = FrameWidth;
+}
 
 void TQDElement::SetFrameWidth(int& w) {
     FrameWidth = w;
@@ -244,7 +267,9 @@ void TQDElement::SetFrameWidth(int& w) {
     PropertyChanged();
 }
 
-void TQDElement::GetInitValue(double& v) { v = InitValue; }
+void TQDElement::GetInitValue(double& v) {
+    v = InitValue;
+}
 
 TQDElement* TQDElement::FinishClone(TQDElement* copy) {
     if (!copy) return nullptr;
@@ -261,7 +286,9 @@ void TQDElement::PropertyChanged() {
 
 // ---------------------------------------------------------------- sending
 
-void TQDElement::ShowSendState(int sendState) { new TAnim(this, width(), 6, sendState); }
+void TQDElement::ShowSendState(int sendState) {
+    new TAnim(this, width(), 6, sendState);
+}
 
 int TQDElement::Send(TQDElement* out, const std::string* text, double value) {
     int state = ssNotSent;
@@ -282,15 +309,20 @@ int TQDElement::Send(TQDElement* out, const std::string* text, double value) {
     return state;
 }
 
-int TQDElement::SendNumber(TQDElement* out, double value) { return Send(out, nullptr, value); }
+int TQDElement::SendNumber(TQDElement* out, double value) {
+    return Send(out, nullptr, value);
+}
 
-int TQDElement::SendText(TQDElement* out, const std::string& text) { return Send(out, &text, 0); }
+int TQDElement::SendText(TQDElement* out, const std::string& text) {
+    return Send(out, &text, 0);
+}
 
 // ---------------------------------------------------------------- class operations
 
 void TQDElement::ForEachElement(const std::function<void(TQDElement*)>& fn) {
     for (TSheet* sheet : TSheet::List())
-        for (TQDElement* e : sheet->Elements()) fn(e);
+        for (TQDElement* e : sheet->Elements())
+            fn(e);
 }
 
 std::vector<TCompiledElement*> TQDElement::AllElements() {
@@ -299,7 +331,9 @@ std::vector<TCompiledElement*> TQDElement::AllElements() {
     return all;
 }
 
-void TQDElement::CreateDisplayList() { DisplayList().clear(); }
+void TQDElement::CreateDisplayList() {
+    DisplayList().clear();
+}
 
 void TQDElement::RebuildDisplayList() {
     auto& dl = DisplayList();
@@ -309,7 +343,9 @@ void TQDElement::RebuildDisplayList() {
     });
 }
 
-bool TQDElement::CompileStateShown() { return compileStateShown; }
+bool TQDElement::CompileStateShown() {
+    return compileStateShown;
+}
 
 void TQDElement::ShowCompileState() {
     if (!CompileStateOption || Terminal->Connected() || TSheet::EditMode()) return;

@@ -16,9 +16,12 @@ TAnim::TAnim(QWidget* owner, int ownerWidth, int barHeight, int sendState)
 
 QColor TAnim::ColorOf(int sendState) {
     switch (sendState) {
-    case ssSent: return QColor(0x00, 0x80, 0x00);    // $008000
-    case ssNotSent: return QColor(0xFF, 0xFF, 0x00); // $00FFFF
-    default: return QColor(0xFF, 0x00, 0x00);        // $0000FF
+    case ssSent:
+        return QColor(0x00, 0x80, 0x00); // $008000
+    case ssNotSent:
+        return QColor(0xFF, 0xFF, 0x00); // $00FFFF
+    default:
+        return QColor(0xFF, 0x00, 0x00); // $0000FF
     }
 }
 

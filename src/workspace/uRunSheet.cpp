@@ -14,7 +14,9 @@ namespace {
 TRunSheet* instance = nullptr;
 } // namespace
 
-TRunSheet* TRunSheet::Instance() { return instance; }
+TRunSheet* TRunSheet::Instance() {
+    return instance;
+}
 
 TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(this)) {
     setAutoFillBackground(true);
@@ -36,7 +38,9 @@ TRunSheet::~TRunSheet() {
         if (s->parent() == this) delete s;
 }
 
-QRect TRunSheet::SheetBounds() const { return QRect(0, 0, width(), height() - 21); }
+QRect TRunSheet::SheetBounds() const {
+    return QRect(0, 0, width(), height() - 21);
+}
 
 void TRunSheet::resizeEvent(QResizeEvent*) {
     strip_->setGeometry(0, height() - 21, width(), TTabLeiste::kHeight);
@@ -125,7 +129,8 @@ void TRunSheet::EditMode() {
 
 void TRunSheet::ResetSheets() {
     auto& list = TSheet::List();
-    while (list.size() > 1) delete list.back();
+    while (list.size() > 1)
+        delete list.back();
     if (list.empty()) return;
     TSheet* first = list.front();
     first->DeleteElements();
@@ -173,9 +178,8 @@ void TRunSheet::DeclareSheetSet() {
     static bool declared = false;
     if (declared) return;
     declared = true;
-    auto& set = TFileLoad::DeclareSet<TSheet>("QDSHEET", []() -> TSheet* {
-        return instance ? instance->LoadTarget() : nullptr;
-    });
+    auto& set = TFileLoad::DeclareSet<TSheet>(
+        "QDSHEET", []() -> TSheet* { return instance ? instance->LoadTarget() : nullptr; });
     set.String("name", &TSheet::GetName, &TSheet::SetName);
     set.String("picFile", &TSheet::GetPicFile, &TSheet::SetPicFile);
     set.Enum("picMode", {"stretch", "fixWidth", "fixHeight", "orig"}, &TSheet::GetPicMode,

@@ -51,9 +51,9 @@ public:
     void ShowSheet(int number) override;
 
     // Edit mode and the property editor plug in here.
-    std::function<void()> BeforeSheetChange;        // clear marks, hide properties
-    std::function<void(TSheet*)> AfterSheetChange;  // refresh edit handles
-    std::function<void(bool)> EditModeChanged;      // edit overlays on or off
+    std::function<void()> BeforeSheetChange;       // clear marks, hide properties
+    std::function<void(TSheet*)> AfterSheetChange; // refresh edit handles
+    std::function<void(bool)> EditModeChanged;     // edit overlays on or off
     // Edit mode sees every key first; returns true when it consumed the key.
     std::function<bool(QKeyEvent*)> EditKeyHook;
 

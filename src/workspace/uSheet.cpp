@@ -20,8 +20,12 @@ std::vector<TSheet*>& TSheet::List() {
     return list;
 }
 
-TSheet* TSheet::Current() { return current; }
-void TSheet::SetCurrent(TSheet* sheet) { current = sheet; }
+TSheet* TSheet::Current() {
+    return current;
+}
+void TSheet::SetCurrent(TSheet* sheet) {
+    current = sheet;
+}
 
 int TSheet::IndexOf(const TSheet* sheet) {
     const auto& l = List();
@@ -29,11 +33,14 @@ int TSheet::IndexOf(const TSheet* sheet) {
     return it == l.end() ? -1 : int(it - l.begin());
 }
 
-bool TSheet::EditMode() { return editMode; }
+bool TSheet::EditMode() {
+    return editMode;
+}
 
 void TSheet::SetEditModeFlag(bool on) {
     editMode = on;
-    for (TSheet* s : List()) s->UpdateColor();
+    for (TSheet* s : List())
+        s->UpdateColor();
 }
 
 TSheet::TSheet(QWidget* owner)
@@ -117,27 +124,45 @@ void TSheet::SetName(std::string& s) {
         view->Strip()->SetCaption(IndexOf(this), QString::fromStdString(s));
 }
 
-void TSheet::GetPicFile(std::string& s) { s = background_->PicFile; }
-void TSheet::SetPicFile(std::string& s) { background_->PicFile = s; }
-void TSheet::GetPicMode(std::int32_t& v) { v = background_->PicMode; }
+void TSheet::GetPicFile(std::string& s) {
+    s = background_->PicFile;
+}
+void TSheet::SetPicFile(std::string& s) {
+    background_->PicFile = s;
+}
+void TSheet::GetPicMode(std::int32_t& v) {
+    v = background_->PicMode;
+}
 
 void TSheet::SetPicMode(std::int32_t& v) {
     if (v >= 0 && v <= 3) background_->PicMode = v;
 }
 
-void TSheet::GetPicWidth(std::int32_t& v) { v = background_->PicWidth; }
+void TSheet::GetPicWidth(std::int32_t& v) {
+    v = background_->PicWidth;
+}
 
 void TSheet::SetPicWidth(std::int32_t& v) {
     if (v <= 9000) background_->PicWidth = v;
 }
 
-void TSheet::GetPicHeight(std::int32_t& v) { v = background_->PicHeight; }
+void TSheet::GetPicHeight(std::int32_t& v) {
+    v = background_->PicHeight;
+}
 
 void TSheet::SetPicHeight(std::int32_t& v) {
     if (v <= 9000) background_->PicHeight = v;
 }
 
-void TSheet::GetBckColor(std::uint32_t& c) { c = background_->RunColor(); }
-void TSheet::SetBckColor(std::uint32_t& c) { background_->SetRunColor(c); }
-void TSheet::GetEditColor(std::uint32_t& c) { c = background_->EditColor(); }
-void TSheet::SetEditColor(std::uint32_t& c) { background_->SetEditColor(c); }
+void TSheet::GetBckColor(std::uint32_t& c) {
+    c = background_->RunColor();
+}
+void TSheet::SetBckColor(std::uint32_t& c) {
+    background_->SetRunColor(c);
+}
+void TSheet::GetEditColor(std::uint32_t& c) {
+    c = background_->EditColor();
+}
+void TSheet::SetEditColor(std::uint32_t& c) {
+    background_->SetEditColor(c);
+}

@@ -51,6 +51,7 @@ void TSheetSelect::TabChange(int index) {
         host_.ShowPageView(pvInterface);
         Call(UpdatePorts);
         break;
-    default: break;
+    default:
+        break;
     }
 }

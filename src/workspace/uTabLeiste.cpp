@@ -49,7 +49,8 @@ void TTab::paintEvent(QPaintEvent*) {
     QPolygon shape;
     if (active_) {
         // Slanted left edge over the full height.
-        shape << QPoint(0, 0) << QPoint(w - 1, 0) << QPoint(w - 1, h - 1) << QPoint(h * 3 / 4, h - 1);
+        shape << QPoint(0, 0) << QPoint(w - 1, 0) << QPoint(w - 1, h - 1)
+              << QPoint(h * 3 / 4, h - 1);
         p.setBrush(QColorOf(TTabLeiste::TabColor()));
     } else {
         // Shorter slant over the lower half only.
@@ -83,7 +84,8 @@ void TTab::mousePressEvent(QMouseEvent* e) {
 
 void TTab::mouseMoveEvent(QMouseEvent* e) {
     const QPoint d = e->position().toPoint() - downPoint_;
-    if (std::abs(d.x()) > TTabLeiste::kMoveTolerance || std::abs(d.y()) > TTabLeiste::kMoveTolerance)
+    if (std::abs(d.x()) > TTabLeiste::kMoveTolerance ||
+        std::abs(d.y()) > TTabLeiste::kMoveTolerance)
         moved_ = true;
 }
 
@@ -142,7 +144,9 @@ void TTabDummy::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- strip
 
-std::uint32_t TTabLeiste::TabColor() { return tabColor; }
+std::uint32_t TTabLeiste::TabColor() {
+    return tabColor;
+}
 
 TTabLeiste::TTabLeiste(QWidget* owner) : QWidget(owner) {
     setAutoFillBackground(true);
@@ -245,7 +249,8 @@ void TTabLeiste::SelectTab(int index) {
 void TTabLeiste::SetTabColor(std::uint32_t color) {
     if (color == tabColor) return;
     tabColor = color;
-    for (TTab* t : tabs_) t->update();
+    for (TTab* t : tabs_)
+        t->update();
 }
 
 void TTabLeiste::Reset() {
@@ -262,7 +267,9 @@ void TTabLeiste::Reset() {
 
 // ---------------------------------------------------------------- layout
 
-void TTabLeiste::Relayout() { LayoutFrom(std::clamp(first_, 0, std::max(0, Count() - 1))); }
+void TTabLeiste::Relayout() {
+    LayoutFrom(std::clamp(first_, 0, std::max(0, Count() - 1)));
+}
 
 void TTabLeiste::LayoutFrom(int first) {
     first_ = first;
@@ -272,7 +279,8 @@ void TTabLeiste::LayoutFrom(int first) {
     spacer_->setGeometry(kArrowWidth, 0, half + 10, h);
     rightArrow_->setGeometry(width() - kArrowWidth, 0, kArrowWidth, h);
 
-    for (int i = 0; i < first && i < Count(); ++i) tabs_[std::size_t(i)]->hide();
+    for (int i = 0; i < first && i < Count(); ++i)
+        tabs_[std::size_t(i)]->hide();
     int x = kArrowWidth + spacer_->width();
     last_ = Count() - 1;
     int i = first;
@@ -288,7 +296,8 @@ void TTabLeiste::LayoutFrom(int first) {
             break;
         }
     }
-    for (int k = i + 1; k < Count(); ++k) tabs_[std::size_t(k)]->hide();
+    for (int k = i + 1; k < Count(); ++k)
+        tabs_[std::size_t(k)]->hide();
     // The active tab lies over its left neighbour; the right arrow over an overflowing tab.
     if (TTab* a = Tab(active_)) a->raise();
     if (renameBox_->isVisible()) renameBox_->raise();
@@ -312,7 +321,8 @@ void TTabLeiste::ScrollRight() {
     if (last_ >= Count() - 1) return;
     const int s = last_ + 1;
     int sum = 2 * kArrowWidth + HalfHeight() + 10;
-    for (int k = s; k < Count(); ++k) sum += BaseWidth(k);
+    for (int k = s; k < Count(); ++k)
+        sum += BaseWidth(k);
     LayoutFrom(sum > width() ? s : FitIndex(Count() - 1));
 }
 
@@ -334,11 +344,15 @@ void TTabLeiste::paintEvent(QPaintEvent*) {
     p.drawLine(0, 0, width() - 1, 0);
 }
 
-void TTabLeiste::resizeEvent(QResizeEvent*) { Relayout(); }
+void TTabLeiste::resizeEvent(QResizeEvent*) {
+    Relayout();
+}
 
 // ---------------------------------------------------------------- mouse and menu
 
-void TTabLeiste::TabClicked(TTab* tab) { SelectTab(IndexOf(tab)); }
+void TTabLeiste::TabClicked(TTab* tab) {
+    SelectTab(IndexOf(tab));
+}
 
 void TTabLeiste::TabMenuRequested(TTab* tab, const QPoint& globalPos) {
     if (!editAllowed_) return;

@@ -210,8 +210,8 @@ TEST_F(MainWindow, ClosingTheWindowDisconnects) {
 
 struct RecvCase {
     const char* field;
-    double channel5;       // value of channel 5 afterwards
-    std::uint32_t anim;    // colour of the feedback bar
+    double channel5;    // value of channel 5 afterwards
+    std::uint32_t anim; // colour of the feedback bar
 };
 
 class SimulatedReceive : public WindowFixture, public ::testing::WithParamInterface<RecvCase> {};
@@ -315,7 +315,8 @@ TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
 
 TEST_F(MainWindow, PopupOpensTwoPixelsBelowItsButton) {
     const QPoint p = TMainForm::PopupPoint(form->ButtonInstChart);
-    const QPoint expected = form->ButtonInstChart->mapToGlobal(QPoint(0, form->ButtonInstChart->height() + 2));
+    const QPoint expected =
+        form->ButtonInstChart->mapToGlobal(QPoint(0, form->ButtonInstChart->height() + 2));
     EXPECT_EQ(p, expected);
 }
 
@@ -373,8 +374,8 @@ TEST(RibbonButton, PaintsBorderAndGradient) {
 
 TEST_F(MainWindow, AboutBoxShowsVersion) {
     form->About->SetTexts();
-    EXPECT_TRUE(form->About->MemoVersion->toPlainText().startsWith(
-        QStringLiteral("Version: V") + QLatin1String(QUANDOR_VERSION)));
+    EXPECT_TRUE(form->About->MemoVersion->toPlainText().startsWith(QStringLiteral("Version: V") +
+                                                                   QLatin1String(QUANDOR_VERSION)));
     EXPECT_EQ(form->About->windowTitle(), QStringLiteral("Über Quandor"));
 }
 

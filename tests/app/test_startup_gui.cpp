@@ -1,7 +1,7 @@
 #include "support/WindowFixture.h"
 
-#include "app/uCmdArgs.h"
 #include "app/IconButton.h"
+#include "app/uCmdArgs.h"
 #include "app/uProjectFiles.h"
 #include "instruments/uSendAnim.h"
 
@@ -24,15 +24,14 @@ TEST_P(CmdArgsOption, MatchesCaseInsensitivePrefixAnywhere) {
     EXPECT_EQ(TCmdArgs(c.args).HasOption(QString::fromLatin1(c.prefix)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefixes, CmdArgsOption,
-    ::testing::Values(OptionCase{{"plant.qndr", "-connect"}, "-connect", true},
-                      OptionCase{{"-CONNECT"}, "-connect", true},
-                      OptionCase{{"-lang=EN"}, "-lang=en", true},
-                      OptionCase{{"-language=de"}, "-lang=de", false},
-                      OptionCase{{"-fullscreenX"}, "-fullscreen", true},
-                      OptionCase{{"x", "-full"}, "-fullwindow", false},
-                      OptionCase{{}, "-runmode", false}));
+INSTANTIATE_TEST_SUITE_P(Prefixes, CmdArgsOption,
+                         ::testing::Values(OptionCase{{"plant.qndr", "-connect"}, "-connect", true},
+                                           OptionCase{{"-CONNECT"}, "-connect", true},
+                                           OptionCase{{"-lang=EN"}, "-lang=en", true},
+                                           OptionCase{{"-language=de"}, "-lang=de", false},
+                                           OptionCase{{"-fullscreenX"}, "-fullscreen", true},
+                                           OptionCase{{"x", "-full"}, "-fullwindow", false},
+                                           OptionCase{{}, "-runmode", false}));
 
 TEST(CmdArgs, LaterLanguageWins) {
     EXPECT_EQ(TCmdArgs({"-lang=zh", "-lang=de"}).Language(), QStringLiteral("zh"));
@@ -220,7 +219,8 @@ TEST_P(SendFeedback, ColourSlideAndEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SendFeedback,
-                         ::testing::Values(AnimCase{ssSent, 0x008000}, AnimCase{ssNotSent, 0x00FFFF},
+                         ::testing::Values(AnimCase{ssSent, 0x008000},
+                                           AnimCase{ssNotSent, 0x00FFFF},
                                            AnimCase{ssRefused, 0x0000FF}));
 
 TEST(SendFeedbackLifetime, EndsWithItsOwner) {

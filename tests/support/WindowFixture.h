@@ -51,13 +51,15 @@ template <typename Pred> bool WaitFor(Pred pred, int ms = 3000) {
 
 inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                       Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)),
                   type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
     QCoreApplication::sendEvent(w, &e);
 }
 
-inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint pos = QPoint(-1, -1)) {
+inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton,
+                  QPoint pos = QPoint(-1, -1)) {
     if (pos.x() < 0) pos = w->rect().center();
     SendMouse(w, QEvent::MouseButtonPress, pos, button);
     SendMouse(w, QEvent::MouseButtonRelease, pos, button);

@@ -48,7 +48,8 @@ TEST_F(Elements, TextFieldsAreCutToTheirLimits) {
     e->SetDenom(name);
     EXPECT_EQ(e->Denom, std::string(32, 'n'));
     std::string umlauts;
-    for (int i = 0; i < 40; ++i) umlauts += "ä";
+    for (int i = 0; i < 40; ++i)
+        umlauts += "ä";
     e->SetDenom(umlauts);
     EXPECT_EQ(QString::fromStdString(e->Denom).size(), 32); // characters, not bytes
     std::string source(300, '1');
@@ -164,7 +165,8 @@ protected:
     }
     std::uint32_t AnimColor(TQDElement* e) {
         const auto anims = e->findChildren<TAnim*>();
-        return anims.isEmpty() ? 0 : TColorOf(anims.last()->Bar()->palette().color(QPalette::Window));
+        return anims.isEmpty() ? 0
+                               : TColorOf(anims.last()->Bar()->palette().color(QPalette::Window));
     }
     RecordingPorts ports;
 };

@@ -26,7 +26,8 @@ protected:
     TTabLeiste* Strip() { return view->Strip(); }
     QStringList Captions() {
         QStringList c;
-        for (int i = 0; i < Strip()->Count(); ++i) c << Strip()->GetCaption(i);
+        for (int i = 0; i < Strip()->Count(); ++i)
+            c << Strip()->GetCaption(i);
         return c;
     }
     int CurrentIndex() { return TSheet::IndexOf(TSheet::Current()); }
@@ -178,7 +179,8 @@ TEST_F(Sheets, RenameBoxSetsCaption) {
 }
 
 TEST_F(Sheets, TabsThatDoNotFitScrollByPages) {
-    for (int i = 0; i < 9; ++i) Strip()->AddTab();
+    for (int i = 0; i < 9; ++i)
+        Strip()->AddTab();
     ASSERT_EQ(Strip()->Count(), 10);
     EXPECT_EQ(Strip()->FirstShown(), 0);
     EXPECT_LT(Strip()->LastShown(), 9);
@@ -187,7 +189,8 @@ TEST_F(Sheets, TabsThatDoNotFitScrollByPages) {
     EXPECT_FALSE(Strip()->Tab(9)->isVisible());
 
     int guard = 0;
-    while (Strip()->RightArrow()->isEnabled() && guard++ < 10) Strip()->ScrollRight();
+    while (Strip()->RightArrow()->isEnabled() && guard++ < 10)
+        Strip()->ScrollRight();
     EXPECT_EQ(Strip()->LastShown(), 9);
     EXPECT_GT(Strip()->FirstShown(), 0);
     EXPECT_TRUE(Strip()->LeftArrow()->isEnabled());
@@ -195,13 +198,15 @@ TEST_F(Sheets, TabsThatDoNotFitScrollByPages) {
     EXPECT_FALSE(Strip()->Tab(0)->isVisible());
 
     guard = 0;
-    while (Strip()->LeftArrow()->isEnabled() && guard++ < 10) Strip()->ScrollLeft();
+    while (Strip()->LeftArrow()->isEnabled() && guard++ < 10)
+        Strip()->ScrollLeft();
     EXPECT_EQ(Strip()->FirstShown(), 0);
     EXPECT_TRUE(Strip()->Tab(0)->isVisible());
 }
 
 TEST_F(Sheets, SelectingAHiddenTabScrollsItIntoView) {
-    for (int i = 0; i < 9; ++i) Strip()->AddTab();
+    for (int i = 0; i < 9; ++i)
+        Strip()->AddTab();
     Strip()->SelectTab(9);
     Strip()->SelectTab(7);
     SaveScreenshot(Strip(), QStringLiteral("sheet_tabs_scrolled"));
@@ -246,7 +251,8 @@ TEST_F(Sheets, ModeColoursOfSheetAndTabs) {
     EXPECT_EQ(PixelAt(TSheet::Current()->Canvas(), QPoint(5, 5)), TSheetBckgnd::kRunColor);
     // The active tab is drawn in the tab colour.
     TTab* tab = Strip()->Tab(0);
-    EXPECT_EQ(PixelAt(tab, QPoint(tab->width() - 10, tab->height() / 2 - 4)), TSheetBckgnd::kRunColor);
+    EXPECT_EQ(PixelAt(tab, QPoint(tab->width() - 10, tab->height() / 2 - 4)),
+              TSheetBckgnd::kRunColor);
 }
 
 TEST_F(Sheets, SheetFunctionSwitchesOnTheGuiThread) {
