@@ -9,8 +9,8 @@ bool TCmdArgs::HasOption(const QString& prefix) const {
 }
 
 bool TCmdArgs::FirstIsNoOption() const {
-    const QString first = First();
-    return !first.isEmpty() && !first.startsWith('-');
+    // An empty first argument is no option either; it just names no project.
+    return !args_.isEmpty() && !First().startsWith('-');
 }
 
 bool TCmdArgs::HasProject() const {

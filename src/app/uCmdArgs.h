@@ -14,7 +14,7 @@ public:
     bool HasOption(const QString& prefix) const;
     // The first argument, or an empty text.
     QString First() const { return args_.isEmpty() ? QString() : args_.first(); }
-    // The first argument does not start with "-" (an empty one counts as none).
+    // There is a first argument and it does not start with "-".
     bool FirstIsNoOption() const;
     // The first argument names a project: not an option and ending in ".qndr".
     bool HasProject() const;

@@ -45,7 +45,8 @@ TEST(CmdArgs, ProjectIsFirstArgumentEndingInQndr) {
     EXPECT_FALSE(TCmdArgs({"a.QNDR"}).HasProject());
     EXPECT_FALSE(TCmdArgs({"-connect", "a.qndr"}).HasProject());
     EXPECT_FALSE(TCmdArgs({""}).HasProject());
-    EXPECT_FALSE(TCmdArgs({""}).FirstIsNoOption());
+    EXPECT_TRUE(TCmdArgs({""}).FirstIsNoOption());
+    EXPECT_FALSE(TCmdArgs().FirstIsNoOption());
     EXPECT_TRUE(TCmdArgs({"notes.txt"}).FirstIsNoOption());
 }
 
@@ -114,6 +115,13 @@ TEST_F(CommandLine, ConnectAsFirstArgumentDoesNothing) {
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->TabBar->ActiveIndex(), piEdit);
     EXPECT_TRUE(files.file.empty());
+}
+
+TEST_F(CommandLine, EmptyFirstArgumentNamesNoProjectButIsNoOption) {
+    Apply({"", "-runmode"});
+    EXPECT_TRUE(files.file.empty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piRun);
 }
 
 TEST_F(CommandLine, RunModeAfterAnyFirstArgument) {
