@@ -15,6 +15,7 @@
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -112,6 +113,9 @@ QWidget* MakeView(QWidget* parent, std::uint32_t color) {
 } // namespace
 
 TMainForm::TMainForm() {
+    // Before any child exists, so that the captions with a size of their own keep
+    // the program's font family.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     setWindowTitle(QStringLiteral("Quandor"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/quandor.png")));
     setAutoFillBackground(true);
