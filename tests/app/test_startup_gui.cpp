@@ -278,3 +278,23 @@ TEST_F(CommandLine, SecondInitMovesStatusLabelDownForGood) {
     EXPECT_EQ(form->StatusLabel->y(), y + 2);
     EXPECT_EQ(form->MemoHelpCons->font().pointSize(), 8);
 }
+
+TEST(StartUp, WithoutArgumentsEditPageOneSheetOneSerialPort) {
+    static const bool resources = (InitResources(), true);
+    (void)resources;
+    ProgramPorts().RemoveAll();
+    {
+        TMainForm form;
+        MainInit(form);
+        EXPECT_EQ(ProgramPorts().Count(), 1);
+        EXPECT_EQ(ProgramPorts().Port(0).Kind(), TPortKind::Serial);
+        EXPECT_EQ(form.TabBar->ActiveIndex(), piEdit);
+        EXPECT_EQ(TSheet::List().size(), 1u);
+        EXPECT_TRUE(TSheet::FirstSheetUnused);
+        EXPECT_TRUE(ProgramInitialized());
+        ApplyCommandLine(form, TCmdArgs());
+        EXPECT_EQ(form.TabBar->ActiveIndex(), piEdit);
+    }
+    ProgramPorts().RemoveAll();
+    TViewMode::SetForm(nullptr);
+}
