@@ -57,6 +57,7 @@ std::array<TQDElement::TFactory, ikKindCount>& Factories() {
 } // namespace
 
 bool TQDElement::CompileStateOption = true;
+std::function<QWidget*(TQDElement*)> TQDElement::CreateHandleHook;
 std::function<void(TQDElement*)> TQDElement::RefreshHandleHook;
 std::function<void()> TQDElement::RefreshPropertiesHook;
 
@@ -71,6 +72,7 @@ TQDElement::TQDElement(TSheet* owner)
     : QWidget(owner ? owner->Canvas() : nullptr), Frame(new TElementFrame(this)), sheet_(owner) {
     if (sheet_) sheet_->AddElement(this);
     InitBase();
+    if (sheet_ && CreateHandleHook) EditComp = CreateHandleHook(this);
 }
 
 TQDElement::TQDElement(TQDElement* ownerInstrument)

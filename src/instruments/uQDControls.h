@@ -175,7 +175,9 @@ public:
     static bool KindAvailable(TInstrumentKind kind);
     static TQDElement* CreateKind(TInstrumentKind kind, TSheet* owner);
 
-    // Set by the edit-mode and property-editor modules.
+    // Set by the edit-mode and property-editor modules. Every instrument on a sheet
+    // gets its edit handle from CreateHandleHook when it is constructed.
+    static std::function<QWidget*(TQDElement*)> CreateHandleHook;
     static std::function<void(TQDElement*)> RefreshHandleHook;
     static std::function<void()> RefreshPropertiesHook;
 
