@@ -19,9 +19,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Qt's own event dispatcher wakes up more cheaply than the GLib one; nothing in
-    // the program needs GLib's main loop, and the 10 ms run loop makes it count.
-    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication::setApplicationName(QStringLiteral("Quandor"));
     QApplication::setApplicationVersion(QStringLiteral(QUANDOR_VERSION));
     QApplication app(argc, argv);
