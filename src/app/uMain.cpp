@@ -12,6 +12,7 @@
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
 #include "instruments/uSendAnim.h"
+#include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 
@@ -547,6 +548,10 @@ void TMainForm::CreateRunSheet() {
     connect(RunSheet, &TRunSheet::OpenKey, this, [this] {
         if (Files) Files->Open();
     });
+    // Edit mode hides the panels beside the worksheet when a drag or a click needs it.
+    RunSheet->HideProperties = [this] { HidePropertyPanel(); };
+    RunSheet->HideChannelTable = [this] { HideChannelTable(); };
+    connect(ButtonDelete, &TRibbonButton::clicked, this, [] { TEditPanel::DeleteMarked(); });
 }
 
 void TMainForm::CreateTabBar() {
