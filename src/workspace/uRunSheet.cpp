@@ -1,18 +1,27 @@
 #include "workspace/uRunSheet.h"
 
+#include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
+#include "workspace/uEditMode.h"
 #include "workspace/uSheet.h"
 #include "workspace/uSheetBckgnd.h"
 #include "workspace/uTabLeiste.h"
 
 #include "project/uFileLoader.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <algorithm>
 
 namespace {
 TRunSheet* instance = nullptr;
 } // namespace
+
+QString TRunSheet::stofront = QStringLiteral("Nach Vorne");
+QString TRunSheet::stoback = QStringLiteral("Nach Hinten");
+QString TRunSheet::scopy = QStringLiteral("Kopieren");
+QString TRunSheet::spaste = QStringLiteral("Einfügen");
+QString TRunSheet::sdelete = QStringLiteral("Löschen");
 
 TRunSheet* TRunSheet::Instance() {
     return instance;
@@ -27,15 +36,65 @@ TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(t
     connect(strip_, &TTabLeiste::SheetChanged, this, &TRunSheet::SheetChanged);
     SetSheetSwitch(this);
     instance = this;
+    BuildEditMenus();
+    TEditPanel::InitEditMode(this);
 }
 
 TRunSheet::~TRunSheet() {
+    qApp->removeEventFilter(this);
     if (GetSheetSwitch() == this) SetSheetSwitch(nullptr);
     if (instance == this) instance = nullptr;
     // Sheets go before the strip and the view they live in.
     auto sheets = TSheet::List();
     for (TSheet* s : sheets)
         if (s->parent() == this) delete s;
+}
+
+void TRunSheet::BuildEditMenus() {
+    // Not popped up on their own: edit mode opens them where the mouse was released.
+    PopupMenu1 = new QMenu(this);
+    MenuItem_ToFront = PopupMenu1->addAction(stofront, this, &TRunSheet::MenuItem_ToFrontClick);
+    MenuItem_ToBack = PopupMenu1->addAction(stoback, this, &TRunSheet::MenuItem_ToBackClick);
+    PopupMenu1->addSeparator();
+    MenuItem_Copy = PopupMenu1->addAction(scopy, this, &TRunSheet::MenuItem_CopyClick);
+    MenuItem_Paste = PopupMenu1->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
+    PopupMenu1->addSeparator();
+    MenuItem_Del = PopupMenu1->addAction(sdelete, this, &TRunSheet::MenuItem_DelClick);
+    PopupMenu2 = new QMenu(this);
+    MenuItem_Paste2 = PopupMenu2->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
+}
+
+void TRunSheet::UpdateCaptions() {
+    MenuItem_ToFront->setText(stofront);
+    MenuItem_ToBack->setText(stoback);
+    MenuItem_Copy->setText(scopy);
+    MenuItem_Paste->setText(spaste);
+    MenuItem_Del->setText(sdelete);
+    MenuItem_Paste2->setText(spaste);
+}
+
+void TRunSheet::MenuItem_ToFrontClick() {
+    TEditPanel::ToFront(TEditPanel::MenuHandle());
+}
+
+void TRunSheet::MenuItem_ToBackClick() {
+    TEditPanel::ToBack(TEditPanel::MenuHandle());
+}
+
+void TRunSheet::MenuItem_CopyClick() {
+    TEditComp* handle = TEditPanel::MenuHandle();
+    TQDElement* e = handle ? handle->Instrument() : nullptr;
+    if (!e || !CopyElement || !TSheet::Current()) return;
+    const auto& elements = TSheet::Current()->Elements();
+    if (std::find(elements.begin(), elements.end(), e) != elements.end()) CopyElement(e);
+}
+
+void TRunSheet::MenuItem_PasteClick() {
+    TEditPanel::Paste();
+}
+
+void TRunSheet::MenuItem_DelClick() {
+    TEditPanel::DeleteMarked();
 }
 
 QRect TRunSheet::SheetBounds() const {
@@ -128,6 +187,7 @@ void TRunSheet::EditMode() {
 }
 
 void TRunSheet::ResetSheets() {
+    TEditPanel::ClearMarks();
     auto& list = TSheet::List();
     while (list.size() > 1)
         delete list.back();
@@ -151,8 +211,19 @@ void TRunSheet::ShowSheet(int number) {
         this, [this, number] { strip_->SelectTab(number - 1); }, Qt::QueuedConnection);
 }
 
+bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the application: edit mode previews the keys of the view and of
+    // everything inside it, before a child such as a sheet's scroll area takes them.
+    if (event->type() != QEvent::KeyPress || !EditKeyHook || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w != this && !isAncestorOf(w)) return false;
+    // A sheet name being typed keeps its keys: Delete there must not delete the
+    // marked instruments.
+    if (strip_->isAncestorOf(w)) return false;
+    return EditKeyHook(static_cast<QKeyEvent*>(event));
+}
+
 void TRunSheet::keyPressEvent(QKeyEvent* e) {
-    if (EditKeyHook && EditKeyHook(e)) return;
     if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_S) {
         emit SaveKey();
         return;

@@ -5,10 +5,12 @@
 #include "formula/USheetSwitch.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 
+class TQDElement;
 class TSheet;
 class TTabLeiste;
 
@@ -54,8 +56,35 @@ public:
     std::function<void()> BeforeSheetChange;       // clear marks, hide properties
     std::function<void(TSheet*)> AfterSheetChange; // refresh edit handles
     std::function<void(bool)> EditModeChanged;     // edit overlays on or off
-    // Edit mode sees every key first; returns true when it consumed the key.
+    // Edit mode sees every key for the view and its children first (also keys that a
+    // child would take); returns true when it consumed the key.
     std::function<bool(QKeyEvent*)> EditKeyHook;
+
+    // What edit mode asks of the window; each may stay unset.
+    std::function<void(TQDElement*)> ShowProperties; // property page of an instrument
+    std::function<void()> HideProperties;
+    std::function<void()> HideChannelTable;
+    std::function<void(TQDElement*)> CopyElement;
+    std::function<void()> PasteElement;
+
+    // The handle menu and the background menu of edit mode.
+    QMenu* PopupMenu1;
+    QAction* MenuItem_ToFront;
+    QAction* MenuItem_ToBack;
+    QAction* MenuItem_Copy;
+    QAction* MenuItem_Paste;
+    QAction* MenuItem_Del;
+    QMenu* PopupMenu2;
+    QAction* MenuItem_Paste2;
+    void MenuItem_ToFrontClick();
+    void MenuItem_ToBackClick();
+    void MenuItem_CopyClick();
+    void MenuItem_PasteClick();
+    void MenuItem_DelClick();
+
+    // Translatable texts of the edit menus.
+    static QString stofront, stoback, scopy, spaste, sdelete;
+    void UpdateCaptions();
 
 signals:
     void SaveKey();
@@ -64,11 +93,13 @@ signals:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QRect SheetBounds() const;
     void SetViewColor(std::uint32_t c);
     void PublishSheetState();
+    void BuildEditMenus();
 
     TTabLeiste* strip_;
     std::atomic<int> sheetCount_{0};

@@ -1,0 +1,532 @@
+#include "workspace/uEditMode.h"
+
+#include "instruments/uQDControls.h"
+#include "instruments/uQDControlsColor.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+#include "workspace/uSheetBckgnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The frame around a marked handle: a panel 3 pixels larger on every side, shaped so
+// that only the border shows. Clicks pass through to the overlay.
+class TEditMarker : public QWidget {
+public:
+    explicit TEditMarker(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void Place(const QRect& handleBounds) {
+        const int b = TEditPanel::kMarkerBorder;
+        setGeometry(handleBounds.adjusted(-b, -b, b, b));
+        setMask(QRegion(rect()) - QRegion(rect().adjusted(b, b, -b, -b)));
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor c = QColorOf(TEditPanel::kMarkerColor);
+        const int b = TEditPanel::kMarkerBorder;
+        p.fillRect(0, 0, width(), b, c);
+        p.fillRect(0, height() - b, width(), b, c);
+        p.fillRect(0, b, b, height() - 2 * b, c);
+        p.fillRect(width() - b, b, b, height() - 2 * b, c);
+    }
+};
+
+struct TMark {
+    TEditComp* handle;
+    QPointer<TEditMarker> marker;
+};
+
+// The global edit state.
+struct TEditState {
+    std::vector<TMark> marked; // in marking order
+    QPointer<TEditComp> pressed;
+    QPointer<TEditComp> menuHandle;
+    bool leftDown = false;
+    bool rightDown = false;
+    bool moved = false;
+    QPoint downPoint; // overlay coordinates
+};
+
+TEditState& State() {
+    static TEditState state;
+    return state;
+}
+
+TRunSheet* View() {
+    return TRunSheet::Instance();
+}
+
+void HideProperties() {
+    if (TRunSheet* v = View(); v && v->HideProperties) v->HideProperties();
+}
+
+void HideChannelTable() {
+    if (TRunSheet* v = View(); v && v->HideChannelTable) v->HideChannelTable();
+}
+
+void FocusCurrentSheet() {
+    if (TSheet* s = TSheet::Current()) s->setFocus(Qt::MouseFocusReason);
+}
+
+bool Additive(Qt::KeyboardModifiers mods) {
+    return mods & (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// Both divisions truncate toward zero, so a step never crosses 0 from the left.
+int GridDown(int v) {
+    return ((v - 1) / TEditPanel::kGrid) * TEditPanel::kGrid;
+}
+int GridUp(int v) {
+    return (v / TEditPanel::kGrid) * TEditPanel::kGrid + TEditPanel::kGrid;
+}
+int Snap(int v) {
+    return (v / TEditPanel::kGrid) * TEditPanel::kGrid;
+}
+
+// An arrow key steps to the next lower or higher multiple of 10.
+QPoint ArrowStep(QPoint p, int key) {
+    if (key == Qt::Key_Left) return {GridDown(p.x()), p.y()};
+    if (key == Qt::Key_Right) return {GridUp(p.x()), p.y()};
+    if (key == Qt::Key_Up) return {p.x(), GridDown(p.y())};
+    return {p.x(), GridUp(p.y())};
+}
+
+void Unmark(TEditComp* handle) {
+    auto& marked = State().marked;
+    const auto it = std::find_if(marked.begin(), marked.end(),
+                                 [handle](const TMark& m) { return m.handle == handle; });
+    if (it == marked.end()) return;
+    delete it->marker.data();
+    marked.erase(it);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- handle
+
+TEditComp::TEditComp(TEditPanel* panel, TQDElement* instrument)
+    : QWidget(panel), instrument_(instrument), panel_(panel) {
+    panel_->handles_.push_back(this);
+}
+
+TEditComp::~TEditComp() {
+    Unmark(this);
+    auto& st = State();
+    if (st.pressed == this) st.leftDown = st.rightDown = false;
+    if (panel_) {
+        auto& list = panel_->handles_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+bool TEditComp::Marked() const {
+    const auto& marked = State().marked;
+    return std::any_of(marked.begin(), marked.end(),
+                       [this](const TMark& m) { return m.handle == this; });
+}
+
+void TEditComp::Refresh() {
+    if (!instrument_) return;
+    setGeometry(instrument_->geometry());
+    dirty_ = true;
+    if (snapshotPosted_) return;
+    // Several properties change in a row (a page being applied, a file being read):
+    // one picture afterwards serves them all.
+    snapshotPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        snapshotPosted_ = false;
+        TakeSnapshot();
+    });
+}
+
+void TEditComp::TakeSnapshot() {
+    if (!dirty_ || !instrument_ || !isVisible()) return;
+    dirty_ = false;
+    picture_ = instrument_->size().isEmpty() ? QPixmap() : instrument_->grab();
+    update();
+}
+
+void TEditComp::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+}
+
+void TEditComp::mousePressEvent(QMouseEvent* e) {
+    if (!panel_ || !instrument_ || !TEditPanel::EditMode()) return;
+    TEditPanel::HandlePress(this, e->button(), e->modifiers(),
+                            mapToParent(e->position().toPoint()));
+}
+
+void TEditComp::mouseMoveEvent(QMouseEvent* e) {
+    if (!panel_ || !TEditPanel::EditMode()) return;
+    TEditPanel::HandleMove(e->modifiers(), mapToParent(e->position().toPoint()));
+}
+
+void TEditComp::mouseReleaseEvent(QMouseEvent* e) {
+    if (!panel_ || !TEditPanel::EditMode()) return;
+    TEditPanel::HandleRelease(this, e->button(), e->globalPosition().toPoint());
+}
+
+// ---------------------------------------------------------------- overlay
+
+TEditPanel::TEditPanel(TSheet* sheet) : QWidget(sheet->Canvas()), sheet_(sheet) {
+    setGeometry(parentWidget()->rect());
+    parentWidget()->installEventFilter(this);
+    setVisible(EditMode());
+    raise();
+}
+
+TEditPanel::~TEditPanel() {
+    // The handles and markers are children and go with the overlay.
+    for (TEditComp* h : handles_) {
+        Unmark(h);
+        h->panel_ = nullptr;
+    }
+}
+
+TEditPanel* TEditPanel::Of(TSheet* sheet) {
+    if (!sheet) return nullptr;
+    QWidget* canvas = sheet->Canvas();
+    auto* panel = canvas->findChild<TEditPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    return panel ? panel : new TEditPanel(sheet);
+}
+
+bool TEditPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The overlay covers the whole canvas, which grows with the instruments.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void TEditPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColorOf(sheet_->Background()->EditColor()));
+}
+
+void TEditPanel::showEvent(QShowEvent*) {
+    // Instruments changed while the overlay was hidden take their pictures now.
+    for (TEditComp* h : handles_)
+        h->TakeSnapshot();
+}
+
+// ---------------------------------------------------------------- class operations
+
+void TEditPanel::InitEditMode(TRunSheet* view) {
+    State() = TEditState();
+    qApp->installEventFilter(view);
+    view->EditKeyHook = &TEditPanel::EditKeyDown;
+    view->EditModeChanged = &TEditPanel::SetEditMode;
+    view->BeforeSheetChange = [] {
+        ClearMarks();
+        HideProperties();
+    };
+    view->AfterSheetChange = [](TSheet* sheet) { RefreshOverlay(Of(sheet)); };
+    TQDElement::CreateHandleHook = [](TQDElement* e) -> QWidget* { return CreateHandle(e); };
+    TQDElement::RefreshHandleHook = [](TQDElement* e) {
+        RefreshHandle(qobject_cast<TEditComp*>(e->EditComp.data()));
+    };
+}
+
+bool TEditPanel::EditMode() {
+    return TSheet::EditMode();
+}
+
+void TEditPanel::SetEditMode(bool on) {
+    if (!on) {
+        for (TSheet* s : TSheet::List())
+            Of(s)->hide();
+        ClearMarks();
+        return;
+    }
+    for (TSheet* s : TSheet::List()) {
+        TEditPanel* panel = Of(s);
+        panel->show();
+        panel->raise();
+        RefreshOverlay(panel);
+    }
+}
+
+TEditComp* TEditPanel::CreateHandle(TQDElement* instrument) {
+    if (!instrument || !instrument->Sheet()) return nullptr;
+    TEditPanel* panel = Of(instrument->Sheet());
+    auto* handle = new TEditComp(panel, instrument);
+    panel->raise();
+    handle->show();
+    // The kind's constructor has not run yet: bounds and picture follow once it has.
+    handle->Refresh();
+    return handle;
+}
+
+void TEditPanel::RefreshHandle(TEditComp* handle) {
+    if (handle) handle->Refresh();
+}
+
+void TEditPanel::RefreshOverlay(TEditPanel* panel) {
+    if (!panel) return;
+    panel->setVisible(EditMode());
+    if (EditMode()) panel->raise();
+    for (TEditComp* h : panel->handles_) {
+        h->Refresh();
+        h->TakeSnapshot();
+    }
+}
+
+void TEditPanel::Mark(TEditComp* handle) {
+    auto& marked = State().marked;
+    if (!handle || !handle->panel_ || int(marked.size()) >= kMaxMarked || handle->Marked()) return;
+    auto* marker = new TEditMarker(handle->panel_);
+    marker->Place(handle->geometry());
+    marked.push_back({handle, marker});
+}
+
+void TEditPanel::MarkInstrument(TQDElement* instrument) {
+    if (instrument) Mark(qobject_cast<TEditComp*>(instrument->EditComp.data()));
+}
+
+void TEditPanel::ClearMarks() {
+    auto& marked = State().marked;
+    for (TMark& m : marked)
+        delete m.marker.data();
+    marked.clear();
+}
+
+void TEditPanel::PlaceMarkers() {
+    for (TMark& m : State().marked) {
+        if (!m.marker && m.handle->panel_) m.marker = new TEditMarker(m.handle->panel_);
+        if (m.marker) m.marker->Place(m.handle->geometry());
+    }
+}
+
+int TEditPanel::MarkedCount() {
+    return int(State().marked.size());
+}
+
+TEditComp* TEditPanel::Marked(int index) {
+    const auto& marked = State().marked;
+    return index >= 0 && index < int(marked.size()) ? marked[std::size_t(index)].handle : nullptr;
+}
+
+TEditComp* TEditPanel::MenuHandle() {
+    return State().menuHandle.data();
+}
+
+void TEditPanel::DeleteMarked() {
+    auto& st = State();
+    if (st.marked.empty()) return;
+    HideProperties();
+    std::vector<QPointer<TQDElement>> doomed;
+    for (const TMark& m : st.marked)
+        doomed.emplace_back(m.handle->Instrument());
+    ClearMarks();
+    st.leftDown = st.rightDown = false;
+    // An instrument takes its handle and its inner output part along.
+    for (const QPointer<TQDElement>& e : doomed)
+        delete e.data();
+}
+
+void TEditPanel::CopyFirstMarked() {
+    TRunSheet* view = View();
+    TQDElement* e = MarkedCount() > 0 ? Marked(0)->Instrument() : nullptr;
+    if (!e || !view || !view->CopyElement) return;
+    for (TSheet* s : TSheet::List()) {
+        const auto& elements = s->Elements();
+        if (std::find(elements.begin(), elements.end(), e) != elements.end()) {
+            view->CopyElement(e);
+            return;
+        }
+    }
+}
+
+void TEditPanel::Paste() {
+    if (TRunSheet* v = View(); v && v->PasteElement) v->PasteElement();
+}
+
+void TEditPanel::ToFront(TEditComp* handle) {
+    TQDElement* e = handle ? handle->Instrument() : nullptr;
+    if (!e || !handle->panel_) return;
+    e->raise();
+    handle->raise();
+    if (e->Sheet()) e->Sheet()->MoveElementToEnd(e);
+    handle->panel_->raise();
+    PlaceMarkers();
+}
+
+void TEditPanel::ToBack(TEditComp* handle) {
+    TQDElement* e = handle ? handle->Instrument() : nullptr;
+    if (!e || !handle->panel_) return;
+    e->lower();
+    handle->lower();
+    if (e->Sheet()) e->Sheet()->MoveElementToStart(e);
+    handle->panel_->raise();
+}
+
+bool TEditPanel::EditKeyDown(QKeyEvent* e) {
+    if (!EditMode()) return false;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_V) {
+        Paste();
+        return true;
+    }
+    auto& marked = State().marked;
+    if (marked.empty()) return false;
+    if (ctrl && e->key() == Qt::Key_C) {
+        CopyFirstMarked();
+        return true;
+    }
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        for (const TMark& m : marked)
+            m.handle->move(ArrowStep(m.handle->pos(), e->key()));
+        PlaceMarkers();
+        ApplyHandlePositions();
+        break;
+    case Qt::Key_Delete:
+        DeleteMarked();
+        break;
+    default:
+        break;
+    }
+    // While something is marked every key stays here, so that the view's own
+    // shortcuts act only on an unmarked sheet.
+    return true;
+}
+
+void TEditPanel::ApplyHandlePositions() {
+    // Copied first: moving an instrument refreshes its page, which may call back.
+    std::vector<QPointer<TEditComp>> handles;
+    for (const TMark& m : State().marked)
+        handles.emplace_back(m.handle);
+    for (const QPointer<TEditComp>& h : handles) {
+        if (!h || !h->Instrument()) continue;
+        TQDElement* e = h->Instrument();
+        if (e->pos() == h->pos()) continue;
+        e->move(h->pos());
+        e->PropertyChanged();
+    }
+}
+
+// ---------------------------------------------------------------- mouse on handles
+
+void TEditPanel::HandlePress(TEditComp* handle, Qt::MouseButton button, Qt::KeyboardModifiers mods,
+                             QPoint pos) {
+    auto& st = State();
+    FocusCurrentSheet();
+    if (!Additive(mods)) ClearMarks();
+    Mark(handle);
+    if (button == Qt::LeftButton) st.leftDown = true;
+    if (button == Qt::RightButton) st.rightDown = true;
+    st.pressed = handle;
+    st.downPoint = pos;
+    st.moved = false;
+    for (const TMark& m : st.marked)
+        m.handle->dragStart_ = m.handle->pos();
+}
+
+void TEditPanel::HandleMove(Qt::KeyboardModifiers mods, QPoint pos) {
+    auto& st = State();
+    if (st.marked.empty() || !(st.leftDown || st.rightDown)) return;
+    const QPoint d = pos - st.downPoint;
+    if (!st.moved && (std::abs(d.x()) >= kDeadZone || std::abs(d.y()) >= kDeadZone)) {
+        st.moved = true;
+        HideProperties();
+        HideChannelTable();
+    }
+    if (!st.leftDown || !st.moved) return;
+    // Every marked handle keeps its distance to the others.
+    for (TMark& m : st.marked) {
+        QPoint p = m.handle->dragStart_ + d;
+        if (mods & Qt::ControlModifier) p = QPoint(Snap(p.x()), Snap(p.y()));
+        m.handle->move(p);
+        if (m.marker) m.marker->hide();
+    }
+}
+
+void TEditPanel::HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint globalPos) {
+    auto& st = State();
+    PlaceMarkers();
+    if (button == Qt::LeftButton && st.leftDown) {
+        if (st.moved) {
+            ApplyHandlePositions();
+        } else if (st.marked.size() == 1) {
+            TRunSheet* view = View();
+            TQDElement* e = st.marked.front().handle->Instrument();
+            if (view && view->ShowProperties && e) view->ShowProperties(e);
+        } else {
+            HideProperties();
+        }
+    } else if (button == Qt::RightButton && st.rightDown && !st.moved) {
+        HideProperties();
+        st.menuHandle = handle;
+        if (TRunSheet* view = View()) view->PopupMenu1->popup(globalPos);
+    }
+    if (button == Qt::LeftButton) st.leftDown = false;
+    if (button == Qt::RightButton) st.rightDown = false;
+}
+
+// ---------------------------------------------------------------- mouse on the overlay
+
+void TEditPanel::mousePressEvent(QMouseEvent* e) {
+    if (!EditMode()) return;
+    FocusCurrentSheet();
+    // Ctrl or Shift keeps the marks, so that a rubber band adds to them.
+    if (!Additive(e->modifiers())) ClearMarks();
+    HideProperties();
+    HideChannelTable();
+    if (e->button() == Qt::LeftButton) {
+        banding_ = true;
+        bandOrigin_ = e->position().toPoint();
+    }
+    if (e->button() == Qt::RightButton) rightDown_ = true;
+}
+
+void TEditPanel::mouseMoveEvent(QMouseEvent* e) {
+    if (!banding_) return;
+    const QPoint p = e->position().toPoint();
+    const QPoint d = p - bandOrigin_;
+    if (!band_ && std::abs(d.x()) < kDeadZone && std::abs(d.y()) < kDeadZone) return;
+    if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(bandOrigin_, p).normalized());
+    band_->show();
+    band_->raise();
+}
+
+void TEditPanel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && banding_) {
+        banding_ = false;
+        if (band_ && band_->isVisible()) {
+            band_->hide();
+            MarkInBand(band_->geometry());
+        }
+    }
+    if (e->button() == Qt::RightButton && rightDown_) {
+        rightDown_ = false;
+        if (EditMode())
+            if (TRunSheet* view = View()) view->PopupMenu2->popup(e->globalPosition().toPoint());
+    }
+}
+
+void TEditPanel::MarkInBand(const QRect& band) {
+    // In stacking order, bottom first.
+    for (TQDElement* e : sheet_->Elements()) {
+        auto* h = qobject_cast<TEditComp*>(e->EditComp.data());
+        if (h && h->panel_ == this && h->geometry().intersects(band)) Mark(h);
+    }
+}

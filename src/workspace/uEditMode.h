@@ -1,0 +1,133 @@
+// Edit mode: every sheet has an overlay that covers its instruments, so that no
+// mouse input reaches a live instrument. On the overlay each instrument has a
+// handle showing a snapshot of the instrument. Marking, dragging, arrow-key moves,
+// deleting and stacking all work on the handles; an instrument itself moves only
+// when an interaction ends.
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QKeyEvent;
+class QRubberBand;
+class TQDElement;
+class TRunSheet;
+class TSheet;
+class TEditPanel;
+
+// The handle of one instrument: an image of the instrument at its bounds.
+class TEditComp : public QWidget {
+    Q_OBJECT
+public:
+    TEditComp(TEditPanel* panel, TQDElement* instrument);
+    ~TEditComp() override;
+
+    TQDElement* Instrument() const { return instrument_.data(); }
+    TEditPanel* Panel() const { return panel_; }
+    const QPixmap& Picture() const { return picture_; }
+    bool Marked() const;
+
+    // Bounds := the instrument's bounds; the snapshot follows once the handle can be
+    // seen (taking pictures of hidden sheets would only cost time).
+    void Refresh();
+    // A new picture of the instrument, if the handle is visible and out of date.
+    void TakeSnapshot();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    friend class TEditPanel;
+    QPointer<TQDElement> instrument_;
+    TEditPanel* panel_;
+    QPixmap picture_;
+    QPoint dragStart_; // position at the press that began a drag
+    bool dirty_ = true;
+    bool snapshotPosted_ = false;
+};
+
+// The overlay of one sheet; it lies over the sheet's canvas and is shown exactly
+// while edit mode is on. The class operations work on the global edit state.
+class TEditPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kMarkerColor = 0xCFC45A;
+    static constexpr int kMarkerBorder = 3;
+    static constexpr int kMaxMarked = 100;
+    static constexpr int kDeadZone = 5;
+    static constexpr int kGrid = 10;
+
+    ~TEditPanel() override;
+
+    TSheet* Sheet() const { return sheet_; }
+    const std::vector<TEditComp*>& Handles() const { return handles_; }
+
+    // The sheet's overlay; created with the sheet's first use in edit mode.
+    static TEditPanel* Of(TSheet* sheet);
+
+    // ---- class operations ----
+    // Start-up: binds the worksheet view's edit hooks and the instruments' handle hooks.
+    static void InitEditMode(TRunSheet* view);
+    static bool EditMode();
+    // On: every overlay shown in front and refreshed. Off: overlays hidden, marks cleared.
+    static void SetEditMode(bool on);
+    // A handle for a new instrument on the overlay of the instrument's sheet.
+    static TEditComp* CreateHandle(TQDElement* instrument);
+    static void RefreshHandle(TEditComp* handle);
+    static void RefreshOverlay(TEditPanel* panel);
+
+    static void Mark(TEditComp* handle);
+    static void MarkInstrument(TQDElement* instrument);
+    static void ClearMarks();
+    static void PlaceMarkers();
+    static int MarkedCount();
+    static TEditComp* Marked(int index);
+
+    static void DeleteMarked();
+    static void CopyFirstMarked();
+    static void Paste();
+    static void ToFront(TEditComp* handle);
+    static void ToBack(TEditComp* handle);
+    // The handle on which the context menu was last opened.
+    static TEditComp* MenuHandle();
+
+    // Keys of the worksheet view while edit mode is on; true when the key was
+    // consumed. A key that is not consumed has had no effect, so the view may
+    // offer it again as it travels up to the view.
+    static bool EditKeyDown(QKeyEvent* e);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    friend class TEditComp;
+    explicit TEditPanel(TSheet* sheet);
+
+    // Mouse handling shared by the handles; points are in overlay coordinates.
+    static void HandlePress(TEditComp* handle, Qt::MouseButton button, Qt::KeyboardModifiers mods,
+                            QPoint pos);
+    static void HandleMove(Qt::KeyboardModifiers mods, QPoint pos);
+    static void HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint globalPos);
+    // Every marked instrument takes its handle's position.
+    static void ApplyHandlePositions();
+    void MarkInBand(const QRect& band);
+
+    TSheet* sheet_;
+    std::vector<TEditComp*> handles_;
+    // Rubber band of a press on the empty overlay.
+    QRubberBand* band_ = nullptr;
+    QPoint bandOrigin_;
+    bool banding_ = false;
+    bool rightDown_ = false;
+};
