@@ -142,6 +142,9 @@ bool TEditComp::Marked() const {
 void TEditComp::Refresh() {
     if (!instrument_) return;
     setGeometry(instrument_->geometry());
+    // A frame that shows follows a marked instrument whose page moved or resized it.
+    for (const TMark& m : State().marked)
+        if (m.handle == this && m.marker && !m.marker->isHidden()) m.marker->Place(geometry());
     dirty_ = true;
     if (snapshotPosted_) return;
     // Several properties change in a row (a page being applied, a file being read):

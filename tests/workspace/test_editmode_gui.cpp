@@ -5,6 +5,7 @@
 #include "workspace/uSheetBckgnd.h"
 
 #include <QMenu>
+#include <QWindow>
 #include <algorithm>
 
 using namespace quandor_test;
@@ -193,6 +194,11 @@ TEST_F(EditMode, TheFrameSurroundsTheHandleByThreePixels) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]->geometry(), QRect(37, 27, 106, 56));
     EXPECT_FALSE(frames[0]->mask().contains(QPoint(50, 25))); // the inside is open
+    // The property page moves and resizes the marked instrument: the frame follows.
+    int left = 200, width = 150;
+    a->SetLeft(left);
+    a->SetWidth(width);
+    EXPECT_EQ(frames[0]->geometry(), QRect(197, 27, 156, 56));
 }
 
 TEST_F(EditMode, RubberBandMarksTheHandlesItTouches) {
@@ -526,4 +532,60 @@ TEST_F(EditMode, TypingASheetNameLeavesTheMarkedInstrumentsAlone) {
     EXPECT_EQ(box->text(), QStringLiteral("Blatt 1"));
     EXPECT_EQ(TSheet::Current()->Elements(), std::vector<TQDElement*>{a});
     EXPECT_EQ(a->pos(), QPoint(30, 40));
+}
+
+// ---------------------------------------------------------------- as a user does it
+
+namespace {
+// An instrument that would react to the mouse if it ever got a press.
+class TPressCounter : public TTestInstrument {
+public:
+    using TTestInstrument::TTestInstrument;
+    int Presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++Presses; }
+};
+} // namespace
+
+// Mouse and keys go to the window, which finds the widget under the pointer and the
+// focus widget itself, as with a real pointer and keyboard.
+TEST_F(EditMode, AUserDragsMovesAndDeletesAnInstrumentThroughTheWindow) {
+    auto* a = new TPressCounter(TSheet::Current());
+    a->setGeometry(40, 30, 120, 60);
+    a->PropertyChanged();
+    Process();
+    QWindow* window = form->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QWidget* canvas = TSheet::Current()->Canvas();
+    auto mouse = [&](QEvent::Type type, QPoint canvasPoint, Qt::MouseButtons held) {
+        const QPointF p = canvas->mapTo(form.get(), canvasPoint);
+        QMouseEvent e(type, p, p, window->mapToGlobal(p),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &e);
+    };
+    auto key = [&](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+    };
+
+    mouse(QEvent::MouseButtonPress, {100, 60}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {120, 80}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {150, 100}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {150, 100}, Qt::NoButton);
+    Process();
+    EXPECT_EQ(a->Presses, 0);
+    EXPECT_EQ(a->pos(), QPoint(90, 70));
+
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(a->pos(), QPoint(100, 80));
+
+    QPointer<TQDElement> gone = a;
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(TSheet::Current()->Elements().empty());
 }
