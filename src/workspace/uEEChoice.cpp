@@ -1,0 +1,72 @@
+#include "workspace/uEEChoice.h"
+
+#include <QSignalBlocker>
+
+namespace {
+QLabel* MakeLabel(QWidget* row) {
+    auto* label = new QLabel(row);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(10, 10, 130, 20);
+    return label;
+}
+} // namespace
+
+TEEEAuswahlFeld::TEEEAuswahlFeld() : Label(MakeLabel(this)), Check(new QCheckBox(this)) {
+    Check->setGeometry(145, 9, 60, 20);
+    connect(Check, &QCheckBox::clicked, this, [this](bool checked) {
+        if (TFLTarget* object = Target(); object && Set) Set(*object, checked);
+    });
+}
+
+TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& caption, const QString& checkCaption,
+                                      TFLGetter<bool> get, TFLSetter<bool> set) {
+    TEEEAuswahlFeld* row = Reuse<TEEEAuswahlFeld>();
+    if (!row) row = new TEEEAuswahlFeld;
+    // This row takes its accessors again when it is re-captioned.
+    row->Get = std::move(get);
+    row->Set = std::move(set);
+    row->Label->setText(EECaption(caption, kMaxCaption));
+    row->Check->setText(EECaption(checkCaption, kMaxCaption));
+    return row;
+}
+
+void TEEEAuswahlFeld::LoadValue(TFLTarget& object) {
+    bool flag = false;
+    if (Get) Get(object, flag);
+    Check->setChecked(flag);
+}
+
+TEEEAuswahlbox::TEEEAuswahlbox() : Label(MakeLabel(this)), Combo(new QComboBox(this)) {
+    PublishesIndex = true;
+    Combo->setGeometry(140, 6, 220, 28);
+    connect(Combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        if (TFLTarget* object = Target(); object && Set) Set(*object, std::int32_t(index));
+    });
+}
+
+TEEEAuswahlbox* TEEEAuswahlbox::Add(const QString& caption, const QStringList& items,
+                                    TFLGetter<std::int32_t> get, TFLSetter<std::int32_t> set) {
+    TEEEAuswahlbox* row = Reuse<TEEEAuswahlbox>();
+    if (!row) {
+        row = new TEEEAuswahlbox;
+        row->Get = std::move(get);
+        row->Set = std::move(set);
+    }
+    row->Label->setText(EECaption(caption, kMaxCaption));
+    // New item texts keep the selection and apply nothing.
+    const QSignalBlocker block(row->Combo);
+    const int selected = row->Combo->currentIndex();
+    row->Combo->clear();
+    row->Combo->addItems(items);
+    row->Combo->setCurrentIndex(selected < items.size() ? selected : -1);
+    return row;
+}
+
+void TEEEAuswahlbox::LoadValue(TFLTarget& object) {
+    std::int32_t index = -1;
+    Publish();
+    if (Get) Get(object, index);
+    const QSignalBlocker block(Combo);
+    Combo->setCurrentIndex(index >= 0 && index < Combo->count() ? index : -1);
+}

@@ -1,0 +1,280 @@
+#include "workspace/uPropertyEditor.h"
+
+#include "instruments/uQDControls.h"
+#include "instruments/uQDControlsColor.h"
+#include "project/uFileLoader.h"
+#include "workspace/uPropertyForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <algorithm>
+
+namespace {
+QPointer<TPropertyForm> form;
+TEEListing* currentPage = nullptr;
+TFLTarget* edited = nullptr;
+// An edited object that is a widget may be destroyed while its page is shown.
+QPointer<QObject> editedGuard;
+bool editedIsObject = false;
+
+std::vector<void (*)()>& Builders() {
+    static std::vector<void (*)()> builders;
+    return builders;
+}
+
+void SetEdited(TFLTarget* object) {
+    edited = object;
+    QObject* asObject = dynamic_cast<QObject*>(object);
+    editedIsObject = asObject != nullptr;
+    editedGuard = asObject;
+}
+
+QWidget* Panel() {
+    return form ? form->Panel() : nullptr;
+}
+
+// The panel opens on the side where it does not cover the instrument.
+void PlacePanel(QWidget* panel, TFLTarget* object) {
+    const int w = TPropertyEditor::kPanelWidth;
+    const QWidget* window = panel->parentWidget();
+    const int client = window ? window->width() : w;
+    bool left = false;
+    if (const auto* e = dynamic_cast<const TQDElement*>(object))
+        left = e->x() > w && client - w < e->x() + e->width();
+    panel->setGeometry(left ? 0 : client - w, panel->y(), w, panel->height());
+}
+} // namespace
+
+TPropertyEditor::TBuildState TPropertyEditor::Build;
+
+std::function<void(const QString&)> TPropertyEditor::ShowMessage = [](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quandor"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+};
+
+// ---------------------------------------------------------------- editor
+
+void TPropertyEditor::InitPropertyEditor(TPropertyForm* newForm) {
+    form = newForm;
+    currentPage = nullptr;
+    SetEdited(nullptr);
+    Build = TBuildState{};
+}
+
+TPropertyForm* TPropertyEditor::Form() {
+    return form;
+}
+
+bool TPropertyEditor::PanelVisible() {
+    QWidget* panel = Panel();
+    return panel && !panel->isHidden();
+}
+
+TFLTarget* TPropertyEditor::EditedElement() {
+    if (editedIsObject && !editedGuard) return nullptr;
+    return edited;
+}
+
+TEEListing* TPropertyEditor::CurrentPage() {
+    return currentPage;
+}
+
+void TPropertyEditor::ShowProperties(TEEListing* page, TFLTarget* object) {
+    if (!page) {
+        if (ShowMessage) ShowMessage(QString::fromUtf8(kEEMissingPageMessage));
+        return;
+    }
+    QWidget* panel = Panel();
+    if (!panel) return;
+    PlacePanel(panel, object);
+    panel->show();
+    panel->raise();
+    SetEdited(object);
+    if (currentPage && currentPage != page && currentPage->Box()) currentPage->Box()->hide();
+    currentPage = page;
+    if (object) page->LoadAll(*object);
+    page->Box()->show();
+}
+
+void TPropertyEditor::ShowElement(TQDElement* element) {
+    if (!element) {
+        HideProperties();
+        return;
+    }
+    ShowProperties(element->GetPropertyListing(), element);
+}
+
+void TPropertyEditor::HideProperties() {
+    if (!PanelVisible()) return;
+    if (currentPage && EditedElement()) {
+        // A row still being edited applies its value before the panel goes.
+        currentPage->FinishEditing();
+        if (currentPage->Box()) currentPage->Box()->setFocus();
+    }
+    if (QWidget* panel = Panel()) panel->hide();
+}
+
+void TPropertyEditor::RefreshProperties() {
+    if (!PanelVisible() || !currentPage) return;
+    TFLTarget* object = EditedElement();
+    if (!object) {
+        // The object is gone: nothing left to show or to apply to.
+        SetEdited(nullptr);
+        Panel()->hide();
+        return;
+    }
+    currentPage->LoadAll(*object);
+}
+
+void TPropertyEditor::ArrangeRows() {
+    TEEListing* page = Build.Page ? Build.Page : currentPage;
+    if (!page) return;
+    int y = 0;
+    for (TEEEintrag* row : page->Rows) {
+        if (row->isHidden()) continue;
+        row->move(0, y);
+        y += row->height();
+    }
+    page->FitContent();
+}
+
+void TPropertyEditor::AddPageBuilder(void (*builder)()) {
+    if (!builder) return;
+    auto& all = Builders();
+    if (std::find(all.begin(), all.end(), builder) == all.end()) all.push_back(builder);
+    if (form) builder();
+}
+
+void TPropertyEditor::RebuildPages() {
+    if (!form) return;
+    for (auto* builder : Builders())
+        builder();
+}
+
+// ---------------------------------------------------------------- page
+
+TEEListing::TEEListing(TPropertyForm* owner, std::string_view kind)
+    : kind_(kind), box_(new QScrollArea(owner)), content_(new QWidget) {
+    box_->setFrameShape(QFrame::NoFrame);
+    box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box_->setWidgetResizable(false);
+    QPalette pal = box_->palette();
+    pal.setColor(QPalette::Window, QColorOf(kBoxColor));
+    box_->setPalette(pal);
+    box_->viewport()->setPalette(pal);
+    box_->viewport()->setAutoFillBackground(true);
+    content_->setPalette(pal);
+    content_->setAutoFillBackground(true);
+    content_->resize(TEEEintrag::kWidth, 0);
+    box_->setWidget(content_);
+    box_->setGeometry(owner->rect());
+    box_->hide();
+}
+
+TEEListing::~TEEListing() {
+    if (currentPage == this) currentPage = nullptr;
+    if (Build.Page == this) Build = TBuildState{};
+}
+
+TEEListing* TEEListing::Find(std::string_view kind) {
+    return form ? form->FindPage(kind) : nullptr;
+}
+
+TEEListing* TEEListing::Create(std::string_view kind) {
+    if (!form) return nullptr;
+    TEEListing* page = form->AddPage(std::make_unique<TEEListing>(form, kind));
+    Build = TBuildState{page, 0, false, 0};
+    return page;
+}
+
+void TEEListing::BeginUpdate(TEEListing* page) {
+    if (!page) return;
+    // A row that has to be made anew in update mode goes below the others.
+    Build = TBuildState{page, page->Content()->height(), true, 0};
+}
+
+TEEListing* TEEListing::Open(std::string_view kind) {
+    if (TEEListing* page = Find(kind)) {
+        BeginUpdate(page);
+        return page;
+    }
+    return Create(kind);
+}
+
+void TEEListing::EndUpdate() {
+    FitContent();
+    // A page that is on show while it is re-captioned stays on show.
+    if (box_ && !(currentPage == this && PanelVisible())) box_->hide();
+    if (Build.Page == this) Build = TBuildState{};
+}
+
+void TEEListing::LoadAll(TFLTarget& object) {
+    for (TEEEintrag* row : Rows)
+        row->LoadValue(object);
+}
+
+void TEEListing::FinishEditing() {
+    for (TEEEintrag* row : Rows)
+        row->FinishEditing();
+}
+
+void TEEListing::FitContent() {
+    int bottom = 0;
+    for (const TEEEintrag* row : Rows)
+        if (!row->isHidden()) bottom = std::max(bottom, row->y() + row->height());
+    content_->resize(TEEEintrag::kWidth, bottom);
+}
+
+// ---------------------------------------------------------------- row
+
+TEEEintrag::TEEEintrag(int height) {
+    TPropertyEditor::TBuildState& build = TPropertyEditor::Build;
+    if (build.Page) {
+        setParent(build.Page->Content());
+        build.Page->Rows.push_back(this);
+    }
+    setGeometry(0, build.RowPosition, kWidth, height);
+    build.RowPosition += height;
+    show();
+}
+
+TEEEintrag* TEEEintrag::NextRow() {
+    TPropertyEditor::TBuildState& build = TPropertyEditor::Build;
+    if (!build.Page || build.RowCursor >= build.Page->Rows.size()) return nullptr;
+    return build.Page->Rows[build.RowCursor++];
+}
+
+TFLTarget* TEEEintrag::Target() const {
+    TFLTarget* object = TPropertyEditor::EditedElement();
+    if (object) Publish();
+    return object;
+}
+
+void TEEEintrag::Publish() const {
+    if (PublishesIndex) TFileLoad::EntryIndex = Index;
+}
+
+void TEEEintrag::SetColor(std::uint32_t c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColorOf(c));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+QString EECaption(const QString& text, int n) {
+    const QList<uint> chars = text.toUcs4();
+    if (chars.size() <= n) return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), n);
+}
+
+namespace upropertyeditor {
+QString sinput = QStringLiteral("Eingang");
+QString soutput = QStringLiteral("Ausgang");
+QString sshow = QStringLiteral("Zeigen");
+QString sfilename = QStringLiteral("Dateiname");
+QString spicturetitle = QStringLiteral("Bilddatei auswählen");
+QString spicturefilter = QStringLiteral("Bildformate|*.png;*.bmp;*.jpg;*.jpeg|");
+} // namespace upropertyeditor

@@ -1,0 +1,170 @@
+// The property editor: one page of rows per object kind, built once at start-up and
+// shown for whichever object of that kind is edited. Rows keep no values of their
+// own: each row reads its value through a getter and writes it back through a
+// setter, both called on the edited object (the accessors of the entry sets).
+//
+// A kind's page builder reads:
+//
+//   TEEListing* page = TEEListing::Open("QDLAMP");   // created, or re-captioned
+//   TEEETitel::Add(stitle);
+//   TEEEIntFeld::Add<TLamp>(sbright, &TLamp::GetBright, &TLamp::SetBright);
+//   ...
+//   page->EndUpdate();
+//
+// The builder runs again after a language switch; the page then keeps its rows and
+// accessors and only takes the new captions.
+#pragma once
+
+#include "project/uFileLoaderAccessors.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TPropertyForm;
+class TEEListing;
+class TEEEintrag;
+class TQDElement;
+
+// Shown when an object kind has no page (a set-up error of the program).
+inline constexpr const char* kEEMissingPageMessage =
+    "EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?";
+
+// Class operations and state of the editor.
+class TPropertyEditor {
+public:
+    static constexpr int kPanelWidth = 400;
+
+    virtual ~TPropertyEditor() = default;
+
+    // Start-up, once the form sits in its panel. A new form starts without pages.
+    static void InitPropertyEditor(TPropertyForm* form);
+    static TPropertyForm* Form();
+
+    // Shows the panel with page filled from object. Without a page: a message only.
+    static void ShowProperties(TEEListing* page, TFLTarget* object);
+    // The page of an instrument kind; no instrument hides the panel.
+    static void ShowElement(TQDElement* element);
+    // Lets a row still being edited apply its value, then hides the panel.
+    static void HideProperties();
+    // Reads every row of the shown page again (after a property changed).
+    static void RefreshProperties();
+    // Stacks the visible rows of the current page without gaps.
+    static void ArrangeRows();
+
+    static bool PanelVisible();
+    // The object whose page is shown; none once it is gone.
+    static TFLTarget* EditedElement();
+    static TEEListing* CurrentPage();
+
+    // Page builders of the object kinds. Adding one runs it; RebuildPages runs them
+    // all again (the language switch).
+    static void AddPageBuilder(void (*builder)());
+    static void RebuildPages();
+
+    // Error message of a missing page; a message box unless replaced (tests do).
+    static std::function<void(const QString&)> ShowMessage;
+
+protected:
+    friend class TEEEintrag;
+    friend class TEEListing;
+    struct TBuildState {
+        TEEListing* Page = nullptr; // page under construction or being re-captioned
+        int RowPosition = 0;        // top of the next new row
+        bool UpdateMode = false;
+        std::size_t RowCursor = 0; // next row handed out in update mode
+    };
+    static TBuildState Build;
+};
+
+// One object kind's page: its rows in construction order in a scroll box.
+class TEEListing : public TPropertyEditor {
+public:
+    static constexpr std::uint32_t kBoxColor = 0xF0F0F0;
+
+    TEEListing(TPropertyForm* form, std::string_view kind);
+    ~TEEListing() override;
+
+    // The kind's page, to be built: a new page, or the existing one in update mode.
+    static TEEListing* Open(std::string_view kind);
+    static TEEListing* Find(std::string_view kind);
+    // A new, empty page; it becomes the page under construction and the current page.
+    static TEEListing* Create(std::string_view kind);
+    // Re-captions page: the Add operations hand out its rows in order.
+    static void BeginUpdate(TEEListing* page);
+    // The page is complete: rows arranged, box hidden, update mode off.
+    void EndUpdate();
+
+    const std::string& Kind() const { return kind_; }
+    std::vector<TEEEintrag*> Rows;
+    QScrollArea* Box() const { return box_; }
+    QWidget* Content() const { return content_; }
+
+    // Every row reads its value from object.
+    void LoadAll(TFLTarget& object);
+    // Rows with an edit that was typed in apply it now.
+    void FinishEditing();
+    // Sizes the content to the rows.
+    void FitContent();
+
+private:
+    std::string kind_;
+    QPointer<QScrollArea> box_;
+    QWidget* content_;
+};
+
+// A row: a panel 380 wide, 40 high unless the kind says otherwise.
+class TEEEintrag : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 380;
+    static constexpr int kHeight = 40;
+    static constexpr int kMaxCaption = 32;
+    static constexpr int kMaxShortCaption = 10;
+
+    // A number the builder may give to the rows of a numbered family; rows that
+    // publish it put it into the entry sets' EntryIndex before each accessor call.
+    int Index = 0;
+
+    // Reads the value of object into the controls.
+    virtual void LoadValue(TFLTarget& object) { (void)object; }
+    // Applies an edit that was typed in and not yet applied.
+    virtual void FinishEditing() {}
+
+protected:
+    // Adds the row to the page under construction, at the running row position.
+    explicit TEEEintrag(int height = kHeight);
+
+    // In update mode: the page's next row, which must be of kind R. Otherwise none,
+    // and the caller constructs a new row.
+    template <class R> static R* Reuse() {
+        if (!Updating()) return nullptr;
+        return dynamic_cast<R*>(NextRow());
+    }
+    static TEEEintrag* NextRow();
+    static bool Updating() {
+        return TPropertyEditor::Build.UpdateMode && TPropertyEditor::Build.Page;
+    }
+
+    // The object that accessors act on, with EntryIndex set when the row publishes it.
+    TFLTarget* Target() const;
+    // Sets EntryIndex when the row publishes its Index; called before each accessor.
+    void Publish() const;
+    bool PublishesIndex = false;
+
+    void SetColor(std::uint32_t c);
+};
+
+// Cuts a caption to n characters (not bytes).
+QString EECaption(const QString& text, int n);
+
+// The editor's own texts (German defaults; the language switch replaces them).
+namespace upropertyeditor {
+extern QString sinput, soutput, sshow, sfilename, spicturetitle, spicturefilter;
+} // namespace upropertyeditor
