@@ -1,0 +1,113 @@
+// The numeric display: the value its input formula yields, as text with a chosen
+// number of decimal places and an optional unit, after an optional caption made of
+// its name and its formula.
+#pragma once
+
+#include "instruments/uQDControls.h"
+#include "project/uCoreValues.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+// Cuts or pads the decimal places of a number text, working on the text: the first
+// "," or "." is the separator, surplus places are cut (not rounded), an exponent
+// part is kept. fixed pads with zeros to exactly n places. Writes to out.
+void FormatDecimals(std::string_view s, int n, bool fixed, std::string& out);
+
+// A one-line text drawn in its own font and colour, never read as markup.
+class TDisplayLabel : public QWidget {
+public:
+    TDisplayLabel(QWidget* parent, Qt::Alignment alignment);
+    void SetText(const QString& text);
+    const QString& Text() const { return text_; }
+    void SetLook(const QFont& font, const QColor& color);
+    const QColor& TextColor() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString text_;
+    QColor color_ = Qt::black;
+    Qt::Alignment alignment_;
+};
+
+class TQDNumericDisp : public TQDElement {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 200;
+    static constexpr int kDefaultHeight = 50;
+    static constexpr int kFontSize = 16;
+    static constexpr int kMaxUnitLength = 10;
+    // More places than a double can carry are only zeros; the limit keeps a
+    // damaged file from asking for millions of them.
+    static constexpr int kMaxDecimals = 30;
+    static constexpr int kDescriptionHeight = 140;
+
+    explicit TQDNumericDisp(TSheet* owner);
+
+    // ---- fields ----
+    TDisplayLabel* ValueLabel;
+    TDisplayLabel* CaptionLabel;
+    int Decimals = 2;
+    bool FixedDecimals = false;
+    std::string UnitText;
+    bool ShowName = false;
+    bool ShowUnit = false;
+    bool ShowSource = false;
+
+    // ---- virtual operations ----
+    void UpdateDisplay() override;
+    void ResetDisplay() override;
+    void UpdateCaptions() override;
+    void SourceChanged() override { UpdateCaptions(); }
+    void PanelResize() override;
+    TQDElement* Clone() override;
+    TEEListing* GetPropertyListing() override;
+
+    // ---- accessor pairs ----
+    void GetDecimals(int& n) { n = Decimals; }
+    void SetDecimals(int& n);
+    void GetFixedDecimals(bool& b) { b = FixedDecimals; }
+    void SetFixedDecimals(bool& b);
+    void GetUnitText(std::string& s) { s = UnitText; }
+    void SetUnitText(std::string& s);
+    void GetShowName(bool& b) { b = ShowName; }
+    void SetShowName(bool& b);
+    void GetShowUnit(bool& b) { b = ShowUnit; }
+    void SetShowUnit(bool& b);
+    void GetShowSource(bool& b) { b = ShowSource; }
+    void SetShowSource(bool& b);
+    void GetFont(TFontSpec& f) { f = font_; }
+    void SetFont(TFontSpec& f);
+
+    // ---- kind registration ----
+    // The kind's entry set "QDNUMERICDISP" (declared once).
+    static void DeclareEntrySet();
+    // The kind's property page; built anew or re-captioned.
+    static void BuildPropertyPage();
+    // Page, entry set and the palette's way of creating one.
+    static void Register();
+    static constexpr const char* kSetName = "QDNUMERICDISP";
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    // Shows v; a value that has no text leaves the display as it is.
+    void ShowNumber(double v);
+
+    TFontSpec font_;
+    // Reused between refreshes, so showing a value allocates little.
+    std::string number_;
+    std::string shown_;
+};
+
+// Texts of the kind's page (German defaults; the language switch replaces them).
+namespace uqdnumericdisp {
+extern QString stitle, sdescription;
+} // namespace uqdnumericdisp

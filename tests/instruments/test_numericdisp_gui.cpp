@@ -1,0 +1,382 @@
+// The numeric display: its number texts, captions and layout, its entry set and
+// property page, and the whole road from the palette to a shown value.
+#include "support/WindowFixture.h"
+#include "workspace/PropertyTestSupport.h"
+
+#include "instruments/uQDNumericDisp.h"
+#include "project/uFileLoader.h"
+#include "workspace/uEERows.h"
+#include "workspace/uSheetBckgnd.h"
+
+#include <QFontMetrics>
+#include <limits>
+
+using namespace quandor_test;
+
+// ---------------------------------------------------------------- the text routine
+
+struct DecimalsCase {
+    const char* text;
+    int n;
+    bool fixed;
+    const char* expected;
+};
+
+class FormatDecimalsTable : public ::testing::TestWithParam<DecimalsCase> {};
+
+TEST_P(FormatDecimalsTable, CutsOrPadsTheText) {
+    const DecimalsCase c = GetParam();
+    std::string out = "left over";
+    FormatDecimals(c.text, c.n, c.fixed, out);
+    EXPECT_EQ(out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FormatDecimalsTable,
+    ::testing::Values(DecimalsCase{"13.37", 1, false, "13.3"}, // cut, not rounded
+                      DecimalsCase{"13,37", 1, false, "13,3"}, DecimalsCase{"12", 2, true, "12.00"},
+                      DecimalsCase{"12", 2, false, "12"}, DecimalsCase{"12", 0, true, "12."},
+                      DecimalsCase{"7.9", 0, false, "7"}, DecimalsCase{"7.9", 0, true, "7"},
+                      DecimalsCase{"-0.005", 2, false, "-0.00"},
+                      DecimalsCase{"1.5", 3, true, "1.500"}, DecimalsCase{"1.5", 3, false, "1.5"},
+                      DecimalsCase{"1.5E-5", 2, true, "1.50E-5"},
+                      DecimalsCase{"1.5E-5", 2, false, "1.5E-5"},
+                      DecimalsCase{"1.2345E20", 2, false, "1.23E20"},
+                      DecimalsCase{"1E-7", 1, true, "1.0E-7"}, DecimalsCase{"", 2, true, ".00"},
+                      // Negative counts cut into the text without running past its start.
+                      DecimalsCase{"123.45", -2, false, "12"}, DecimalsCase{"1.5", -9, true, ""},
+                      DecimalsCase{"12", -3, true, "12."}));
+
+// ---------------------------------------------------------------- the instrument
+
+class NumericDisp : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        TQDNumericDisp::Register();
+    }
+    TQDNumericDisp* Make() { return new TQDNumericDisp(TSheet::Current()); }
+    static QString Shown(TQDNumericDisp* d) { return d->ValueLabel->Text(); }
+    // A value as it arrives from a receive thread, drawn at the next tick.
+    static void Arrive(TQDNumericDisp* d, double v) {
+        {
+            std::lock_guard lock(Terminal->HubLock);
+            d->SetValue(v);
+        }
+        d->UpdateDisplay();
+    }
+};
+
+TEST_F(NumericDisp, StartsAsTheKindSays) {
+    TQDNumericDisp* d = Make();
+    EXPECT_EQ(d->size(), QSize(200, 50));
+    EXPECT_EQ(d->IOKind, ioNumericInput);
+    EXPECT_TRUE(d->HasDisplay);
+    EXPECT_EQ(Shown(d), QStringLiteral("0"));
+    EXPECT_EQ(d->Decimals, 2);
+    EXPECT_EQ(d->ValueLabel->font().pointSize(), 16);
+    EXPECT_EQ(d->EntrySet, TFileLoad::FindSet("QDNUMERICDISP"));
+    EXPECT_NE(d->GetPropertyListing(), nullptr);
+}
+
+struct ShowCase {
+    double value;
+    int decimals;
+    bool fixed;
+    const char* unit; // shown when not empty
+    const char* expected;
+};
+
+class NumericDispShows : public NumericDisp, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(NumericDispShows, ValueInItsFormat) {
+    const ShowCase c = GetParam();
+    TQDNumericDisp* d = Make();
+    int n = c.decimals;
+    d->SetDecimals(n);
+    bool fixed = c.fixed;
+    d->SetFixedDecimals(fixed);
+    if (*c.unit) {
+        std::string unit = c.unit;
+        d->SetUnitText(unit);
+        bool show = true;
+        d->SetShowUnit(show);
+    }
+    Arrive(d, c.value);
+    EXPECT_EQ(Shown(d), QString::fromUtf8(c.expected));
+    EXPECT_FALSE(d->ValueChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, NumericDispShows,
+    ::testing::Values(ShowCase{3, 2, false, "", "3"}, ShowCase{3.14159, 2, false, "", "3.14"},
+                      ShowCase{-0.005, 2, false, "", "-0.00"}, ShowCase{7.9, 0, false, "", "7"},
+                      ShowCase{1.5e-5, 2, true, "", "1.50E-5"},
+                      ShowCase{1.5e-5, 2, false, "", "1.5E-5"}, ShowCase{5, 2, false, "V", "5V"},
+                      ShowCase{12, 2, true, "°C", "12.00°C"}, ShowCase{-0.0, 2, false, "", "0"},
+                      ShowCase{0.1 + 0.2, 15, false, "", "0.3"},
+                      ShowCase{123456789012345678.0, 2, false, "", "1.23E17"},
+                      ShowCase{13.37, 1, false, "", "13.3"}));
+
+TEST_F(NumericDisp, TextsAndNumbersWithoutTextLeaveTheDisplayAlone) {
+    TQDNumericDisp* d = Make();
+    Arrive(d, 4.5);
+    {
+        std::lock_guard lock(Terminal->HubLock);
+        d->SetText("hallo");
+    }
+    d->UpdateDisplay();
+    EXPECT_EQ(Shown(d), QStringLiteral("4.5"));
+    for (double v :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        Arrive(d, v);
+        EXPECT_EQ(Shown(d), QStringLiteral("4.5"));
+    }
+}
+
+TEST_F(NumericDisp, ResetShowsZeroInItsFormatEvenAfterAText) {
+    TQDNumericDisp* d = Make();
+    int two = 2;
+    bool fixed = true;
+    d->SetDecimals(two);
+    d->SetFixedDecimals(fixed);
+    Arrive(d, 9.75);
+    {
+        std::lock_guard lock(Terminal->HubLock);
+        d->SetText("text");
+    }
+    form->ButtonValResetClick();
+    EXPECT_EQ(Shown(d), QStringLiteral("0.00"));
+    EXPECT_FALSE(d->ValueChanged);
+}
+
+TEST_F(NumericDisp, DecimalsOutsideTheirRangeAreIgnored) {
+    TQDNumericDisp* d = Make();
+    for (int bad : {-1, TQDNumericDisp::kMaxDecimals + 1, std::numeric_limits<int>::max()}) {
+        int n = bad;
+        d->SetDecimals(n);
+        EXPECT_EQ(d->Decimals, 2);
+    }
+    int most = TQDNumericDisp::kMaxDecimals;
+    bool fixed = true;
+    d->SetDecimals(most);
+    d->SetFixedDecimals(fixed);
+    Arrive(d, 1);
+    EXPECT_EQ(Shown(d), QStringLiteral("1.") + QString(TQDNumericDisp::kMaxDecimals, u'0'));
+}
+
+TEST_F(NumericDisp, UnitKeepsItsFirstTenCharacters) {
+    TQDNumericDisp* d = Make();
+    std::string unit = "abcdefghijkl";
+    d->SetUnitText(unit);
+    EXPECT_EQ(d->UnitText, "abcdefghij");
+    std::string wide = "µµµµµµµµµµµµ";
+    d->SetUnitText(wide);
+    EXPECT_EQ(d->UnitText, "µµµµµµµµµµ");
+}
+
+TEST_F(NumericDisp, CaptionShowsNameAndFormulaThenTheValueFillsTheRest) {
+    TQDNumericDisp* d = Make();
+    std::string name = "Temp", source = "#5+1";
+    d->SetDenom(name);
+    d->SetSourceText(source);
+    EXPECT_EQ(d->CaptionLabel->Text(), QString());
+    bool on = true;
+    d->SetShowName(on);
+    d->SetShowSource(on);
+    EXPECT_EQ(d->CaptionLabel->Text(), QStringLiteral("Temp=#5+1="));
+
+    const int tc = QFontMetrics(d->CaptionLabel->font()).horizontalAdvance(d->CaptionLabel->Text());
+    const int f = d->FrameWidth;
+    EXPECT_EQ(d->CaptionLabel->geometry(), QRect(f + 3, f, tc, 50 - 2 * f));
+    EXPECT_EQ(d->ValueLabel->geometry(), QRect(f + tc - 3, f, 200 - 2 * f - tc, 50 - 2 * f));
+    // The value's right edge stays 3 pixels inside the frame whatever the caption.
+    int wider = 8;
+    d->SetFrameWidth(wider);
+    EXPECT_EQ(d->ValueLabel->geometry().right() + 1, 200 - 8 - 3);
+
+    std::string longName(30, 'W');
+    d->SetDenom(longName);
+    EXPECT_EQ(d->ValueLabel->width(), 0);
+    // An empty name adds nothing, not even its "=".
+    std::string empty;
+    d->SetDenom(empty);
+    EXPECT_EQ(d->CaptionLabel->Text(), QStringLiteral("#5+1="));
+}
+
+TEST_F(NumericDisp, FontGoesToBothLabelsAndComesBackFromTheValue) {
+    TQDNumericDisp* d = Make();
+    TFontSpec font{"DejaVu Serif", 20, 0x0000FF, {true, false, false, false}};
+    d->SetFont(font);
+    TFontSpec back;
+    d->GetFont(back);
+    EXPECT_EQ(back, font);
+    EXPECT_EQ(d->CaptionLabel->font().pointSize(), 20);
+    EXPECT_TRUE(d->ValueLabel->font().bold());
+    EXPECT_EQ(TColorOf(d->ValueLabel->TextColor()), 0x0000FFu);
+}
+
+TEST_F(NumericDisp, EntrySetCarriesEveryPropertyThroughTheFile) {
+    TQDNumericDisp* d = Make();
+    std::string name = "Druck", source = "#7*2", unit = "bar";
+    bool on = true;
+    int three = 3, x = 40, y = 60, w = 250, h = 70, frame = 4;
+    TColor back = 0x102030, outline = 0x405060;
+    TFontSpec font{"DejaVu Sans Mono", 14, 0x00AA00, {false, true, false, true}};
+    d->SetDenom(name);
+    d->SetSourceText(source);
+    d->SetUnitText(unit);
+    d->SetShowName(on);
+    d->SetShowSource(on);
+    d->SetShowUnit(on);
+    d->SetDecimals(three);
+    d->SetFixedDecimals(on);
+    d->SetLeft(x);
+    d->SetTop(y);
+    d->SetWidth(w);
+    d->SetHeight(h);
+    d->SetFont(font);
+    d->SetBckGndColor(back);
+    d->SetFrameColor(outline);
+    d->SetFrameWidth(frame);
+
+    TFileLoad::CurrentTarget = d;
+    std::string text;
+    TFLSet* set = TFileLoad::FindSet("QDNUMERICDISP");
+    ASSERT_NE(set, nullptr);
+    for (const auto& entry : set->Entries) {
+        text += entry->Key + " ";
+        entry->ValueToText(*d, text);
+        text += "\n";
+    }
+    EXPECT_NE(text.find("decimal 3\nfixedDecimal true\n"), std::string::npos) << text;
+
+    TSheet::Current()->DeleteElements();
+    TFileLoad::LoadText("QDNUMERICDISP\n" + text);
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
+    auto* r = dynamic_cast<TQDNumericDisp*>(TSheet::Current()->Elements()[0]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Denom, name);
+    EXPECT_EQ(r->Source, source);
+    EXPECT_EQ(r->UnitText, unit);
+    EXPECT_TRUE(r->ShowName && r->ShowSource && r->ShowUnit && r->FixedDecimals);
+    EXPECT_EQ(r->Decimals, 3);
+    EXPECT_EQ(r->geometry(), QRect(40, 60, 250, 70));
+    TFontSpec loaded;
+    r->GetFont(loaded);
+    EXPECT_EQ(loaded, font);
+    EXPECT_EQ(r->Frame->Fill(), back);
+    EXPECT_EQ(r->FrameColor, outline);
+    EXPECT_EQ(r->FrameWidth, 4);
+    EXPECT_EQ(Shown(r), QStringLiteral("0.000bar"));
+
+    // A copy carries the same, at the top left.
+    auto* copy = dynamic_cast<TQDNumericDisp*>(r->Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->pos(), QPoint(0, 0));
+    EXPECT_EQ(copy->size(), QSize(250, 70));
+    EXPECT_EQ(copy->CaptionLabel->Text(), QStringLiteral("Druck=#7*2="));
+    EXPECT_EQ(Shown(copy), QStringLiteral("0.000bar"));
+}
+
+TEST_F(NumericDisp, PropertyPageListsTheRowsOfTheKind) {
+    TQDNumericDisp* d = Make();
+    TEEListing* page = d->GetPropertyListing();
+    ASSERT_NE(page, nullptr);
+    QStringList captions;
+    for (TEEEintrag* row : page->Rows) {
+        if (auto* t = dynamic_cast<TEEETitel*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEZeichenUAuswahl*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEPaarFeld*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEEinfachFeld*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEAuswahlFeld*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEFont*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEFarbe*>(row)) captions << t->Label->text();
+        if (dynamic_cast<TEEEBeschreibung*>(row)) captions << QStringLiteral("*");
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Numerische Digitalanzeige", "Name", "Eingang", "Einheit", "Position",
+                           "Abmaße", "Nachkommastellen", "Feste Kommastellen", "Schriftart",
+                           "Hintergrundfarbe", "Rahmenfarbe", "Rahmenbreite", "*"}));
+    EXPECT_EQ(page->Rows.size(), 19u); // with the six lines
+}
+
+// ---------------------------------------------------------------- in the window
+
+TEST_F(NumericDisp, FromThePaletteToAValueOnTheRunPage) {
+    SelectPage(piEdit);
+    QAction* item = form->PaletteAction(ikNumericDisp);
+    emit form->Popup_AnalogDigital->aboutToShow();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
+    auto* d = dynamic_cast<TQDNumericDisp*>(TSheet::Current()->Elements()[0]);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->pos(), QPoint(0, 0));
+
+    // Its properties, as edit mode opens them; the input row takes #5.
+    TPropertyEditor::ShowElement(d);
+    ASSERT_TRUE(form->PanelProperties->isVisible());
+    TEEEEingangUAuswahl* input = nullptr;
+    for (TEEEintrag* row : TPropertyEditor::CurrentPage()->Rows)
+        if (auto* r = dynamic_cast<TEEEEingangUAuswahl*>(row)) input = r;
+    ASSERT_NE(input, nullptr);
+    TypeAndEnter(input->Edit, QStringLiteral("#5"));
+    EXPECT_EQ(d->Source, "#5");
+
+    SelectPage(piRun);
+    EXPECT_FALSE(form->PanelProperties->isVisible());
+    EXPECT_TRUE(d->InputOk);
+    form->EditSimulateRecv->setText(QStringLiteral("#5F12,5;"));
+    form->SimulateRecv();
+    EXPECT_EQ(Shown(d), QStringLiteral("12.5"));
+}
+
+TEST_F(NumericDisp, ThreeDisplaysInRunMode) {
+    SelectPage(piEdit);
+    TSheet* sheet = TSheet::Current();
+    const char* sources[] = {"#5", "#5*2", "#6"};
+    std::vector<TQDNumericDisp*> all;
+    for (int i = 0; i < 3; ++i) {
+        auto* d = Make();
+        std::string source = sources[i];
+        d->SetSourceText(source);
+        d->move(20, 20 + 70 * i);
+        all.push_back(d);
+    }
+    std::string unit = "V";
+    bool on = true;
+    all[1]->SetUnitText(unit);
+    all[1]->SetShowUnit(on);
+    all[1]->SetShowSource(on);
+    TColor yellow = 0x00FFFF;
+    all[2]->SetBckGndColor(yellow);
+    form->CheckBoxCompileState->setChecked(false);
+    SelectPage(piRun);
+    Terminal->SimulateReceive("#5F3,25;");
+    Process(50);
+    const QString file = SaveScreenshot(sheet, QStringLiteral("numericdisp_run"));
+    const QImage img(file);
+    ASSERT_FALSE(img.isNull());
+
+    EXPECT_EQ(Shown(all[0]), QStringLiteral("3.25"));
+    EXPECT_EQ(Shown(all[1]), QStringLiteral("6.5V"));
+    EXPECT_EQ(Shown(all[2]), QStringLiteral("0"));
+    auto colour = [&](int x, int y) { return TColorOf(img.pixelColor(x, y)); };
+    // Frames in their colour, fills white or yellow, sheet colour between them.
+    EXPECT_EQ(colour(22, 22), TQDElement::kDefaultFrameColor);
+    EXPECT_EQ(colour(30 + 50, 20 + 10), 0xFFFFFFu);
+    EXPECT_EQ(colour(80, 20 + 140 + 10), yellow);
+    EXPECT_EQ(colour(10, 10), TSheet::Current()->Background()->RunColor());
+    // The value is drawn in black near the right edge, vertically centred.
+    int dark = 0;
+    for (int x = 120; x < 211; ++x)
+        for (int y = 30; y < 60; ++y)
+            dark += colour(x, y) == 0x000000u || img.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(dark, 20);
+    int darkLeft = 0;
+    for (int x = 30; x < 100; ++x)
+        for (int y = 30; y < 60; ++y)
+            darkLeft += img.pixelColor(x, y).lightness() < 80;
+    EXPECT_EQ(darkLeft, 0); // the first display has no caption
+}
