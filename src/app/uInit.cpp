@@ -83,6 +83,7 @@ void MainInit(TMainForm& form) {
     // The worksheet view with its first sheet and the sheet tab strip.
     form.CreateRunSheet();
     form.RunSheet->CreateFirstSheet();
+    form.CreatePropertyEditor();
 
     // The page tab bar; while the window is built the run page is selected.
     form.CreateTabBar();
@@ -97,6 +98,7 @@ void MainInit(TMainForm& form) {
     ProgramPorts().AddComPort();
 
     TQDElement::CreateDisplayList();
+    form.RegisterInstrumentKinds();
 
     // The hub's GUI side.
     form.Hub = new THubGui(form);

@@ -11,8 +11,11 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
+#include "instruments/uQDNumericDisp.h"
 #include "instruments/uSendAnim.h"
 #include "workspace/uEditMode.h"
+#include "workspace/uPropertyEditor.h"
+#include "workspace/uPropertyForm.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 
@@ -552,6 +555,17 @@ void TMainForm::CreateRunSheet() {
     RunSheet->HideProperties = [this] { HidePropertyPanel(); };
     RunSheet->HideChannelTable = [this] { HideChannelTable(); };
     connect(ButtonDelete, &TRibbonButton::clicked, this, [] { TEditPanel::DeleteMarked(); });
+}
+
+void TMainForm::CreatePropertyEditor() {
+    TPropertyEditor::InitPropertyEditor(new TPropertyForm(PanelProperties));
+    HidePropertiesHook = [] { TPropertyEditor::HideProperties(); };
+    if (RunSheet) RunSheet->ShowProperties = [](TQDElement* e) { TPropertyEditor::ShowElement(e); };
+    TQDElement::RefreshPropertiesHook = [] { TPropertyEditor::RefreshProperties(); };
+}
+
+void TMainForm::RegisterInstrumentKinds() {
+    TQDNumericDisp::Register();
 }
 
 void TMainForm::CreateTabBar() {

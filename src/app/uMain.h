@@ -182,6 +182,10 @@ public:
     // Start-up pieces (called in order by the start-up module).
     void CreateRunSheet();
     void CreateTabBar();
+    // The property editor's form in PanelProperties, bound to edit mode and instruments.
+    void CreatePropertyEditor();
+    // Every instrument kind: its property page, its entry set and its palette item.
+    void RegisterInstrumentKinds();
     void UpdateCaptions();
 
     // The palette item of a kind, for tests and the language switch.

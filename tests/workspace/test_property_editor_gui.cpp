@@ -1,0 +1,208 @@
+// The editor as a whole: showing, hiding, refreshing and re-captioning pages, and
+// where the panel opens in the main window.
+#include "workspace/PropertyTestSupport.h"
+
+#include "instruments/uQDNumericDisp.h"
+
+using namespace quandor_test;
+using P = TProbe;
+
+class PropertyEditor : public PropertyFixture {};
+
+TEST_F(PropertyEditor, HidingAppliesATextStillBeingTyped) {
+    TEEListing* page = Begin();
+    auto* text = TEEEZeichenfeld::Add<P>(QStringLiteral("Text"), &P::GetText, &P::SetText);
+    auto* number = TEEEIntFeld::Add<P>(QStringLiteral("Zahl"), &P::GetFirst, &P::SetFirst);
+    Show(page);
+    ASSERT_TRUE(TPropertyEditor::PanelVisible());
+    Type(text->Edit, QStringLiteral("halb"));
+    EXPECT_EQ(probe.Text, "abc");
+    TPropertyEditor::HideProperties();
+    EXPECT_EQ(probe.Text, "halb");
+    EXPECT_EQ(probe.Sets, 1); // the untouched number row applied nothing
+    EXPECT_FALSE(TPropertyEditor::PanelVisible());
+    EXPECT_EQ(number->Edit->text(), QStringLiteral("10"));
+}
+
+TEST_F(PropertyEditor, LeavingAnEditAppliesItOnceOnly) {
+    TEEListing* page = Begin();
+    auto* text = TEEEZeichenfeld::Add<P>(QStringLiteral("Text"), &P::GetText, &P::SetText);
+    auto* number = TEEEIntFeld::Add<P>(QStringLiteral("Zahl"), &P::GetFirst, &P::SetFirst);
+    Show(page);
+    QApplication::setActiveWindow(window);
+    text->Edit->setFocus();
+    Process();
+    Type(text->Edit, QStringLiteral("neu"));
+    number->Edit->setFocus(); // focus leaves the text
+    Process();
+    EXPECT_EQ(probe.Text, "neu");
+    TPropertyEditor::HideProperties();
+    EXPECT_EQ(probe.Sets, 1);
+}
+
+TEST_F(PropertyEditor, AMissingPageShowsTheMessageAndNothingElse) {
+    TPropertyEditor::ShowProperties(nullptr, &probe);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8(kEEMissingPageMessage));
+    EXPECT_FALSE(TPropertyEditor::PanelVisible());
+    EXPECT_EQ(TPropertyEditor::EditedElement(), nullptr);
+}
+
+TEST_F(PropertyEditor, ArrangeRowsClosesAndReopensGaps) {
+    TEEListing* page = Begin();
+    auto* a = TEEETitel::Add(QStringLiteral("A"));
+    auto* b = TEEEIntFeld::Add<P>(QStringLiteral("B"), &P::GetFirst, &P::SetFirst);
+    auto* line = TEEELinie::Add();
+    auto* c = TEEEIntFeld::Add<P>(QStringLiteral("C"), &P::GetSecond, &P::SetSecond);
+    Show(page);
+    b->hide();
+    line->hide();
+    TPropertyEditor::ArrangeRows();
+    EXPECT_EQ(a->y(), 0);
+    EXPECT_EQ(c->y(), 40);
+    EXPECT_EQ(page->Content()->height(), 80);
+    b->show();
+    line->show();
+    TPropertyEditor::ArrangeRows();
+    EXPECT_EQ(b->y(), 40);
+    EXPECT_EQ(line->y(), 80);
+    EXPECT_EQ(c->y(), 81);
+}
+
+namespace {
+QString captionB = QStringLiteral("Breite");
+void BuildProbePage() {
+    TEEListing* page = TEEListing::Open("PROBEPAGE");
+    TEEETitel::Add(QStringLiteral("Titel"));
+    TEEEIntFeld::Add<P>(captionB, &P::GetFirst, &P::SetFirst);
+    TEEEAuswahlbox::Add<P>(QStringLiteral("Modus"), {captionB, QStringLiteral("zwei")},
+                           &P::GetChoice, &P::SetChoice);
+    page->EndUpdate();
+}
+} // namespace
+
+TEST_F(PropertyEditor, RebuildingRecaptionsTheSameRowsAndKeepsTheValues) {
+    captionB = QStringLiteral("Breite");
+    TPropertyEditor::AddPageBuilder(&BuildProbePage);
+    TEEListing* page = TEEListing::Find("PROBEPAGE");
+    ASSERT_NE(page, nullptr);
+    const std::vector<TEEEintrag*> rows = page->Rows;
+    ASSERT_EQ(rows.size(), 3u);
+    TPropertyEditor::ShowProperties(page, &probe);
+
+    captionB = QStringLiteral("Width");
+    TPropertyEditor::RebuildPages();
+    EXPECT_EQ(page->Rows, rows);
+    auto* field = dynamic_cast<TEEEIntFeld*>(rows[1]);
+    auto* choice = dynamic_cast<TEEEAuswahlbox*>(rows[2]);
+    ASSERT_TRUE(field && choice);
+    EXPECT_EQ(field->Label->text(), QStringLiteral("Width"));
+    EXPECT_EQ(choice->Combo->itemText(0), QStringLiteral("Width"));
+    EXPECT_EQ(choice->Combo->currentIndex(), 1);
+    EXPECT_EQ(field->Edit->text(), QStringLiteral("10"));
+    EXPECT_EQ(probe.Sets, 0);
+    // The rows still act on the object shown.
+    TypeAndEnter(field->Edit, QStringLiteral("12"));
+    EXPECT_EQ(probe.First, 12);
+}
+
+TEST_F(PropertyEditor, ShowingAnotherPageHidesTheFirst) {
+    TEEListing* first = Begin("FIRST");
+    TEEETitel::Add(QStringLiteral("1"));
+    first->EndUpdate();
+    TEEListing* second = Begin("SECOND");
+    TEEETitel::Add(QStringLiteral("2"));
+    second->EndUpdate();
+    TPropertyEditor::ShowProperties(first, &probe);
+    EXPECT_FALSE(first->Box()->isHidden());
+    TPropertyEditor::ShowProperties(second, &probe);
+    EXPECT_TRUE(first->Box()->isHidden());
+    EXPECT_FALSE(second->Box()->isHidden());
+    EXPECT_EQ(TPropertyEditor::CurrentPage(), second);
+}
+
+namespace {
+// An edited object that can go away while its page is shown.
+class TWidgetProbe : public QObject, public TProbe {};
+} // namespace
+
+TEST_F(PropertyEditor, AnObjectThatIsGoneIsNeitherReadNorWritten) {
+    auto* object = new TWidgetProbe;
+    TEEListing* page = Begin();
+    auto* text = TEEEZeichenfeld::Add<P>(QStringLiteral("Text"), &P::GetText, &P::SetText);
+    page->EndUpdate();
+    TPropertyEditor::ShowProperties(page, object);
+    Type(text->Edit, QStringLiteral("zu spät"));
+    delete object;
+    EXPECT_EQ(TPropertyEditor::EditedElement(), nullptr);
+    TypeAndEnter(text->Edit, QStringLiteral("x"));
+    TPropertyEditor::RefreshProperties();
+    EXPECT_FALSE(TPropertyEditor::PanelVisible());
+}
+
+// ---------------------------------------------------------------- in the main window
+
+struct PlacementCase {
+    int left, width;
+    bool panelLeft;
+};
+
+class PropertyPanelPlacement : public WindowFixture,
+                               public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PropertyPanelPlacement, OpensWhereItDoesNotCoverTheInstrument) {
+    const PlacementCase c = GetParam();
+    SelectPage(piEdit);
+    ASSERT_EQ(form->width(), TMainForm::kClientWidth);
+    auto* e = new TQDNumericDisp(TSheet::Current());
+    e->setGeometry(c.left, 10, c.width, 50);
+    TPropertyEditor::ShowElement(e);
+    ASSERT_TRUE(TPropertyEditor::PanelVisible());
+    EXPECT_EQ(form->PanelProperties->x(), c.panelLeft ? 0 : TMainForm::kClientWidth - 400);
+    EXPECT_EQ(form->PanelProperties->width(), 400);
+    // It keeps its side when the window changes size.
+    form->resize(1200, 600);
+    Process();
+    EXPECT_EQ(form->PanelProperties->x(), c.panelLeft ? 0 : 1200 - 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PropertyPanelPlacement,
+                         ::testing::Values(PlacementCase{500, 100, true},  // reaches 600 > 554
+                                           PlacementCase{500, 54, false},  // ends at 554
+                                           PlacementCase{400, 500, false}, // left edge not > 400
+                                           PlacementCase{401, 200, true},
+                                           PlacementCase{10, 100, false}));
+
+class PropertyWindow : public WindowFixture {};
+
+TEST_F(PropertyWindow, PageSwitchesAndNoInstrumentHideThePanel) {
+    SelectPage(piEdit);
+    auto* e = new TQDNumericDisp(TSheet::Current());
+    TPropertyEditor::ShowElement(e);
+    ASSERT_TRUE(form->PanelProperties->isVisible());
+    SelectPage(piRun);
+    EXPECT_FALSE(form->PanelProperties->isVisible());
+    SelectPage(piEdit);
+    TPropertyEditor::ShowElement(e);
+    TPropertyEditor::ShowElement(nullptr);
+    EXPECT_FALSE(form->PanelProperties->isVisible());
+}
+
+TEST_F(PropertyWindow, EveryInstrumentPropertyChangeRefreshesTheShownPage) {
+    SelectPage(piEdit);
+    auto* e = new TQDNumericDisp(TSheet::Current());
+    TPropertyEditor::ShowElement(e);
+    TEEListing* page = TPropertyEditor::CurrentPage();
+    ASSERT_NE(page, nullptr);
+    TEEEIntPaar* position = nullptr;
+    for (TEEEintrag* row : page->Rows)
+        if (auto* pair = dynamic_cast<TEEEIntPaar*>(row); pair && !position) position = pair;
+    ASSERT_NE(position, nullptr);
+    int x = 70;
+    e->SetLeft(x); // as a drag in edit mode would
+    EXPECT_EQ(position->Edit1->text(), QStringLiteral("70"));
+    // Deleting the shown instrument leaves nothing to refresh.
+    delete e;
+    TPropertyEditor::RefreshProperties();
+    EXPECT_FALSE(form->PanelProperties->isVisible());
+}
