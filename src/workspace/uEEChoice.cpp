@@ -1,6 +1,7 @@
 #include "workspace/uEEChoice.h"
 
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 QLabel* MakeLabel(QWidget* row) {
@@ -27,6 +28,8 @@ TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& caption, const QString& che
     row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
     row->Check->setText(EECaption(checkCaption, kMaxCaption));
+    // At least as wide as the caption needs, so a translation is not cut.
+    row->Check->resize(std::max(60, row->Check->sizeHint().width()), row->Check->height());
     return row;
 }
 

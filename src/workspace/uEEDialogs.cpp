@@ -168,7 +168,9 @@ TEEEFont* TEEEFont::Add(const QString& caption, TFLGetter<TFontSpec> get,
 }
 
 void TEEEFont::ShowFont() {
-    NameEdit->ShowText(QString::fromStdString(font_.Name));
+    // The toolkit's own family goes by the name "default".
+    NameEdit->ShowText(font_.Name.empty() ? QStringLiteral("default")
+                                          : QString::fromStdString(font_.Name));
     SizeEdit->ShowText(QString::number(font_.Size));
     Swatch->SetColor(SwatchColorOf(font_.Color));
 }

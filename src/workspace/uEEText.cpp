@@ -2,12 +2,19 @@
 
 #include "instruments/uQDControlsColor.h"
 
+#include <algorithm>
+
 namespace {
 QLabel* MakeLabel(QWidget* row, int x, int y, int w, int h) {
     auto* label = new QLabel(row);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(x, y, w, h);
     return label;
+}
+
+// A check box is at least as wide as its caption needs, so a translation is not cut.
+void ShowWholeCheckCaption(QCheckBox* check) {
+    check->resize(std::max(60, check->sizeHint().width()), check->height());
 }
 
 QString TextOf(const std::string& s) {
@@ -107,6 +114,7 @@ TEEEZeichenUAuswahl::TEEEZeichenUAuswahl()
     : Label(MakeLabel(this, 10, 10, 130, 20)), Edit(new TEEEdit(this)), Check(new QCheckBox(this)) {
     Edit->setGeometry(140, 7, 150, 20);
     Check->setGeometry(300, 9, 60, 20);
+    ShowWholeCheckCaption(Check);
     connect(Edit, &TEEEdit::Done, this, [this] {
         std::string text = Edit->text().toStdString();
         if (TFLTarget* object = Target(); object && SetText) SetText(*object, text);
@@ -130,6 +138,7 @@ R* TEEEZeichenUAuswahl::Place(const QString& caption, const QString& checkCaptio
     }
     row->Label->setText(EECaption(caption, kMaxCaption));
     row->Check->setText(EECaption(checkCaption, kMaxCaption));
+    ShowWholeCheckCaption(row->Check);
     return row;
 }
 

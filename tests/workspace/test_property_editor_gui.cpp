@@ -4,6 +4,8 @@
 
 #include "instruments/uQDNumericDisp.h"
 
+#include <QScrollBar>
+
 using namespace quandor_test;
 using P = TProbe;
 
@@ -205,4 +207,34 @@ TEST_F(PropertyWindow, EveryInstrumentPropertyChangeRefreshesTheShownPage) {
     delete e;
     TPropertyEditor::RefreshProperties();
     EXPECT_FALSE(form->PanelProperties->isVisible());
+}
+
+TEST_F(PropertyWindow, NumericDisplayPageLooksAsBuilt) {
+    SelectPage(piEdit);
+    auto* e = new TQDNumericDisp(TSheet::Current());
+    std::uint32_t outline = 0x2040C0;
+    e->SetFrameColor(outline);
+    TPropertyEditor::ShowElement(e);
+    Process();
+    const QString file =
+        SaveScreenshot(form->PanelProperties, QStringLiteral("property_numericdisp"));
+    const QImage img(file);
+    ASSERT_FALSE(img.isNull());
+    auto colour = [&](int x, int y) { return TColorOf(img.pixelColor(x, y)); };
+    // Title, line, name row, then the input row in its own colour.
+    EXPECT_EQ(colour(3, 100), TEEEEingangUAuswahl::kColor);
+    EXPECT_EQ(colour(3, 20), TEEListing::kBoxColor);
+    EXPECT_EQ(colour(100, 40), 0xC0C0C0u); // the line under the title
+    std::vector<TEEEFarbe*> colours;
+    for (TEEEintrag* row : TPropertyEditor::CurrentPage()->Rows)
+        if (auto* c = dynamic_cast<TEEEFarbe*>(row)) colours.push_back(c);
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(PixelAt(colours[1]->Swatch, QPoint(20, 13)), outline);
+    EXPECT_EQ(colours[1]->Edit->text(), QStringLiteral("$002040C0"));
+    // The rest of the page is reached by scrolling.
+    QScrollArea* box = TPropertyEditor::CurrentPage()->Box();
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    Process();
+    SaveScreenshot(form->PanelProperties, QStringLiteral("property_numericdisp_end"));
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
 }

@@ -232,11 +232,12 @@ TEST_F(PropertyRows, FontRowTakesNameSizeDialogAndColour) {
     EXPECT_EQ(probe.Font.Size, 20);
 }
 
-TEST_F(PropertyRows, FontRowShowsTheDefaultColourAsBlack) {
+TEST_F(PropertyRows, FontRowShowsTheDefaultFontAsDefaultInBlack) {
     probe.Font = TFontSpec{};
     TEEListing* page = Begin();
     auto* row = TEEEFont::Add<P>(QStringLiteral("Schriftart"), &P::GetFont, &P::SetFont);
     Show(page);
+    EXPECT_EQ(row->NameEdit->text(), QStringLiteral("default"));
     EXPECT_EQ(row->Swatch->Color(), 0u);
     EXPECT_EQ(PixelAt(row->Swatch, QPoint(10, 10)), 0u);
 }
