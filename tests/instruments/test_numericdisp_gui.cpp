@@ -314,9 +314,12 @@ TEST_F(NumericDisp, FromThePaletteToAValueOnTheRunPage) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->pos(), QPoint(0, 0));
 
-    // Its properties, as edit mode opens them; the input row takes #5.
-    TPropertyEditor::ShowElement(d);
+    // A click on its handle opens its properties; the input row takes #5.
+    ASSERT_NE(d->EditComp, nullptr);
+    Process();
+    Click(d->EditComp);
     ASSERT_TRUE(form->PanelProperties->isVisible());
+    ASSERT_EQ(TPropertyEditor::EditedElement(), static_cast<TFLTarget*>(d));
     TEEEEingangUAuswahl* input = nullptr;
     for (TEEEintrag* row : TPropertyEditor::CurrentPage()->Rows)
         if (auto* r = dynamic_cast<TEEEEingangUAuswahl*>(row)) input = r;
