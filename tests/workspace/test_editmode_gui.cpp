@@ -589,3 +589,24 @@ TEST_F(EditMode, AUserDragsMovesAndDeletesAnInstrumentThroughTheWindow) {
     EXPECT_TRUE(gone.isNull());
     EXPECT_TRUE(TSheet::Current()->Elements().empty());
 }
+
+TEST_F(EditMode, AnInstrumentFromThePaletteShowsItsOwnLookOnItsHandle) {
+    if (!TQDElement::KindAvailable(ikNumericDisp)) GTEST_SKIP() << "no numeric display";
+    Click(form->ButtonInstAD); // the palette enables the kinds that exist
+    form->PaletteAction(ikNumericDisp)->trigger();
+    form->Popup_AnalogDigital->hide();
+    Process();
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
+    TQDElement* e = TSheet::Current()->Elements().front();
+    ASSERT_NE(HandleOf(e), nullptr);
+    EXPECT_EQ(HandleOf(e)->geometry(), e->geometry());
+    const QImage look = e->grab().toImage();
+    const QImage picture = HandleOf(e)->Picture().toImage();
+    ASSERT_EQ(picture.size(), look.size());
+    for (QPoint p : {QPoint(2, 2), QPoint(look.width() / 2, look.height() / 2),
+                     QPoint(look.width() - 3, look.height() - 3)})
+        EXPECT_EQ(picture.pixelColor(p), look.pixelColor(p)) << p.x() << "," << p.y();
+
+    DragHandle(e, QPoint(60, 40));
+    EXPECT_EQ(e->pos(), QPoint(60, 40));
+}
