@@ -1,6 +1,6 @@
 // The receive path: framing, checks and storing of number commands, and the
 // terminal's character hand-off. The "allocs/cmd" counter comes from the counting
-// operator new below and must stay 0 for number commands.
+// allocator of CountingAllocator.h and must stay 0 for number commands.
 #include "datapath/uBuffer.h"
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
@@ -13,34 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::atomic<long> Allocations{0};
-
-} // namespace
-
-// Not inlined, so that the compiler never pairs malloc() or free() with the
-// operators it sees on the other side.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 namespace {
 
