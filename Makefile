@@ -66,7 +66,7 @@ build-bench/build.ninja:
 
 bench: setup build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench_*; do [ -x $$b ] && { echo "== $$b"; $$b; }; done
+	@for b in build-bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
 build-fuzz/build.ninja:
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -74,7 +74,7 @@ build-fuzz/build.ninja:
 
 fuzz: setup build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz_*; do [ -x $$f ] || continue; \
+	@for f in build-fuzz/fuzz_*; do [ -f $$f ] && [ -x $$f ] || continue; \
 	  name=$$(basename $$f); mkdir -p fuzz-out/$$name fuzz/corpus/$$name; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=5 \
