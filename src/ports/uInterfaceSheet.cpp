@@ -1,0 +1,621 @@
+#include "ports/uInterfaceSheet.h"
+
+#include "datapath/uTerminal.h"
+#include "instruments/uQDControlsColor.h"
+#include "ports/uComPort.h"
+#include "ports/uPortBox.h"
+#include "ports/uPorts.h"
+#include "ports/uSerialDevice.h"
+#include "ports/uUDPPort.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <charconv>
+
+namespace uinterfacesheet {
+QString spbseriell = QStringLiteral("Serielle Schnittstelle");
+QString spbudp = QStringLiteral("IP/UDP Socket");
+QString sintfparnone = QStringLiteral("Keine");
+QString sintfpareven = QStringLiteral("Gerade");
+QString sintfparodd = QStringLiteral("Ungerade");
+QString sintfparmark = QStringLiteral("Markierung");
+QString sintfparspace = QStringLiteral("Leerzeichen");
+QString sintfnoports = QStringLiteral("Keine Schnittstellen verfügbar");
+QString sintfportname = QStringLiteral("Schnittstelle");
+QString sintfbaud = QStringLiteral("Baudrate");
+QString sintfdatabits = QStringLiteral("Datenbits");
+QString sintfparity = QStringLiteral("Parität");
+QString sintfstopbits = QStringLiteral("Stoppbits");
+QString sintfownaddress = QStringLiteral("Eigene Adresse");
+QString sintfremote = QStringLiteral("Gegenstelle");
+QString sintfip = QStringLiteral("IP-Adresse");
+QString sintfport = QStringLiteral("Port");
+QString sintffilter = QStringLiteral("Kanalfilter");
+QString sintffilteractive = QStringLiteral("aktiv");
+QString sintfrange1 = QStringLiteral("Bereich 1");
+QString sintfrange2 = QStringLiteral("Bereich 2");
+QString sintfto = QStringLiteral("bis");
+QString sintfdevices = QStringLiteral("Verfügbare Schnittstellen");
+QString sintfrefresh = QStringLiteral("Aktualisieren");
+} // namespace uinterfacesheet
+
+using namespace uinterfacesheet;
+
+namespace {
+constexpr int kGap = 12;
+constexpr int kDevicesWidth = 240;
+constexpr int kRowLeft = 16;
+constexpr int kControlLeft = 130;
+constexpr int kControlWidth = 170;
+constexpr int kRowHeight = 26;
+constexpr std::uint32_t kPanelColor = 0xF8F8F8;
+constexpr std::uint32_t kFrameColor = 0xB4B4B4;
+// Parity codes in the order of the parity choices.
+constexpr char kParityCodes[] = {'N', 'E', 'O', 'M', 'S'};
+
+// A settings group: a light panel with a one-pixel frame.
+class TFramedPanel : public QWidget {
+public:
+    explicit TFramedPanel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColorOf(kPanelColor));
+        p.setPen(QColorOf(kFrameColor));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+void Fill(QWidget* w, std::uint32_t color) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColorOf(color));
+    w->setPalette(pal);
+}
+
+QLabel* PlainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* TitleLabel(QWidget* parent) {
+    QLabel* label = PlainLabel(parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    label->setGeometry(kRowLeft, 8, kControlLeft + kControlWidth - kRowLeft, 20);
+    return label;
+}
+
+QComboBox* Choice(QWidget* parent, int y, bool editable) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(editable);
+    // A typed value is taken, not added to the choices.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setGeometry(kControlLeft, y, kControlWidth, kRowHeight);
+    return combo;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int w) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(x, y, w, kRowHeight);
+    return edit;
+}
+
+QString ChannelText(int channel) {
+    return QLatin1Char('#') + QString::number(channel);
+}
+
+// A bound as typed: its digits, saturating above the largest channel.
+int BoundOf(const QString& text) {
+    int value = 0;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            value = std::min(value * 10 + (c.unicode() - '0'), 1000);
+    if (value < 1) return 1;
+    return std::min(value, 999);
+}
+
+// The baud rate typed, when the text is digits only and fits.
+bool BaudOf(const QString& text, int& baud) {
+    const std::string s = text.toStdString();
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    baud = value;
+    return true;
+}
+} // namespace
+
+// The view a port owns: forwards to the port's box while box and page exist. Either may go
+// first: the window takes the page and its boxes down at exit, while the program's port
+// list lives on until the end.
+class TPortBoxLink final : public TPortView {
+public:
+    TPortBoxLink(TInterfaceSheet& sheet, TPortBox* box) : sheet_(&sheet), box_(box) {}
+    ~TPortBoxLink() override {
+        if (!box_) return;
+        if (sheet_) sheet_->BoxRemoved(box_);
+        // Later: the box may be the one whose key press asked for this.
+        box_->hide();
+        box_->deleteLater();
+    }
+    void ShowState(bool connected, bool immediate) override {
+        if (box_) box_->ShowState(connected, immediate);
+    }
+    void HideState() override {
+        if (box_) box_->HideState();
+    }
+    void SettingsChanged() override {
+        if (box_ && sheet_) sheet_->PortSettingsChanged(box_);
+    }
+
+private:
+    QPointer<TInterfaceSheet> sheet_;
+    QPointer<TPortBox> box_;
+};
+
+// ---------------------------------------------------------------- construction
+
+TInterfaceSheet::TInterfaceSheet(QWidget* parent) : TInterfaceSheet(parent, ProgramPorts()) {}
+
+TInterfaceSheet::TInterfaceSheet(QWidget* parent, TPortList& ports)
+    : QWidget(parent), ports_(ports) {
+    Fill(this, kColor);
+
+    ScrollBoxPorts = new QScrollArea(this);
+    ScrollBoxPorts->setFrameShape(QFrame::NoFrame);
+    ScrollBoxPorts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBoxPorts->setWidgetResizable(false);
+    Fill(ScrollBoxPorts->viewport(), kColor);
+    PortListArea = new QWidget;
+    Fill(PortListArea, kColor);
+    ScrollBoxPorts->setWidget(PortListArea);
+    PortListArea->installEventFilter(this);
+    ScrollBoxPorts->viewport()->installEventFilter(this);
+
+    PanelSettings = new TFramedPanel(this);
+    Notebook = new QStackedWidget(PanelSettings);
+    // Unfilled pages: the panel's frame shows around them.
+    Notebook->setGeometry(0, 0, kSettingsWidth, 196);
+    auto* serialPage = new QWidget;
+    auto* udpPage = new QWidget;
+    Notebook->addWidget(serialPage);
+    Notebook->addWidget(udpPage);
+    BuildSerialPage(serialPage);
+    BuildUdpPage(udpPage);
+    BuildFilter();
+    BuildDevices();
+
+    UpdateCaptions();
+    PanelSettings->hide();
+    PanelDevices->hide();
+}
+
+TInterfaceSheet::~TInterfaceSheet() = default;
+
+QLabel* TInterfaceSheet::RowLabel(QWidget* parent, int y) {
+    QLabel* label = PlainLabel(parent);
+    label->setGeometry(kRowLeft, y, kControlLeft - kRowLeft - 4, kRowHeight);
+    return label;
+}
+
+void TInterfaceSheet::BuildSerialPage(QWidget* page) {
+    LabelSerialTitle = TitleLabel(page);
+    const int rows[] = {36, 68, 100, 132, 164};
+    const QString* captions[] = {&sintfportname, &sintfbaud, &sintfdatabits, &sintfparity,
+                                 &sintfstopbits};
+    for (int i = 0; i < 5; ++i)
+        captions_.emplace_back(RowLabel(page, rows[i]), captions[i]);
+
+    ComboPortName = Choice(page, rows[0], true);
+    ComboBaud = Choice(page, rows[1], true);
+    ComboBaud->addItems({"300", "600", "1200", "2400", "4800", "7200", "9600", "14400", "19200",
+                         "38400", "57600", "115200", "230400", "460800", "921600"});
+    ComboDataBits = Choice(page, rows[2], false);
+    ComboDataBits->addItems({"7", "8"});
+    ComboParity = Choice(page, rows[3], false);
+    ComboStopBits = Choice(page, rows[4], false);
+    ComboStopBits->addItems({"1", "2"});
+
+    for (QComboBox* combo : {ComboPortName, ComboBaud}) {
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+                &TInterfaceSheet::StoreSerialSettings);
+    }
+    for (QComboBox* combo : {ComboPortName, ComboBaud, ComboDataBits, ComboParity, ComboStopBits})
+        connect(combo, &QComboBox::activated, this, &TInterfaceSheet::StoreSerialSettings);
+}
+
+void TInterfaceSheet::BuildUdpPage(QWidget* page) {
+    LabelUdpTitle = TitleLabel(page);
+    constexpr int ipWidth = 112, portLeft = kControlLeft + ipWidth + 6, portWidth = 56;
+    QLabel* ipHeader = PlainLabel(page);
+    ipHeader->setGeometry(kControlLeft, 34, ipWidth, 18);
+    captions_.emplace_back(ipHeader, &sintfip);
+    QLabel* portHeader = PlainLabel(page);
+    portHeader->setGeometry(portLeft, 34, portWidth, 18);
+    captions_.emplace_back(portHeader, &sintfport);
+
+    captions_.emplace_back(RowLabel(page, 54), &sintfownaddress);
+    EditIp = Edit(page, kControlLeft, 54, ipWidth);
+    EditPort = Edit(page, portLeft, 54, portWidth);
+    captions_.emplace_back(RowLabel(page, 88), &sintfremote);
+    EditClientIp = Edit(page, kControlLeft, 88, ipWidth);
+    EditClientPort = Edit(page, portLeft, 88, portWidth);
+    for (QLineEdit* edit : {EditIp, EditPort, EditClientIp, EditClientPort})
+        connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreUdpSettings);
+}
+
+void TInterfaceSheet::BuildFilter() {
+    QWidget* p = PanelSettings;
+    captions_.emplace_back(RowLabel(p, 202), &sintffilter);
+    CheckFilter = new QCheckBox(p);
+    CheckFilter->setGeometry(kControlLeft, 202, kControlWidth, kRowHeight);
+    connect(CheckFilter, &QCheckBox::clicked, this, &TInterfaceSheet::StoreFilterActive);
+
+    const int rows[] = {240, 276};
+    const QString* captions[] = {&sintfrange1, &sintfrange2};
+    QLineEdit* edits[2][2];
+    for (int r = 0; r < 2; ++r) {
+        QLabel* caption = RowLabel(p, rows[r]);
+        captions_.emplace_back(caption, captions[r]);
+        edits[r][0] = Edit(p, kControlLeft, rows[r], 64);
+        QLabel* to = PlainLabel(p);
+        to->setGeometry(kControlLeft + 70, rows[r], 30, kRowHeight);
+        captions_.emplace_back(to, &sintfto);
+        edits[r][1] = Edit(p, kControlLeft + 104, rows[r], 64);
+        filterRows_.insert(filterRows_.end(), {caption, edits[r][0], to, edits[r][1]});
+    }
+    EditRange1Low = edits[0][0];
+    EditRange1High = edits[0][1];
+    EditFilterLow = edits[1][0];
+    EditFilterHigh = edits[1][1];
+    // Channels 0 to 49 are broadcast channels that no filter removes.
+    EditRange1Low->setText(ChannelText(0));
+    EditRange1High->setText(ChannelText(FirstFilteredChannel - 1));
+    for (QLineEdit* edit : {EditRange1Low, EditRange1High}) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
+    for (QLineEdit* edit : {EditFilterLow, EditFilterHigh}) {
+        edit->setMaxLength(8);
+        edit->installEventFilter(this);
+    }
+    ShowFilterRows(false);
+}
+
+void TInterfaceSheet::BuildDevices() {
+    PanelDevices = new TFramedPanel(this);
+    auto* title = PlainLabel(PanelDevices);
+    title->setGeometry(8, 8, kDevicesWidth - 16, 20);
+    captions_.emplace_back(title, &sintfdevices);
+    ListDevices = new QListWidget(PanelDevices);
+    ListDevices->setGeometry(8, 32, kDevicesWidth - 16, kSettingsHeight - 32 - 46);
+    ListDevices->setSelectionMode(QAbstractItemView::SingleSelection);
+    ButtonRefresh = new QPushButton(PanelDevices);
+    ButtonRefresh->setGeometry(8, kSettingsHeight - 38, 130, 30);
+    connect(ButtonRefresh, &QPushButton::clicked, this, &TInterfaceSheet::UpdatePorts);
+    // A double click takes the device as the selected serial port's name.
+    connect(ListDevices, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!devicesListed_ || !selected_ || selected_->KindNumber() != int(TPortKind::Serial))
+            return;
+        ComboPortName->setEditText(item->text());
+        StoreSerialSettings();
+    });
+}
+
+void TInterfaceSheet::paintEvent(QPaintEvent*) {
+    // Where the list ends.
+    QPainter p(this);
+    p.setPen(QColorOf(kFrameColor));
+    p.drawLine(kListWidth, 0, kListWidth, height());
+}
+
+void TInterfaceSheet::resizeEvent(QResizeEvent*) {
+    ScrollBoxPorts->setGeometry(0, 0, kListWidth, height());
+    PanelSettings->move(kListWidth + kGap, kGap);
+    PanelDevices->setGeometry(kListWidth + 2 * kGap + kSettingsWidth, kGap, kDevicesWidth,
+                              kSettingsHeight);
+    Restack();
+}
+
+// ---------------------------------------------------------------- ports and boxes
+
+void TInterfaceSheet::InstallViewFactory() {
+    QPointer<TInterfaceSheet> self(this);
+    ports_.SetViewFactory([self](TQDPort& port) -> std::unique_ptr<TPortView> {
+        if (!self) return nullptr;
+        return std::make_unique<TPortBoxLink>(*self, self->CreateBox(port));
+    });
+}
+
+void TInterfaceSheet::FillPortNameChoices() {
+    ComboPortName->clear();
+    for (const char* base : {"/dev/ttyUSB", "/dev/ttyS"})
+        for (int i = 0; i < 5; ++i)
+            ComboPortName->addItem(QLatin1String(base) + QString::number(i));
+    LoadSettings();
+}
+
+bool TInterfaceSheet::Connected() const {
+    TTerminal* hub = ports_.Hub();
+    return hub && hub->Connected();
+}
+
+TPortBox* TInterfaceSheet::CreateBox(TQDPort& port) {
+    TPortBox* box =
+        port.Kind() == TPortKind::Serial
+            ? static_cast<TPortBox*>(new TPBCom(PortListArea, static_cast<TComPort&>(port)))
+            : new TPBUDP(PortListArea, static_cast<TUDPPort&>(port));
+    WireBox(box);
+    boxes_.push_back(box);
+    Restack();
+    box->show();
+    return box;
+}
+
+void TInterfaceSheet::WireBox(TPortBox* box) {
+    connect(box, &TPortBox::clicked, this, &TInterfaceSheet::SelectBox);
+    connect(box, &TPortBox::deleteRequested, this, [this](TPortBox*) { DeleteSelected(); });
+}
+
+TPortBox* TInterfaceSheet::BoxOf(const TQDPort& port) const {
+    for (TPortBox* box : boxes_)
+        if (&box->Port() == &port) return box;
+    return nullptr;
+}
+
+void TInterfaceSheet::BoxRemoved(TPortBox* box) {
+    // The port is being destroyed: nothing here may read it any more.
+    std::erase(boxes_, box);
+    if (selected_ == box) {
+        selected_ = nullptr;
+        LoadSettings();
+    }
+    Restack();
+}
+
+void TInterfaceSheet::PortSettingsChanged(TPortBox* box) {
+    box->UpdateLines();
+    if (box == selected_ && !storing_) LoadSettings();
+}
+
+void TInterfaceSheet::Restack() {
+    const int width = ScrollBoxPorts->viewport()->width();
+    int top = 1;
+    for (TPortBox* box : boxes_) {
+        box->setGeometry(0, top, width, TPortBox::kHeight);
+        top += TPortBox::kHeight + 1;
+    }
+    PortListArea->resize(width, top);
+}
+
+TQDPort* TInterfaceSheet::AddComPort() {
+    if (Connected()) return nullptr;
+    TQDPort& port = ports_.AddComPort();
+    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
+    return &port;
+}
+
+TQDPort* TInterfaceSheet::AddUDPPort() {
+    if (Connected()) return nullptr;
+    TQDPort& port = ports_.AddUDPPort();
+    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
+    return &port;
+}
+
+void TInterfaceSheet::DeleteSelected() {
+    if (Connected() || !selected_) return;
+    // The box goes with its port, and the list restacks.
+    ports_.Remove(selected_->Port());
+}
+
+void TInterfaceSheet::TestConnection() {
+    ports_.TestConnection();
+}
+
+void TInterfaceSheet::SelectBox(TPortBox* box) {
+    if (Connected()) return;
+    // An edit still open belongs to the port selected so far: let it finish first.
+    if (QWidget* focus = QApplication::focusWidget(); focus && PanelSettings->isAncestorOf(focus))
+        focus->clearFocus();
+    if (selected_) selected_->SetSelected(false);
+    selected_ = box;
+    if (box) {
+        box->SetSelected(true);
+        box->UpdateTitle();
+        box->setFocus();
+    }
+    LoadSettings();
+}
+
+// ---------------------------------------------------------------- settings
+
+void TInterfaceSheet::LoadSettings() {
+    if (!selected_) {
+        PanelSettings->hide();
+        PanelDevices->hide();
+        return;
+    }
+    loading_ = true;
+    TQDPort& port = selected_->Port();
+    const bool serial = port.Kind() == TPortKind::Serial;
+    Notebook->setCurrentIndex(serial ? 0 : 1);
+    if (serial) {
+        const auto& com = static_cast<const TComPort&>(port);
+        ComboPortName->setEditText(QString::fromStdString(com.PortName()));
+        ComboBaud->setEditText(QString::number(com.BaudRate()));
+        // Values no choice stands for (from a project file) show blank and stay as they are.
+        ComboDataBits->setCurrentIndex(com.DataBits() == 7 ? 0 : com.DataBits() == 8 ? 1 : -1);
+        int parity = -1;
+        for (int i = 0; i < 5; ++i)
+            if (kParityCodes[i] == com.Parity()) parity = i;
+        ComboParity->setCurrentIndex(parity);
+        ComboStopBits->setCurrentIndex(com.StopBits() == 0 ? 0 : com.StopBits() == 2 ? 1 : -1);
+    } else {
+        const auto& udp = static_cast<const TUDPPort&>(port);
+        EditIp->setText(QString::fromStdString(udp.Ip()));
+        EditPort->setText(QString::fromStdString(udp.Port()));
+        EditClientIp->setText(QString::fromStdString(udp.ClientIp()));
+        EditClientPort->setText(QString::fromStdString(udp.ClientPort()));
+    }
+    CheckFilter->setChecked(port.FilterActive());
+    ShowFilterRows(port.FilterActive());
+    EditFilterLow->setText(ChannelText(port.FilterLow()));
+    EditFilterHigh->setText(ChannelText(port.FilterHigh()));
+    PanelSettings->show();
+    PanelDevices->setVisible(serial);
+    loading_ = false;
+}
+
+void TInterfaceSheet::StoreSerialSettings() {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Serial)) return;
+    TPortBox* box = selected_;
+    auto& com = static_cast<TComPort&>(box->Port());
+    storing_ = true;
+    box->HideState();
+    com.SetPortName(ComboPortName->currentText().toStdString());
+    int baud = 0;
+    if (BaudOf(ComboBaud->currentText(), baud))
+        com.SetBaudRate(baud);
+    else
+        ComboBaud->setEditText(QString::number(com.BaudRate()));
+    if (const int i = ComboDataBits->currentIndex(); i >= 0) com.SetDataBits(i == 0 ? 7 : 8);
+    if (const int i = ComboParity->currentIndex(); i >= 0 && i < 5) com.SetParity(kParityCodes[i]);
+    if (const int i = ComboStopBits->currentIndex(); i >= 0) com.SetStopBits(i == 0 ? 0 : 2);
+    storing_ = false;
+    box->UpdateLines();
+}
+
+void TInterfaceSheet::StoreUdpSettings() {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Udp)) return;
+    TPortBox* box = selected_;
+    auto& udp = static_cast<TUDPPort&>(box->Port());
+    storing_ = true;
+    box->HideState();
+    udp.SetIp(EditIp->text().toStdString());
+    udp.SetPort(EditPort->text().toStdString());
+    udp.SetClientIp(EditClientIp->text().toStdString());
+    udp.SetClientPort(EditClientPort->text().toStdString());
+    storing_ = false;
+    box->UpdateLines();
+}
+
+void TInterfaceSheet::StoreFilterActive() {
+    const bool active = CheckFilter->isChecked();
+    ShowFilterRows(active);
+    if (loading_ || !selected_) return;
+    storing_ = true;
+    selected_->Port().SetFilterActive(active);
+    storing_ = false;
+    selected_->UpdateLines();
+}
+
+void TInterfaceSheet::ShowFilterRows(bool shown) {
+    PanelSettings->resize(kSettingsWidth, shown ? kSettingsFilterHeight : kSettingsHeight);
+    // Hidden, not only cut off: no tab stop on a row that is not shown.
+    for (QWidget* w : filterRows_)
+        w->setVisible(shown);
+}
+
+void TInterfaceSheet::CommitRange(QLineEdit* edit) {
+    const int value = BoundOf(edit->text());
+    edit->setText(ChannelText(value));
+    if (loading_ || !selected_) return;
+    storing_ = true;
+    if (edit == EditFilterLow)
+        selected_->Port().SetFilterLow(value);
+    else
+        selected_->Port().SetFilterHigh(value);
+    storing_ = false;
+    selected_->UpdateLines();
+}
+
+bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PortListArea || watched == ScrollBoxPorts->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) SelectBox(nullptr);
+        if (event->type() == QEvent::Resize && watched == ScrollBoxPorts->viewport()) Restack();
+        return false;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit != EditFilterLow && edit != EditFilterHigh)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // The number alone while it is being edited.
+        if (edit->text().startsWith(QLatin1Char('#'))) edit->setText(edit->text().mid(1));
+        break;
+    case QEvent::FocusOut:
+        CommitRange(edit);
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            CommitRange(edit);
+            edit->selectAll();
+            return true;
+        }
+        // Digits only; control keys (backspace, cursor keys) and shortcuts pass.
+        const QString text = key->text();
+        const bool printable = !text.isEmpty() && text.at(0).isPrint();
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (printable && !shortcut && !text.at(0).isDigit()) return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- page
+
+void TInterfaceSheet::Prepare() {
+    for (TPortBox* box : boxes_)
+        box->UpdateLines();
+    Restack();
+    LoadSettings();
+}
+
+void TInterfaceSheet::UpdatePorts() {
+    const std::vector<std::string> names = DeviceSource ? DeviceSource() : ListSerialDevices();
+    ListDevices->clear();
+    devicesListed_ = !names.empty();
+    if (names.empty()) {
+        ListDevices->addItem(sintfnoports);
+        return;
+    }
+    const std::size_t shown = std::min<std::size_t>(names.size(), kMaxDeviceLines);
+    for (std::size_t i = 0; i < shown; ++i)
+        ListDevices->addItem(QString::fromStdString(names[i]));
+}
+
+void TInterfaceSheet::FillParityChoices() {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const int current = ComboParity->currentIndex();
+    ComboParity->clear();
+    ComboParity->addItems({sintfparnone, sintfpareven, sintfparodd, sintfparmark, sintfparspace});
+    ComboParity->setCurrentIndex(current);
+    loading_ = wasLoading;
+}
+
+void TInterfaceSheet::UpdateCaptions() {
+    for (const auto& [label, text] : captions_)
+        label->setText(*text);
+    LabelSerialTitle->setText(spbseriell);
+    LabelUdpTitle->setText(spbudp);
+    CheckFilter->setText(sintffilteractive);
+    ButtonRefresh->setText(sintfrefresh);
+    FillParityChoices();
+    for (TPortBox* box : boxes_)
+        box->UpdateTitle();
+    if (!devicesListed_ && ListDevices->count() > 0) ListDevices->item(0)->setText(sintfnoports);
+}

@@ -1,0 +1,152 @@
+// The interface page: on the left one box per port, on the right the settings of the selected
+// port (a page for serial ports, one for UDP ports) and the serial devices the system offers.
+// Every change goes to the port at once. While the hub is connected, ports cannot be added,
+// removed or reselected.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TPortList;
+class TQDPort;
+class TPortBox;
+
+// Translatable texts of the page; they hold the German defaults.
+namespace uinterfacesheet {
+extern QString spbseriell, spbudp;
+extern QString sintfparnone, sintfpareven, sintfparodd, sintfparmark, sintfparspace;
+extern QString sintfnoports;
+extern QString sintfportname, sintfbaud, sintfdatabits, sintfparity, sintfstopbits;
+extern QString sintfownaddress, sintfremote, sintfip, sintfport;
+extern QString sintffilter, sintffilteractive, sintfrange1, sintfrange2, sintfto;
+extern QString sintfdevices, sintfrefresh;
+} // namespace uinterfacesheet
+
+class TInterfaceSheet : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kListWidth = 360;
+    static constexpr int kSettingsWidth = 320;
+    static constexpr int kSettingsHeight = 270;
+    static constexpr int kSettingsFilterHeight = 344;
+    static constexpr int kMaxDeviceLines = 100;
+    static constexpr std::uint32_t kColor = 0xF0F0F0;
+
+    explicit TInterfaceSheet(QWidget* parent);
+    // ports: the list whose boxes this page shows; hub state decides whether editing the list
+    // is allowed.
+    TInterfaceSheet(QWidget* parent, TPortList& ports);
+    ~TInterfaceSheet() override;
+
+    // Makes this page create the box of every port added to the list from now on.
+    void InstallViewFactory();
+    // The choices of the serial port name: the usual device names.
+    void FillPortNameChoices();
+
+    // Ribbon actions; adding and deleting do nothing while connected.
+    TQDPort* AddComPort();
+    TQDPort* AddUDPPort();
+    void DeleteSelected();
+    void TestConnection();
+
+    // A click on a box, or nullptr for the empty background. Ignored while connected.
+    void SelectBox(TPortBox* box);
+    TPortBox* SelectedBox() const { return selected_; }
+    const std::vector<TPortBox*>& Boxes() const { return boxes_; }
+    TPortBox* BoxOf(const TQDPort& port) const;
+
+    // Page activation: boxes and settings show the ports as they are now.
+    void Prepare();
+    // Refills the list of available serial devices.
+    void UpdatePorts();
+    // Language switch: captions, parity choices and box titles.
+    void UpdateCaptions();
+
+    // Where the device names come from; replaceable for tests.
+    std::function<std::vector<std::string>()> DeviceSource;
+
+    // ---- port list ----
+    QScrollArea* ScrollBoxPorts;
+    QWidget* PortListArea;
+    // ---- settings of the selected port ----
+    QWidget* PanelSettings;
+    QStackedWidget* Notebook;
+    // serial page
+    QLabel* LabelSerialTitle;
+    QComboBox* ComboPortName;
+    QComboBox* ComboBaud;
+    QComboBox* ComboDataBits;
+    QComboBox* ComboParity;
+    QComboBox* ComboStopBits;
+    // UDP page
+    QLabel* LabelUdpTitle;
+    QLineEdit* EditIp;
+    QLineEdit* EditPort;
+    QLineEdit* EditClientIp;
+    QLineEdit* EditClientPort;
+    // channel filter, shared by both pages
+    QCheckBox* CheckFilter;
+    QLineEdit* EditRange1Low;
+    QLineEdit* EditRange1High;
+    QLineEdit* EditFilterLow;
+    QLineEdit* EditFilterHigh;
+    // available devices (serial page)
+    QWidget* PanelDevices;
+    QListWidget* ListDevices;
+    QPushButton* ButtonRefresh;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    friend class TPortBoxLink;
+
+    bool Connected() const;
+    TPortBox* CreateBox(TQDPort& port);
+    void WireBox(TPortBox* box);
+    // The port's box is going away with its port.
+    void BoxRemoved(TPortBox* box);
+    // The port's settings changed, by this page or from outside (a project being read).
+    void PortSettingsChanged(TPortBox* box);
+    void Restack();
+    void LoadSettings();
+    void StoreSerialSettings();
+    void StoreUdpSettings();
+    void StoreFilterActive();
+    void CommitRange(QLineEdit* edit);
+    void ShowFilterRows(bool shown);
+    void FillParityChoices();
+
+    void BuildSerialPage(QWidget* page);
+    void BuildUdpPage(QWidget* page);
+    void BuildFilter();
+    void BuildDevices();
+    QLabel* RowLabel(QWidget* parent, int y);
+
+    TPortList& ports_;
+    std::vector<TPortBox*> boxes_;
+    TPortBox* selected_ = nullptr;
+    // Set while the page itself loads controls or writes to a port, so that the echo of its
+    // own change neither stores nor reloads.
+    bool loading_ = false;
+    bool storing_ = false;
+    // The device list shows real names (not the "none" text).
+    bool devicesListed_ = false;
+    std::vector<std::pair<QLabel*, const QString*>> captions_;
+    // The range rows, shown while the filter is active.
+    std::vector<QWidget*> filterRows_;
+};

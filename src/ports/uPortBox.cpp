@@ -1,0 +1,154 @@
+#include "ports/uPortBox.h"
+
+#include "instruments/uQDControlsColor.h"
+#include "ports/uComPort.h"
+#include "ports/uInterfaceSheet.h"
+#include "ports/uUDPPort.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kTextLeft = 55;
+constexpr int kFilterWidth = 110;
+
+QLabel* BoxLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    // Device names and addresses are typed by the user or read from a project file.
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+} // namespace
+
+// ---------------------------------------------------------------- status strip
+
+TPortStateStrip::TPortStateStrip(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void TPortStateStrip::SetColor(std::uint32_t color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
+void TPortStateStrip::paintEvent(QPaintEvent*) {
+    // Fill and outline in the same colour: one solid strip.
+    QPainter p(this);
+    p.fillRect(rect(), QColorOf(color_));
+}
+
+// ---------------------------------------------------------------- box
+
+TPortBox::TPortBox(QWidget* parent, TQDPort& port, int kindNumber, const char* picture)
+    : QWidget(parent), port_(port), kindNumber_(kindNumber) {
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::PointingHandCursor);
+
+    Picture = BoxLabel(this);
+    Picture->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))));
+    Picture->setGeometry(5, 20, 44, 12);
+
+    Title = BoxLabel(this);
+    Title->move(kTextLeft, 5);
+    SettingsLine = BoxLabel(this);
+    SettingsLine->move(kTextLeft, 30);
+    FilterLine = BoxLabel(this);
+    FilterLine->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    Indicator = new TPortStateStrip(this);
+    resize(width(), kHeight);
+}
+
+void TPortBox::SetSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    update();
+}
+
+void TPortBox::UpdateLines() {
+    if (port_.FilterActive())
+        FilterLine->setText(
+            QStringLiteral("%1 - %2").arg(port_.FilterLow()).arg(port_.FilterHigh()));
+    else
+        FilterLine->clear();
+}
+
+void TPortBox::ShowState(bool connected, bool immediate) {
+    Indicator->SetColor(connected ? kConnectedColor : kFailedColor);
+    Indicator->show();
+    Indicator->raise();
+    if (immediate) Indicator->repaint();
+}
+
+void TPortBox::HideState() {
+    Indicator->hide();
+}
+
+void TPortBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColorOf(selected_ ? kSelectedColor : kColor));
+}
+
+void TPortBox::resizeEvent(QResizeEvent*) {
+    const int w = width(), h = height();
+    const int textHeight = Title->sizeHint().height();
+    const int filterRight = w - kStripWidth - 6;
+    FilterLine->setGeometry(filterRight - kFilterWidth, 5, kFilterWidth, textHeight);
+    Title->setGeometry(kTextLeft, 5, std::max(0, filterRight - kFilterWidth - kTextLeft - 4),
+                       textHeight);
+    SettingsLine->setGeometry(kTextLeft, 30, std::max(0, w - kStripWidth - 4 - kTextLeft),
+                              textHeight);
+    Indicator->setGeometry(w - kStripWidth, 0, kStripWidth, h);
+}
+
+void TPortBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit clicked(this);
+}
+
+void TPortBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && selected_) {
+        emit deleteRequested(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- kinds
+
+TPBCom::TPBCom(QWidget* parent, TComPort& port)
+    : TPortBox(parent, port, int(TPortKind::Serial), "44x12_COM"), com_(port) {
+    UpdateTitle();
+    UpdateLines();
+}
+
+void TPBCom::UpdateTitle() {
+    Title->setText(uinterfacesheet::spbseriell);
+}
+
+void TPBCom::UpdateLines() {
+    SettingsLine->setText(QString::fromStdString(com_.PortName()) + QStringLiteral(" | ") +
+                          QString::number(com_.BaudRate()) + QStringLiteral(" |"));
+    TPortBox::UpdateLines();
+}
+
+TPBUDP::TPBUDP(QWidget* parent, TUDPPort& port)
+    : TPortBox(parent, port, int(TPortKind::Udp), "44x12_UDP"), udp_(port) {
+    UpdateTitle();
+    UpdateLines();
+}
+
+void TPBUDP::UpdateTitle() {
+    Title->setText(uinterfacesheet::spbudp);
+}
+
+void TPBUDP::UpdateLines() {
+    SettingsLine->setText(QString::fromStdString(udp_.Ip()) + QStringLiteral(" /") +
+                          QString::fromStdString(udp_.Port()) + QStringLiteral(" | ") +
+                          QString::fromStdString(udp_.ClientIp()) + QStringLiteral(" /") +
+                          QString::fromStdString(udp_.ClientPort()) + QStringLiteral(" |"));
+    TPortBox::UpdateLines();
+}

@@ -1,0 +1,100 @@
+// A port's box on the interface page: kind picture, title, a line with the settings, the
+// channel-filter range and a status strip at the right edge that shows the last connection
+// result. TPBCom shows a serial port, TPBUDP a UDP port.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <cstdint>
+
+class TQDPort;
+class TComPort;
+class TUDPPort;
+
+// The 6-pixel strip along the box's right edge: green connected, red failed.
+class TPortStateStrip : public QWidget {
+public:
+    explicit TPortStateStrip(QWidget* parent);
+    void SetColor(std::uint32_t color);
+    std::uint32_t Color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::uint32_t color_ = 0;
+};
+
+class TPortBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 55;
+    static constexpr int kStripWidth = 6;
+    static constexpr std::uint32_t kColor = 0xDEDEDE;
+    static constexpr std::uint32_t kSelectedColor = 0xE1DEC4;
+    static constexpr std::uint32_t kConnectedColor = 0x008000;
+    static constexpr std::uint32_t kFailedColor = 0x0000FF;
+
+    ~TPortBox() override = default;
+
+    TQDPort& Port() const { return port_; }
+    // 1 serial, 2 UDP: also the settings page's index plus one.
+    int KindNumber() const { return kindNumber_; }
+
+    bool Selected() const { return selected_; }
+    void SetSelected(bool selected);
+    // The kind title in the current language.
+    virtual void UpdateTitle() = 0;
+    // The settings line and the filter range, from the port.
+    virtual void UpdateLines();
+
+    // The status strip. immediate: painted before returning (the connection test does not
+    // return to the event loop between ports).
+    void ShowState(bool connected, bool immediate);
+    void HideState();
+
+    QLabel* Picture;
+    QLabel* Title;
+    QLabel* SettingsLine;
+    QLabel* FilterLine;
+    TPortStateStrip* Indicator;
+
+signals:
+    void clicked(TPortBox* box);
+    void deleteRequested(TPortBox* box);
+
+protected:
+    TPortBox(QWidget* parent, TQDPort& port, int kindNumber, const char* picture);
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    TQDPort& port_;
+    int kindNumber_;
+    bool selected_ = false;
+};
+
+class TPBCom : public TPortBox {
+    Q_OBJECT
+public:
+    TPBCom(QWidget* parent, TComPort& port);
+    void UpdateTitle() override;
+    void UpdateLines() override;
+
+private:
+    TComPort& com_;
+};
+
+class TPBUDP : public TPortBox {
+    Q_OBJECT
+public:
+    TPBUDP(QWidget* parent, TUDPPort& port);
+    void UpdateTitle() override;
+    void UpdateLines() override;
+
+private:
+    TUDPPort& udp_;
+};
