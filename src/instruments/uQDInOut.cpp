@@ -1,0 +1,214 @@
+#include "instruments/uQDInOut.h"
+
+#include "datapath/uCommand.h"
+#include "datapath/uTerminal.h"
+#include "instruments/uQDControlsStrings.h"
+#include "project/uFileLoader.h"
+#include "workspace/uEERows.h"
+#include "workspace/uSheet.h"
+
+#include <QPixmap>
+#include <algorithm>
+#include <charconv>
+
+namespace uqdinout {
+QString stitle = QStringLiteral("Eingabe/Ausgabe");
+QString sdescription = QStringLiteral(
+    "Eingehende Werte werden berechnet und sofort an den Ausgang weitergesendet. So kann die "
+    "Gegenseite Berechnungen im Programm auslösen, oder Werte werden von einer Schnittstelle "
+    "an die nächste weitergereicht.\n"
+    "Ohne Ausgang wird der Eingang trotzdem berechnet.");
+QString sdenom = QStringLiteral("E/A-Kanal");
+QString sinrun = QStringLiteral("Beim Ausführen");
+QString shide = QStringLiteral("ausblenden");
+} // namespace uqdinout
+
+namespace {
+TFLSet* entrySet = nullptr;
+
+constexpr int kLabelHeight = 20;
+
+QLabel* PlainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    // Names and formulas are the user's text, never markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->show();
+    return label;
+}
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+TQDInOut::TQDInOut(TSheet* owner)
+    : TQDElement(owner), NameLabel(PlainLabel(this)), InputLabel(PlainLabel(this)),
+      OutputLabel(PlainLabel(this)), Arrow(new QLabel(this)), OutputPart(new TQDElement(this)) {
+    IOKind = ioInputOutput;
+    EntrySet = entrySet;
+    FrameWidth = kFrameWidth;
+    FrameColor = kColor;
+    Frame->SetOutlineWidth(kFrameWidth);
+    Frame->SetOutline(kColor);
+    Frame->SetFill(kColor);
+    Arrow->setPixmap(QPixmap(QStringLiteral(":/pictures/forward.png")));
+    Arrow->setGeometry(6, 27, 20, 28);
+    Arrow->show();
+    Denom = uqdinout::sdenom.toStdString();
+    HideInRun = true;
+    HasDisplay = false;
+    resize(kDefaultWidth, kDefaultHeight);
+    UpdateCaptions();
+    // The edit handle was made by the base at size 0; it takes the final look now.
+    PropertyChanged();
+}
+
+TQDInOut::~TQDInOut() {
+    // The output part leaves the sheet's element list (and the channel lists) before
+    // the relay itself does.
+    delete OutputPart;
+    OutputPart = nullptr;
+}
+
+void TQDInOut::resizeEvent(QResizeEvent* e) {
+    TQDElement::resizeEvent(e);
+    PanelResize();
+}
+
+// ---------------------------------------------------------------- forwarding
+
+bool TQDInOut::ForwardReady() const {
+    return Terminal->Connected() && OutputPart && OutputPart->InputOk;
+}
+
+void TQDInOut::SetValue(double v) {
+    TQDElement::SetValue(v);
+    if (!ForwardReady()) return;
+    // NaN and infinity have no number text: nothing is sent for them.
+    if (!BuildNumberCommand(OutputPart->OutChannel, v, command_)) return;
+    Terminal->SendCommandUnlocked(command_, OutputPart->OutChannel);
+}
+
+void TQDInOut::SetText(const std::string& s) {
+    TQDElement::SetText(s);
+    if (!ForwardReady()) return;
+    const int channel = OutputPart->OutChannel;
+    char digits[8];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, channel);
+    if (ec != std::errc()) return;
+    const std::size_t length = std::size_t(end - digits) + s.size() + 3;
+    // A longer output channel can push a text of full length past what any receiver
+    // frames; such a command would only be dropped there.
+    if (length > std::size_t(MaxCommandLength)) return;
+    command_.clear();
+    command_ += '#';
+    command_.append(digits, end);
+    command_ += 'S';
+    command_ += s;
+    command_ += ';';
+    Terminal->SendCommandUnlocked(command_, channel);
+}
+
+// ---------------------------------------------------------------- look
+
+void TQDInOut::UpdateCaptions() {
+    NameLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QStringLiteral(" "));
+    InputLabel->setText(QString::fromStdString(Source));
+    OutputLabel->setText(OutputPart ? QString::fromStdString(OutputPart->Source) : QString());
+    PanelResize();
+}
+
+void TQDInOut::PanelResize() {
+    const int w = std::max(0, width() - 3);
+    NameLabel->setGeometry(3, 0, w, kLabelHeight);
+    InputLabel->setGeometry(28, 20, w, kLabelHeight);
+    OutputLabel->setGeometry(28, 40, w, kLabelHeight);
+}
+
+void TQDInOut::ShowCompileColor() {
+    const bool outOk = OutputPart && OutputPart->InputOk;
+    const bool outEmpty = !OutputPart || OutputPart->InputEmpty;
+    Frame->SetOutline(InputEmpty && outEmpty           ? kCompileEmptyColor
+                      : InputOk && (outOk || outEmpty) ? kCompileOkColor
+                                                       : kCompileErrorColor);
+}
+
+TQDElement* TQDInOut::Clone() {
+    TSheet* sheet = TSheet::Current();
+    return sheet ? FinishClone(new TQDInOut(sheet)) : nullptr;
+}
+
+TEEListing* TQDInOut::GetPropertyListing() {
+    return TEEListing::Find(kSetName);
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDInOut::GetOutSource(std::string& s) {
+    s = OutputPart ? OutputPart->Source : std::string();
+}
+
+void TQDInOut::SetOutSource(std::string& s) {
+    if (OutputPart) OutputPart->SetSource(s);
+    SourceChanged();
+    PropertyChanged();
+}
+
+void TQDInOut::SetShowDenom(bool& b) {
+    ShowDenom = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+// ---------------------------------------------------------------- registration
+
+void TQDInOut::DeclareEntrySet() {
+    const auto& registry = TFileLoad::SetRegistry;
+    if (entrySet && std::any_of(registry.begin(), registry.end(),
+                                [](const auto& set) { return set.get() == entrySet; }))
+        return;
+    using D = TQDInOut;
+    auto& set = TFileLoad::DeclareSet<D>(kSetName, []() -> D* {
+        TSheet* sheet = TSheet::Current();
+        return sheet ? new D(sheet) : nullptr;
+    });
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("inSource", &D::GetSourceText, &D::SetSourceText);
+    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
+    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
+    set.IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
+    set.IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
+    set.Bool("hideInRun", &D::GetHideInRun, &D::SetHideInRun);
+    entrySet = &set;
+}
+
+void TQDInOut::BuildPropertyPage() {
+    using namespace uqdcontrols;
+    using D = TQDInOut;
+    TEEListing* page = TEEListing::Open(kSetName);
+    if (!page) return;
+    TEEETitel::Add(uqdinout::stitle);
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
+                                &D::SetShowDenom);
+    TEEEEingang::Add<D>(&D::GetSourceText, &D::SetSourceText);
+    TEEEAusgang::Add<D>(&D::GetOutSource, &D::SetOutSource);
+    TEEELinie::Add();
+    TEEEIntPaar::Add<D>(sposition, sposx, sposy, &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
+    // The three caption lines fill the height; only the width is the user's to choose.
+    TEEEIntPaar* size = TEEEIntPaar::Add<D>(ssize, swidth, sheight, &D::GetWidth, &D::SetWidth,
+                                            &D::GetHeight, &D::SetHeight);
+    size->Edit2->setEnabled(false);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add<D>(uqdinout::sinrun, uqdinout::shide, &D::GetHideInRun, &D::SetHideInRun);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(kDescriptionHeight, uqdinout::sdescription);
+    TEEELinie::Add();
+    page->EndUpdate();
+}
+
+void TQDInOut::Register() {
+    TPropertyEditor::AddPageBuilder(&BuildPropertyPage);
+    DeclareEntrySet();
+    TQDElement::RegisterKind(ikInOut,
+                             [](TSheet* sheet) -> TQDElement* { return new TQDInOut(sheet); });
+}

@@ -1,0 +1,76 @@
+// The in/out relay: computes its input formula whenever a value arrives and sends the
+// result on its output channel at once, from the receiving thread. It lets a device
+// trigger calculations, or passes values from one interface to another. It shows its
+// name, formula and output channel only while editing; it has no value display.
+#pragma once
+
+#include "instruments/uQDControls.h"
+
+#include <QLabel>
+#include <QString>
+#include <string>
+
+class TQDInOut : public TQDElement {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 120;
+    static constexpr int kDefaultHeight = 60;
+    static constexpr int kFrameWidth = 4;
+    static constexpr std::uint32_t kColor = 0xC0C0C0;
+    static constexpr int kDescriptionHeight = 160;
+
+    explicit TQDInOut(TSheet* owner);
+    ~TQDInOut() override;
+
+    // ---- fields ----
+    QLabel* NameLabel;
+    QLabel* InputLabel;
+    QLabel* OutputLabel;
+    QLabel* Arrow;
+    bool ShowDenom = true;
+    // Its Source is the output channel; compiled like every element of the sheet.
+    TQDElement* OutputPart;
+
+    // ---- virtual operations ----
+    // Both run on the receiving thread under the hub lock.
+    void SetValue(double v) override;
+    void SetText(const std::string& s) override;
+    // Nothing to clear: a reset must not forward anything.
+    void ResetDisplay() override {}
+    void UpdateCaptions() override;
+    void SourceChanged() override { UpdateCaptions(); }
+    void PanelResize() override;
+    void ShowCompileColor() override;
+    TQDElement* Clone() override;
+    TEEListing* GetPropertyListing() override;
+
+    // ---- accessor pairs ----
+    void GetOutSource(std::string& s);
+    void SetOutSource(std::string& s);
+    void GetShowDenom(bool& b) { b = ShowDenom; }
+    void SetShowDenom(bool& b);
+    // Takes effect at the next show or hide of the hidden elements.
+    void GetHideInRun(bool& b) { b = HideInRun; }
+    void SetHideInRun(bool& b) { HideInRun = b; }
+
+    // ---- kind registration ----
+    static void DeclareEntrySet();
+    static void BuildPropertyPage();
+    static void Register();
+    static constexpr const char* kSetName = "QDINOUT";
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    // Connected, and the output part holds one valid output channel.
+    bool ForwardReady() const;
+    // Reused for every forwarded command, so forwarding allocates nothing once warm.
+    // Touched only under the hub lock.
+    std::string command_;
+};
+
+// Texts of the kind (German defaults; the language switch replaces them).
+namespace uqdinout {
+extern QString stitle, sdescription, sdenom, sinrun, shide;
+} // namespace uqdinout

@@ -1,0 +1,447 @@
+// The in/out relay: what it forwards and when, its compile colours, its inner output
+// part's life, its entry set and page, and the road over a real UDP port.
+#include "support/WindowFixture.h"
+#include "workspace/PropertyTestSupport.h"
+
+#include "instruments/uQDInOut.h"
+#include "ports/uUDPPort.h"
+#include "ports/uUdpSocket.h"
+#include "project/uFileLoader.h"
+#include "workspace/uEERows.h"
+
+#include <QPointer>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace quandor_test;
+
+namespace {
+
+// Records every command handed to the ports.
+struct RecordingPorts : THubPorts {
+    std::vector<std::string> sent;
+    bool ConnectAll() override { return true; }
+    void DisconnectAll() override {}
+    void StartAll() override {}
+    bool AnyConnectionLost() override { return false; }
+    bool SendAll(std::string_view c, int) override {
+        sent.emplace_back(c);
+        return true;
+    }
+};
+
+// The elements of the current sheet as a project file holds them.
+struct SheetProject : TFLProject {
+    TFLSection GeneralSettings() override { return {}; }
+    int InterfaceCount() override { return 0; }
+    TFLSection Interface(int) override { return {}; }
+    int SheetCount() override { return 1; }
+    TFLSection Sheet(int) override { return {}; }
+    int ElementCount(int) override { return int(TSheet::Current()->Elements().size()); }
+    TFLSection Element(int, int i) override {
+        TQDElement* e = TSheet::Current()->Elements()[std::size_t(i)];
+        return {e->EntrySet, e, e->IsOutputPart};
+    }
+};
+
+} // namespace
+
+class InOut : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        Terminal->SetPorts(&ports);
+    }
+    void TearDown() override {
+        Terminal->Disconnect();
+        Terminal->SetPorts(&ProgramPorts());
+        WindowFixture::TearDown();
+    }
+    TQDInOut* Make(const std::string& in, const std::string& out) {
+        auto* r = new TQDInOut(TSheet::Current());
+        std::string a = in, b = out;
+        r->SetSourceText(a);
+        r->SetOutSource(b);
+        return r;
+    }
+    // The run page compiles every source and shows the compile state.
+    void Run() { SelectPage(piRun); }
+    void Connect() {
+        form->ButtonConnectClick();
+        ASSERT_TRUE(Terminal->Connected());
+    }
+    RecordingPorts ports;
+};
+
+TEST_F(InOut, StartsAsTheKindSays) {
+    TQDInOut* r = Make("", "");
+    EXPECT_EQ(r->size(), QSize(120, 60));
+    EXPECT_EQ(r->IOKind, ioInputOutput);
+    EXPECT_EQ(r->FrameWidth, 4);
+    EXPECT_EQ(r->Frame->Fill(), 0xC0C0C0u);
+    EXPECT_EQ(r->Frame->Outline(), 0xC0C0C0u);
+    EXPECT_EQ(r->Denom, "E/A-Kanal");
+    EXPECT_TRUE(r->HideInRun);
+    EXPECT_FALSE(r->HasDisplay);
+    EXPECT_TRUE(r->ShowDenom);
+    ASSERT_NE(r->OutputPart, nullptr);
+    EXPECT_TRUE(r->OutputPart->IsOutputPart);
+    EXPECT_EQ(r->OutputPart->IOKind, ioOutput);
+    EXPECT_EQ(r->EntrySet, TFileLoad::FindSet("QDINOUT"));
+    EXPECT_NE(r->GetPropertyListing(), nullptr);
+    EXPECT_FALSE(r->Arrow->pixmap().isNull());
+    EXPECT_EQ(r->Arrow->geometry(), QRect(6, 27, 20, 28));
+}
+
+struct ForwardCase {
+    const char* in;
+    const char* out;
+    const char* received; // as typed into the receive simulation
+    std::vector<std::string> sent;
+};
+
+class InOutForwards : public InOut, public ::testing::WithParamInterface<ForwardCase> {};
+
+TEST_P(InOutForwards, AtOnceWhileTheCommandIsHandled) {
+    const ForwardCase c = GetParam();
+    Make(c.in, c.out);
+    Run();
+    Connect();
+    // Checked straight after the hub returns: no tick, no event in between.
+    Terminal->SimulateReceive(c.received);
+    EXPECT_EQ(ports.sent, c.sent) << c.in << " -> " << c.out << " on " << c.received;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InOutForwards,
+    ::testing::Values(ForwardCase{"#5*2", "#6", "#5F3;", {"#6F6;"}},
+                      ForwardCase{"#5", "#6", "#5SHallo;", {"#6SHallo;"}},
+                      ForwardCase{"#5", "#6", "#5S;", {"#6S;"}},
+                      // A formula takes no text.
+                      ForwardCase{"#5+0", "#6", "#5SHallo;", {}},
+                      ForwardCase{"#5", "#6", "#5F1,5;", {"#6F1.5;"}},
+                      // The number text as the protocol writes it.
+                      ForwardCase{"#5*0.1", "#60", "#5F3;", {"#60F0.3;"}},
+                      ForwardCase{"#5*1000000", "#6", "#5F1e300;", {"#6F1E+306;"}},
+                      ForwardCase{"#5", "#6", "/#5F3;", {}}, // silent
+                      ForwardCase{"#5", "", "#5F3;", {}},    // no output
+                      ForwardCase{"#5", "#6+1", "#5F3;", {}}, ForwardCase{"#5", "#x", "#5F3;", {}},
+                      // A value without number text is not sent.
+                      ForwardCase{"#5/0", "#6", "#5F3;", {}},
+                      ForwardCase{"sqrt(#5)", "#6", "#5F-1;", {}},
+                      ForwardCase{"#5", "#6", "#7F3;", {}}));
+
+TEST_F(InOut, KeepsTheValueWithoutOutputOrConnection) {
+    TQDInOut* noOutput = Make("#5*2", "");
+    TQDInOut* relay = Make("#5*3", "#6");
+    Run();
+    Terminal->SimulateReceive("#5F2;");
+    EXPECT_EQ(noOutput->Value, 4);
+    EXPECT_EQ(relay->Value, 6);
+    EXPECT_TRUE(ports.sent.empty());
+    Connect();
+    Terminal->SimulateReceive("#5F3;");
+    EXPECT_EQ(noOutput->Value, 6);
+    EXPECT_EQ(ports.sent, (std::vector<std::string>{"#6F9;"}));
+    // The relay draws nothing: the tick leaves it alone.
+    const auto& shown = TQDElement::DisplayList();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), relay), 0);
+    EXPECT_TRUE(relay->ValueChanged);
+}
+
+TEST_F(InOut, ForwardsFromTheReceivingThread) {
+    Make("#5*2", "#6");
+    Run();
+    Connect();
+    std::thread receiver([] { Terminal->ProcessCommand("#5F4;", nullptr, false); });
+    receiver.join();
+    EXPECT_EQ(ports.sent, (std::vector<std::string>{"#6F8;"}));
+}
+
+TEST_F(InOut, TextThatWouldOutgrowACommandIsNotSent) {
+    // Forwarded on #60 the text makes a command of 255 characters, on #600 one more.
+    const std::string text(250, 'x');
+    Make("#5", "#60");
+    Make("#5", "#600");
+    Run();
+    Connect();
+    Terminal->SimulateReceive("#5S" + text + ";");
+    ASSERT_EQ(ports.sent.size(), 1u);
+    EXPECT_EQ(ports.sent[0], "#60S" + text + ";");
+    EXPECT_EQ(ports.sent[0].size(), 255u);
+}
+
+TEST_F(InOut, ValueResetForwardsNothing) {
+    TQDInOut* r = Make("#5", "#6");
+    Run();
+    Connect();
+    form->ButtonValResetClick();
+    EXPECT_TRUE(ports.sent.empty());
+    EXPECT_EQ(r->Value, 0);
+}
+
+struct ColorCase {
+    const char* in;
+    const char* out;
+    std::uint32_t color;
+};
+
+class InOutCompileColor : public InOut, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(InOutCompileColor, JudgesInputAndOutput) {
+    const ColorCase c = GetParam();
+    TQDInOut* r = Make(c.in, c.out);
+    Run();
+    EXPECT_EQ(r->Frame->Outline(), c.color) << c.in << " -> " << c.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InOutCompileColor,
+                         ::testing::Values(ColorCase{"", "", TQDElement::kCompileEmptyColor},
+                                           ColorCase{"#5", "", TQDElement::kCompileOkColor},
+                                           ColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
+                                           ColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
+                                           ColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
+                                           ColorCase{"", "#6", TQDElement::kCompileErrorColor}));
+
+TEST_F(InOut, HiddenWhileConnectedShownWhileTheCompileStateIs) {
+    TQDInOut* r = Make("#5", "#6");
+    Run();
+    EXPECT_TRUE(r->isVisible());
+    Connect();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(r->Frame->Outline(), r->FrameColor);
+}
+
+TEST_F(InOut, CaptionsFollowNameSourcesAndShowFlag) {
+    TQDInOut* r = Make("#5*2", "#6");
+    EXPECT_EQ(r->NameLabel->text(), QStringLiteral("E/A-Kanal"));
+    EXPECT_EQ(r->InputLabel->text(), QStringLiteral("#5*2"));
+    EXPECT_EQ(r->OutputLabel->text(), QStringLiteral("#6"));
+    bool off = false;
+    r->SetShowDenom(off);
+    EXPECT_EQ(r->NameLabel->text(), QStringLiteral(" "));
+    // Markup in a name stays text.
+    std::string name = "<b>fett</b>";
+    bool on = true;
+    r->SetShowDenom(on);
+    r->SetDenom(name);
+    EXPECT_EQ(r->NameLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(r->NameLabel->text(), QStringLiteral("<b>fett</b>"));
+    int w = 200;
+    r->SetWidth(w);
+    EXPECT_EQ(r->NameLabel->geometry(), QRect(3, 0, 197, 20));
+    EXPECT_EQ(r->InputLabel->geometry(), QRect(28, 20, 197, 20));
+    EXPECT_EQ(r->OutputLabel->geometry(), QRect(28, 40, 197, 20));
+}
+
+TEST_F(InOut, OutputChannelKeepsItsFirst255Bytes) {
+    TQDInOut* r = Make("#5", std::string(300, '1'));
+    EXPECT_EQ(r->OutputPart->Source.size(), 255u);
+}
+
+TEST_F(InOut, DeletingTakesTheOutputPartAndLeavesNoPointerBehind) {
+    TQDInOut* r = Make("#5", "#6");
+    QPointer<TQDElement> part = r->OutputPart;
+    Run();
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 2u);
+    ASSERT_TRUE(Terminal->Channel(5).Dependents.Contains(r));
+    ASSERT_TRUE(Terminal->Channel(6).OutputUsers.Contains(part.data()));
+    delete r;
+    EXPECT_TRUE(part.isNull());
+    EXPECT_TRUE(TSheet::Current()->Elements().empty());
+    EXPECT_TRUE(Terminal->Channel(5).Dependents.Empty());
+    EXPECT_TRUE(Terminal->Channel(6).OutputUsers.Empty());
+    Connect();
+    Terminal->SimulateReceive("#5F3;");
+    EXPECT_TRUE(ports.sent.empty());
+}
+
+TEST_F(InOut, EntrySetRoundTripThroughTheFile) {
+    TQDInOut* r = Make("#5*2", "#6");
+    std::string name = "Sag \"hi\"";
+    bool off = false;
+    int x = -30, y = -5, w = 180;
+    r->SetDenom(name);
+    r->SetShowDenom(off);
+    r->SetHideInRun(off);
+    r->SetLeft(x);
+    r->SetTop(y);
+    r->SetWidth(w);
+
+    SheetProject project;
+    const std::string text = TFileLoad::SaveText(project);
+    const std::size_t at = text.find("QDINOUT\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    // One section, keys in their order; the output part has none of its own.
+    std::vector<std::string> keys;
+    for (std::size_t p = text.find('\n', at) + 1; p < text.size(); p = text.find('\n', p) + 1)
+        keys.push_back(text.substr(p, text.find(' ', p) - p));
+    EXPECT_EQ(keys, (std::vector<std::string>{"denom", "inSource", "outSource", "showDenom",
+                                              "position", "size", "hideInRun"}))
+        << text;
+
+    TSheet::Current()->DeleteElements();
+    TFileLoad::LoadText(text);
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 2u);
+    auto* back = dynamic_cast<TQDInOut*>(TSheet::Current()->Elements()[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Denom, name);
+    EXPECT_EQ(back->Source, "#5*2");
+    EXPECT_EQ(back->OutputPart->Source, "#6");
+    EXPECT_EQ(TSheet::Current()->Elements()[1], back->OutputPart);
+    EXPECT_FALSE(back->ShowDenom);
+    EXPECT_FALSE(back->HideInRun);
+    EXPECT_EQ(back->geometry(), QRect(-30, -5, 180, 60));
+    EXPECT_EQ(back->NameLabel->text(), QStringLiteral(" "));
+    EXPECT_EQ(back->OutputLabel->text(), QStringLiteral("#6"));
+
+    auto* copy = dynamic_cast<TQDInOut*>(back->Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->pos(), QPoint(0, 0));
+    EXPECT_EQ(copy->OutputPart->Source, "#6");
+    EXPECT_EQ(copy->Denom, name);
+    EXPECT_FALSE(copy->HideInRun);
+    EXPECT_NE(copy->OutputPart, back->OutputPart);
+}
+
+TEST_F(InOut, PropertyPageListsTheRowsOfTheKind) {
+    TQDInOut* r = Make("", "");
+    TEEListing* page = r->GetPropertyListing();
+    ASSERT_NE(page, nullptr);
+    QStringList captions;
+    TEEEIntPaar* size = nullptr;
+    for (TEEEintrag* row : page->Rows) {
+        if (auto* t = dynamic_cast<TEEETitel*>(row)) captions << t->Label->text();
+        if (auto* t = dynamic_cast<TEEEZeichenUAuswahl*>(row))
+            captions << t->Label->text() + "/" + t->Check->text();
+        if (dynamic_cast<TEEEAusgang*>(row))
+            captions << QStringLiteral("=>");
+        else if (dynamic_cast<TEEEEingang*>(row))
+            captions << QStringLiteral("=");
+        if (auto* t = dynamic_cast<TEEEIntPaar*>(row)) {
+            captions << t->Label->text();
+            size = t;
+        }
+        if (auto* t = dynamic_cast<TEEEAuswahlFeld*>(row))
+            captions << t->Label->text() + "/" + t->Check->text();
+        if (dynamic_cast<TEEEBeschreibung*>(row)) captions << QStringLiteral("*");
+    }
+    EXPECT_EQ(captions, (QStringList{"Eingabe/Ausgabe", "Name/Zeigen", "=", "=>", "Position",
+                                     "Abmaße", "Beim Ausführen/ausblenden", "*"}));
+    EXPECT_EQ(page->Rows.size(), 13u); // with the five lines
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(size->Edit1->isEnabled());
+    EXPECT_FALSE(size->Edit2->isEnabled());
+}
+
+TEST_F(InOut, FromThePaletteThroughThePage) {
+    SelectPage(piEdit);
+    QAction* item = form->PaletteAction(ikInOut);
+    emit form->Popup_Erweitert->aboutToShow();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 2u);
+    auto* r = dynamic_cast<TQDInOut*>(TSheet::Current()->Elements()[0]);
+    ASSERT_NE(r, nullptr);
+
+    Process();
+    Click(r->EditComp);
+    ASSERT_EQ(TPropertyEditor::EditedElement(), static_cast<TFLTarget*>(r));
+    TEEEAusgang* output = nullptr;
+    TEEEEingang* input = nullptr;
+    for (TEEEintrag* row : TPropertyEditor::CurrentPage()->Rows) {
+        if (auto* o = dynamic_cast<TEEEAusgang*>(row))
+            output = o;
+        else if (auto* i = dynamic_cast<TEEEEingang*>(row))
+            input = i;
+    }
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(output, nullptr);
+    TypeAndEnter(input->Edit, QStringLiteral("#5*2"));
+    TypeAndEnter(output->Edit, QStringLiteral("#6"));
+    SaveScreenshot(form->PanelProperties, QStringLiteral("inout_properties"));
+    EXPECT_EQ(r->Source, "#5*2");
+    EXPECT_EQ(r->OutputPart->Source, "#6");
+    EXPECT_EQ(r->OutputLabel->text(), QStringLiteral("#6"));
+
+    Run();
+    Connect();
+    form->EditSimulateRecv->setText(QStringLiteral("#5F3;"));
+    form->SimulateRecv();
+    EXPECT_EQ(ports.sent, (std::vector<std::string>{"#6F6;"}));
+}
+
+TEST_F(InOut, LooksLikeARelayOnTheEditPage) {
+    SelectPage(piEdit);
+    TQDInOut* r = Make("#5*2", "#6");
+    r->move(20, 20);
+    Process(20);
+    const QString file = SaveScreenshot(r, QStringLiteral("inout_edit"));
+    const QImage img(file);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(TColorOf(img.pixelColor(1, 58)), 0xC0C0C0u);
+    // The arrow is drawn in green at its place.
+    int green = 0;
+    for (int x = 6; x < 26; ++x)
+        for (int y = 27; y < 55; ++y) {
+            const QColor c = img.pixelColor(x, y);
+            green += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+        }
+    EXPECT_GT(green, 40);
+    // Dark text on the name, input and output lines, right of the arrow.
+    for (int line : {0, 20, 40}) {
+        int dark = 0;
+        for (int x = 30; x < 110; ++x)
+            for (int y = line + 2; y < line + 18; ++y)
+                dark += img.pixelColor(x, y).lightness() < 90;
+        EXPECT_GT(dark, 5) << "line at " << line;
+    }
+}
+
+// ---------------------------------------------------------------- over a real port
+
+class InOutUdp : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(peer.Bind("127.0.0.1", "0"));
+        TUDPPort& port = ProgramPorts().AddUDPPort();
+        port.SetPort(FreePort());
+        port.SetClientIp("127.0.0.1");
+        port.SetClientPort(std::to_string(peer.LocalPort()));
+        ASSERT_TRUE(peer.Connect("127.0.0.1", port.Port()));
+    }
+    void TearDown() override {
+        Terminal->Disconnect();
+        ProgramPorts().RemoveAll();
+        WindowFixture::TearDown();
+    }
+    static std::string FreePort() {
+        TUdpSocket probe;
+        probe.Bind("127.0.0.1", "0");
+        return std::to_string(probe.LocalPort());
+    }
+    std::string PeerReceives(int timeoutMs = 2000) {
+        char buffer[512];
+        const int n = peer.Receive(buffer, sizeof buffer, timeoutMs);
+        return n < 0 ? "<none>" : std::string(buffer, std::size_t(n));
+    }
+    TUdpSocket peer;
+};
+
+TEST_F(InOutUdp, ReceivedCommandGoesBackOutComputed) {
+    auto* r = new TQDInOut(TSheet::Current());
+    std::string in = "#5*2", out = "#6";
+    r->SetSourceText(in);
+    r->SetOutSource(out);
+    SelectPage(piRun);
+    form->ButtonConnectClick();
+    ASSERT_TRUE(Terminal->Connected());
+    ASSERT_EQ(ProgramPorts().Count(), 1);
+    ASSERT_TRUE(peer.Send("#5F3;"));
+    EXPECT_EQ(PeerReceives(), "#6F6;");
+    ASSERT_TRUE(peer.Send("#5SHallo;#5F-0,25;"));
+    EXPECT_EQ(PeerReceives(), "#6F-0.5;");
+    EXPECT_EQ(PeerReceives(200), "<none>");
+}
