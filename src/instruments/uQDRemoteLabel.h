@@ -1,0 +1,56 @@
+// The remote label: shows the text of the string commands that arrive on one channel,
+// centred and wrapped inside its frame.
+#pragma once
+
+#include "instruments/uQDControls.h"
+#include "project/uCoreValues.h"
+
+#include <QLabel>
+#include <QString>
+#include <string>
+
+class TQDRemoteLabel : public TQDElement {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 200;
+    static constexpr int kDefaultHeight = 50;
+    static constexpr int kFontSize = 12;
+    static constexpr int kDescriptionHeight = 100;
+
+    explicit TQDRemoteLabel(TSheet* owner);
+
+    // ---- fields ----
+    QLabel* Label;
+
+    // ---- virtual operations ----
+    void UpdateDisplay() override;
+    // Shows the "empty" text again.
+    void ResetDisplay() override;
+    // Places the label inside the frame (also after the frame width changed).
+    void PanelResize() override;
+    TQDElement* Clone() override;
+    TEEListing* GetPropertyListing() override;
+
+    // ---- accessor pairs ----
+    void GetFont(TFontSpec& f) { f = font_; }
+    void SetFont(TFontSpec& f);
+
+    // ---- kind registration ----
+    static void DeclareEntrySet();
+    static void BuildPropertyPage();
+    static void Register();
+    static constexpr const char* kSetName = "QDREMOTELABEL";
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ApplyFont();
+
+    TFontSpec font_;
+};
+
+// Texts of the kind (German defaults; the language switch replaces them).
+namespace uqdremotelabel {
+extern QString stitle, sdescription, sempty;
+} // namespace uqdremotelabel
