@@ -150,7 +150,9 @@ TEST_F(InOut, KeepsTheValueWithoutOutputOrConnection) {
     EXPECT_TRUE(relay->ValueChanged);
 }
 
-TEST_F(InOut, ForwardsFromTheReceivingThread) {
+class InOutConcurrency : public InOut {};
+
+TEST_F(InOutConcurrency, ForwardsFromTheReceivingThread) {
     Make("#5*2", "#6");
     Run();
     Connect();
@@ -401,7 +403,7 @@ TEST_F(InOut, LooksLikeARelayOnTheEditPage) {
 
 // ---------------------------------------------------------------- over a real port
 
-class InOutUdp : public WindowFixture {
+class InOutUdpConcurrency : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -430,7 +432,7 @@ protected:
     TUdpSocket peer;
 };
 
-TEST_F(InOutUdp, ReceivedCommandGoesBackOutComputed) {
+TEST_F(InOutUdpConcurrency, ReceivedCommandGoesBackOutComputed) {
     auto* r = new TQDInOut(TSheet::Current());
     std::string in = "#5*2", out = "#6";
     r->SetSourceText(in);
