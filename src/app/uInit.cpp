@@ -12,6 +12,7 @@
 #include "instruments/uQDControls.h"
 #include "ports/uPortSets.h"
 #include "ports/uPorts.h"
+#include "project/uFileHandling.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -113,6 +114,9 @@ void MainInit(TMainForm& form) {
     form.BitBtnRecvSimu->SetPicture(SimulationGlyph("eingang", form.BitBtnRecvSimu->size()));
     form.BitBtnSendSimu->SetPicture(SimulationGlyph("ausgang4", form.BitBtnSendSimu->size()));
 
+    // The file commands; the project as it is now counts as unchanged.
+    new TFileHandling(form);
+
     TViewMode::SetForm(&form);
     initialized = true;
 
@@ -124,6 +128,7 @@ void SecondInit(TMainForm& form, const TCmdArgs& args) {
         form.RunSheet->AfterSheetChange(TSheet::Current());
     if (form.About) form.About->SetTexts();
     ApplyCommandLine(form, args);
+    if (form.Files) form.Files->MarkUnchanged();
 
     for (QPlainTextEdit* memo : {form.MemoHelpCons, form.MemoHelpTerm, form.MemoHelpInterf}) {
         QFont f = memo->font();
@@ -180,6 +185,8 @@ void InstallTerminationHandlers(TMainForm& form) {
         char byte;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
         notifier->setEnabled(false);
+        // A modal question would keep the program from ending.
+        form.CloseWithoutAsking = true;
         // Disconnecting closes the record files; then every window and event loop ends.
         form.close();
         QApplication::closeAllWindows();

@@ -13,6 +13,7 @@
 #include "instruments/uQDControlsColor.h"
 #include "instruments/uQDNumericDisp.h"
 #include "instruments/uSendAnim.h"
+#include "project/uFileHandling.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uPropertyEditor.h"
 #include "workspace/uPropertyForm.h"
@@ -137,6 +138,7 @@ TMainForm::TMainForm() {
 }
 
 TMainForm::~TMainForm() {
+    if (TFileHandling* files = FileHandling(); files && &files->Form() == this) delete files;
     // The hub must not report to a window that is going away.
     delete Hub;
     Hub = nullptr;
@@ -760,7 +762,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-    // Closing is always allowed; the interfaces are disconnected first.
+    // A changed project is offered for saving; cancelling keeps the window open.
+    if (!CloseWithoutAsking && Files && !Files->ConfirmDiscard()) {
+        e->ignore();
+        return;
+    }
+    // The interfaces are disconnected before the window goes.
     Terminal->Disconnect();
     e->accept();
 }

@@ -174,6 +174,8 @@ public:
     TFormAbout* About = nullptr;
     TProjectFiles* Files = nullptr;
     std::function<void(const QString&)> SetLanguage;
+    // A termination signal closes the window without asking about unsaved work.
+    bool CloseWithoutAsking = false;
     // The property editor and the channel table hide themselves their own way
     // (a row being edited applies its value first); without them the panel just hides.
     std::function<void()> HidePropertiesHook;

@@ -16,4 +16,9 @@ public:
     // the file could be read.
     virtual bool OpenFromCommandLine(const std::string& fileName,
                                      const std::string& projectPath) = 0;
+    // Before changed work would be dropped: asks whether to save it. False when the
+    // user cancelled or the save did not happen; true when the work may go.
+    virtual bool ConfirmDiscard() = 0;
+    // The project as it is now counts as unchanged.
+    virtual void MarkUnchanged() = 0;
 };

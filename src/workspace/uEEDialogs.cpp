@@ -2,6 +2,7 @@
 
 #include "instruments/uQDControlsColor.h"
 #include "instruments/uQDControlsFont.h"
+#include "project/uFileHandling.h"
 #include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
 #include "workspace/uEENumbers.h"
@@ -71,15 +72,6 @@ std::function<bool(QWidget*, const QString&, const QString&, const QString&, boo
         file = chosen;
         return true;
     };
-
-std::string EEMakeRelative(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) return name;
-    if (name.compare(0, slash + 1, TFileLoad::ProjectPath) != 0 ||
-        TFileLoad::ProjectPath.size() != slash + 1)
-        return name;
-    return name.substr(slash + 1);
-}
 
 QString EEDialogFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -267,7 +259,7 @@ void TEEEDateiauswahl::Choose() {
     if (!TEEDialogs::PickFile ||
         !TEEDialogs::PickFile(this, Title(), dir, Filter(), MustExist(), file))
         return;
-    const std::string name = EEMakeRelative(file.toStdString());
+    const std::string name = TFileHandling::MakeRelative(file.toStdString());
     Edit->ShowText(QString::fromStdString(name));
     Apply(name);
 }

@@ -20,8 +20,6 @@ struct TEEDialogs {
         PickFile;
 };
 
-// A name as a project stores it: a file in the project's folder without its folder.
-std::string EEMakeRelative(const std::string& name);
 // "Caption|*.a;*.b|" as a file dialog filter "Caption (*.a *.b)".
 QString EEDialogFilter(const QString& filter);
 

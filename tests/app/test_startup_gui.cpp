@@ -79,6 +79,8 @@ struct FakeFiles : TProjectFiles {
         path = p;
         return result;
     }
+    bool ConfirmDiscard() override { return true; }
+    void MarkUnchanged() override {}
 };
 
 class CommandLine : public WindowFixture {

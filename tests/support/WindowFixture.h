@@ -12,6 +12,7 @@
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
 #include "ports/uPorts.h"
+#include "project/uFileHandling.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -139,6 +140,15 @@ protected:
         MainInit(*form);
         // Without devices: the tests connect with no ports unless they set their own.
         ProgramPorts().RemoveAll();
+        // No file command may wait for a person: dialogs are cancelled, changed work
+        // is dropped, messages are collected.
+        if (TFileHandling* files = FileHandling()) {
+            files->AskOpenFileName = [] { return QString(); };
+            files->AskSaveFileName = [] { return QString(); };
+            files->AskSaveChanges = [] { return TSaveChangesAnswer::Discard; };
+            files->ShowMessage = [this](const QString& text) { errors << text; };
+            files->MarkUnchanged();
+        }
         form->About = new TFormAbout(form.get());
         form->show();
         Process();

@@ -1,0 +1,339 @@
+#include "project/uFileHandling.h"
+
+#include "app/uHubGui.h"
+#include "app/uMain.h"
+#include "app/uTabBar.h"
+#include "datapath/uTerminal.h"
+#include "instruments/uQDControls.h"
+#include "ports/uPorts.h"
+#include "workspace/uEditMode.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+#include "workspace/uTabLeiste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ufilehandling {
+QString sfileopen = QStringLiteral("Öffnen");
+QString sfilesave = QStringLiteral("Speichern unter");
+QString sfilemsgopenerror = QStringLiteral("Fehler beim Öffnen der Datei.");
+QString sfilemsgsaveerror =
+    QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+QString swindowtitle = QStringLiteral("Quandor");
+QString sfilefilter = QStringLiteral("Quandor Projekt (*.qndr)");
+QString ssavechanges =
+    QStringLiteral("Das Projekt wurde geändert. Sollen die Änderungen gespeichert werden?");
+QString sanswersave = QStringLiteral("Speichern");
+QString sanswerdiscard = QStringLiteral("Verwerfen");
+QString sanswercancel = QStringLiteral("Abbrechen");
+} // namespace ufilehandling
+
+namespace {
+constexpr const char* kProjectExtension = "qndr";
+TFileHandling* instance = nullptr;
+
+std::size_t LastSeparator(std::string_view name) {
+    return name.find_last_of("/\\");
+}
+
+// A name typed without an extension gets the project extension, as the dialog does.
+std::string WithProjectExtension(std::string name) {
+    const std::size_t sep = LastSeparator(name);
+    const std::size_t filePart = sep == std::string::npos ? 0 : sep + 1;
+    if (name.find('.', filePart) == std::string::npos) {
+        name += '.';
+        name += kProjectExtension;
+    }
+    return name;
+}
+} // namespace
+
+TFileHandling* FileHandling() {
+    return instance;
+}
+
+TFileHandling::TFileHandling(TMainForm& form) : form_(form) {
+    using namespace ufilehandling;
+    const QString startDir = QDir::currentPath();
+
+    OpenDialog = new QFileDialog(&form, sfileopen, startDir, sfilefilter);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+
+    SaveDialog = new QFileDialog(&form, sfilesave, startDir, sfilefilter);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setDefaultSuffix(QString::fromLatin1(kProjectExtension));
+
+    auto* panel = new TPanel(form.Panel1, 0xD2EAEC);
+    auto* caption = new QLabel(QStringLiteral("..."), panel);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(0, 0, 200, 40);
+    panel->setGeometry(form.Panel1->rect());
+    panel->hide();
+    LoadingPanel = panel;
+
+    auto runDialog = [](QFileDialog* dialog) {
+        if (dialog->exec() != QDialog::Accepted) return QString();
+        return dialog->selectedFiles().value(0);
+    };
+    AskOpenFileName = [this, runDialog] { return runDialog(OpenDialog); };
+    AskSaveFileName = [this, runDialog] { return runDialog(SaveDialog); };
+    AskSaveChanges = [this] {
+        QMessageBox box(QMessageBox::Question, swindowtitle, ssavechanges, QMessageBox::NoButton,
+                        &form_);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* save = box.addButton(sanswersave, QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(sanswerdiscard, QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(sanswercancel, QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == save) return TSaveChangesAnswer::Save;
+        if (box.clickedButton() == discard) return TSaveChangesAnswer::Discard;
+        return TSaveChangesAnswer::Cancel;
+    };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, ufilehandling::swindowtitle,
+                        text, QMessageBox::Ok, &form_);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+
+    TFileLoad::Project = this;
+    instance = this;
+    form.Files = this;
+    UpdateTitle(false);
+    MarkUnchanged();
+}
+
+TFileHandling::~TFileHandling() {
+    if (TFileLoad::Project == this) TFileLoad::Project = nullptr;
+    if (instance == this) instance = nullptr;
+    if (form_.Files == this) form_.Files = nullptr;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFileHandling::Clear() {
+    if (form_.Hub)
+        form_.Hub->Disconnect();
+    else
+        Terminal->Disconnect();
+    TEditPanel::ClearMarks();
+    form_.HidePropertyPanel();
+    if (TSheet* current = TSheet::Current()) current->hide();
+    // Ports go first, last to first; their boxes go with them.
+    ProgramPorts().RemoveAll();
+    if (form_.RunSheet) form_.RunSheet->ResetSheets();
+    TFileLoad::ProjectFileName.clear();
+    if (form_.TabBar) form_.TabBar->Select(piEdit);
+}
+
+void TFileHandling::New() {
+    if (!ConfirmDiscard()) return;
+    Clear();
+    UpdateTitle(false);
+    MarkUnchanged();
+}
+
+bool TFileHandling::Load() {
+    LoadingPanel->setGeometry(form_.Panel1->rect());
+    LoadingPanel->raise();
+    LoadingPanel->show();
+    // The file is read without returning to the event loop: paint the panel now.
+    LoadingPanel->repaint();
+    const bool ok = TFileLoad::LoadFile();
+    LoadingPanel->hide();
+    if (!ok) {
+        // Whatever was read of a damaged file is dropped, and the project has no name:
+        // a later Save must not overwrite the file that could not be read.
+        Clear();
+    }
+    if (form_.TabBar) form_.TabBar->Select(piEdit);
+    if (form_.RunSheet) form_.RunSheet->Strip()->SelectTab(0);
+    MarkUnchanged();
+    return ok;
+}
+
+void TFileHandling::Open() {
+    if (!ConfirmDiscard()) return;
+    const QString chosen = AskOpenFileName ? AskOpenFileName() : QString();
+    if (chosen.isEmpty()) return;
+    Clear();
+    TFileLoad::ProjectFileName = chosen.toStdString();
+    TFileLoad::ProjectPath = ExtractPath(TFileLoad::ProjectFileName);
+    const bool ok = Load();
+    UpdateTitle(ok);
+    if (!ok && ShowMessage) ShowMessage(ufilehandling::sfilemsgopenerror);
+}
+
+bool TFileHandling::OpenFromCommandLine(const std::string& fileName,
+                                        const std::string& projectPath) {
+    Clear();
+    TFileLoad::ProjectFileName = fileName;
+    TFileLoad::ProjectPath = projectPath;
+    const bool ok = Load();
+    UpdateTitle(ok);
+    return ok;
+}
+
+bool TFileHandling::SaveUnder(const std::string& fileName) {
+    TFileLoad::ProjectFileName = fileName;
+    TFileLoad::ProjectPath = ExtractPath(fileName);
+    const bool ok = TFileLoad::SaveFile();
+    UpdateTitle(true);
+    return ok;
+}
+
+bool TFileHandling::SaveProject(bool askName) {
+    // A property row being edited applies its value before the project is written.
+    form_.HidePropertyPanel();
+    bool ok = false;
+    if (askName) {
+        const QString chosen = AskSaveFileName ? AskSaveFileName() : QString();
+        if (chosen.isEmpty()) return false;
+        ok = SaveUnder(WithProjectExtension(chosen.toStdString()));
+    } else {
+        ok = TFileLoad::SaveFile();
+    }
+    if (ok)
+        MarkUnchanged();
+    else if (ShowMessage)
+        ShowMessage(ufilehandling::sfilemsgsaveerror);
+    return ok;
+}
+
+void TFileHandling::SaveAs() {
+    SaveProject(true);
+}
+
+void TFileHandling::Save() {
+    SaveProject(TFileLoad::ProjectFileName.empty());
+}
+
+// ---------------------------------------------------------------- changes
+
+std::string TFileHandling::ProjectText() {
+    // Only a real save reports an object that cannot be written.
+    quiet_ = true;
+    std::string text = TFileLoad::SaveText(*this);
+    quiet_ = false;
+    return text;
+}
+
+bool TFileHandling::Changed() {
+    return ProjectText() != saved_;
+}
+
+void TFileHandling::MarkUnchanged() {
+    saved_ = ProjectText();
+}
+
+bool TFileHandling::ConfirmDiscard() {
+    form_.HidePropertyPanel();
+    if (!Changed()) return true;
+    const TSaveChangesAnswer answer =
+        AskSaveChanges ? AskSaveChanges() : TSaveChangesAnswer::Cancel;
+    switch (answer) {
+    case TSaveChangesAnswer::Discard:
+        return true;
+    case TSaveChangesAnswer::Save:
+        return SaveProject(TFileLoad::ProjectFileName.empty());
+    case TSaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- title
+
+void TFileHandling::UpdateTitle(bool withFileName) {
+    QString title = ufilehandling::swindowtitle;
+    if (withFileName && !TFileLoad::ProjectFileName.empty()) {
+        const std::string name = StripExtension(MakeRelative(TFileLoad::ProjectFileName));
+        title = QString::fromStdString(name).left(kMaxTitleLength) + QStringLiteral(" - ") + title;
+    }
+    form_.setWindowTitle(title);
+}
+
+void TFileHandling::UpdateCaptions() {
+    OpenDialog->setWindowTitle(ufilehandling::sfileopen);
+    SaveDialog->setWindowTitle(ufilehandling::sfilesave);
+    OpenDialog->setNameFilter(ufilehandling::sfilefilter);
+    SaveDialog->setNameFilter(ufilehandling::sfilefilter);
+    UpdateTitle(!TFileLoad::ProjectFileName.empty());
+}
+
+// ---------------------------------------------------------------- name rules
+
+std::string TFileHandling::ExtractPath(std::string_view name) {
+    const std::size_t sep = LastSeparator(name);
+    return sep == std::string_view::npos ? std::string() : std::string(name.substr(0, sep + 1));
+}
+
+std::string TFileHandling::MakeRelative(std::string_view name) {
+    const std::string path = ExtractPath(name);
+    if (path != TFileLoad::ProjectPath) return std::string(name);
+    return std::string(name.substr(path.size()));
+}
+
+std::string TFileHandling::MakeAbsolute(std::string_view name) {
+    if (name.empty()) return std::string();
+    if (LastSeparator(name) != std::string_view::npos) return std::string(name);
+    return TFileLoad::ProjectPath + std::string(name);
+}
+
+std::string TFileHandling::StripExtension(std::string_view name) {
+    const std::size_t sep = LastSeparator(name);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep))
+        return std::string(name);
+    return std::string(name.substr(0, dot));
+}
+
+// ---------------------------------------------------------------- project sections
+
+TFLSection TFileHandling::GeneralSettings() {
+    return {};
+}
+
+int TFileHandling::InterfaceCount() {
+    return ProgramPorts().Count();
+}
+
+TFLSection TFileHandling::Interface(int index) {
+    TQDPort& port = ProgramPorts().Port(index);
+    return {port.SettingsSet(), &port, false};
+}
+
+int TFileHandling::SheetCount() {
+    return int(TSheet::List().size());
+}
+
+TFLSection TFileHandling::Sheet(int index) {
+    return {TFileLoad::FindSet("QDSHEET"), TSheet::List()[std::size_t(index)], false};
+}
+
+int TFileHandling::ElementCount(int sheet) {
+    return int(TSheet::List()[std::size_t(sheet)]->Elements().size());
+}
+
+TFLSection TFileHandling::Element(int sheet, int index) {
+    TQDElement* e = TSheet::List()[std::size_t(sheet)]->Elements()[std::size_t(index)];
+    return {e->EntrySet, e, e->IsOutputPart};
+}
+
+void TFileHandling::BeforeLoad() {
+    form_.HidePropertyPanel();
+}
+
+void TFileHandling::ReportError(std::string_view message) {
+    if (!quiet_ && ShowMessage)
+        ShowMessage(QString::fromUtf8(message.data(), qsizetype(message.size())));
+}

@@ -1,0 +1,104 @@
+// The file commands of the window: new project, open, save as, save. It owns the two
+// file dialogs, keeps the window title in step with the project file, knows whether
+// the project changed since it was opened or saved, and gives the rules by which file
+// names are stored relative to the project's folder.
+#pragma once
+
+#include "app/uProjectFiles.h"
+#include "project/uFileLoader.h"
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QFileDialog;
+class QWidget;
+class TMainForm;
+
+// Translatable texts (German defaults; the language switch replaces them).
+namespace ufilehandling {
+extern QString sfileopen, sfilesave, sfilemsgopenerror, sfilemsgsaveerror, swindowtitle;
+extern QString sfilefilter;
+// The question before changed work is dropped, and its three answers.
+extern QString ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
+} // namespace ufilehandling
+
+enum class TSaveChangesAnswer { Save, Discard, Cancel };
+
+class TFileHandling : public TProjectFiles, public TFLProject {
+public:
+    static constexpr int kMaxTitleLength = 32;
+
+    // Makes both dialogs and the loading panel, becomes the project that the file
+    // module saves and loads, and takes the project as it is now as unchanged.
+    explicit TFileHandling(TMainForm& form);
+    ~TFileHandling() override;
+
+    TMainForm& Form() const { return form_; }
+
+    QFileDialog* OpenDialog;
+    QFileDialog* SaveDialog;
+    QWidget* LoadingPanel;
+
+    // ---- the file commands ----
+    void New() override;
+    void Open() override;
+    void SaveAs() override;
+    void Save() override;
+    bool OpenFromCommandLine(const std::string& fileName, const std::string& projectPath) override;
+    bool ConfirmDiscard() override;
+    void MarkUnchanged() override;
+
+    // Whether the project differs from what was last opened, saved or started anew.
+    bool Changed();
+    void UpdateTitle(bool withFileName);
+    // After a language switch: dialog titles and the window title again.
+    void UpdateCaptions();
+
+    // What the user is asked. Tests replace them; the defaults show the dialogs.
+    // An empty name means the user cancelled.
+    std::function<QString()> AskOpenFileName;
+    std::function<QString()> AskSaveFileName;
+    std::function<TSaveChangesAnswer()> AskSaveChanges;
+    std::function<void(const QString&)> ShowMessage;
+
+    // ---- name rules ----
+    // The folder part up to and including the last "/" (or "\"); empty without one.
+    static std::string ExtractPath(std::string_view name);
+    // A name in the project's folder as its bare file name; any other name unchanged.
+    static std::string MakeRelative(std::string_view name);
+    // A bare file name inside the project's folder; names with a folder unchanged.
+    static std::string MakeAbsolute(std::string_view name);
+    // The name without its last extension; only the file part is looked at.
+    static std::string StripExtension(std::string_view name);
+
+    // ---- the project as the file module sees it ----
+    TFLSection GeneralSettings() override;
+    int InterfaceCount() override;
+    TFLSection Interface(int index) override;
+    int SheetCount() override;
+    TFLSection Sheet(int index) override;
+    int ElementCount(int sheet) override;
+    TFLSection Element(int sheet, int index) override;
+    void BeforeLoad() override;
+    void ReportError(std::string_view message) override;
+
+private:
+    // Empties the project without asking.
+    void Clear();
+    // Reads ProjectFileName; a file that cannot be read leaves a new, unnamed project.
+    bool Load();
+    // Saves under ProjectFileName, or asks for a name first; true when written.
+    bool SaveProject(bool askName);
+    bool SaveUnder(const std::string& fileName);
+    // The project as it would be written now.
+    std::string ProjectText();
+
+    TMainForm& form_;
+    std::string saved_; // the project text when it was last opened, saved or started
+    bool quiet_ = false;
+};
+
+// The program's one instance, while it exists.
+TFileHandling* FileHandling();

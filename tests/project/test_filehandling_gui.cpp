@@ -1,0 +1,401 @@
+// The window's file commands: saving and reading back whole projects, the title,
+// failed opens and saves, and the question before changed work is dropped.
+#include "../support/WindowFixture.h"
+#include "instruments/uQDNumericDisp.h"
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
+#include "project/uFileHandling.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quandor_test;
+
+namespace {
+
+std::string ReadFile(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+void WriteFile(const QString& name, const std::string& text) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), qint64(text.size()));
+}
+
+class FileCommands : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        files = FileHandling();
+        ASSERT_NE(files, nullptr);
+        files->AskOpenFileName = [this] {
+            ++openAsked;
+            return openName;
+        };
+        files->AskSaveFileName = [this] {
+            ++saveAsked;
+            return saveName;
+        };
+        files->AskSaveChanges = [this] {
+            ++questions;
+            return answer;
+        };
+        files->ShowMessage = [this](const QString& text) { messages << text; };
+        // The fixture removed the start-up port; that is where the tests begin.
+        files->MarkUnchanged();
+    }
+
+    void TearDown() override {
+        TFileLoad::ProjectFileName.clear();
+        TFileLoad::ProjectPath.clear();
+        WindowFixture::TearDown();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    TSheet* SheetAt(int i) const { return TSheet::List()[std::size_t(i)]; }
+
+    // A display on the current sheet with properties that test the file's text rules.
+    TQDNumericDisp* AddDisplay(int x, int y, const std::string& denom, const std::string& source) {
+        auto* d = static_cast<TQDNumericDisp*>(
+            TQDElement::CreateKind(ikNumericDisp, TSheet::Current()));
+        std::string s = denom;
+        d->SetDenom(s);
+        s = source;
+        d->SetSourceText(s);
+        d->SetLeft(x);
+        d->SetTop(y);
+        return d;
+    }
+
+    // Three sheets; every kind the program offers, some at negative positions with
+    // double quotes in their texts; a serial and a UDP port with settings of their own.
+    void BuildProject() {
+        std::string name = "Anlage \"Nord\"";
+        SheetAt(0)->SetName(name);
+        AddDisplay(-30, -12, "Temp \"innen\"", "#5*2");
+        form->RunSheet->Strip()->AddTab();
+        form->RunSheet->Strip()->AddTab();
+        int kindNo = 0;
+        for (int kind = 0; kind < ikKindCount; ++kind) {
+            if (!TQDElement::KindAvailable(TInstrumentKind(kind))) continue;
+            TQDElement* e = TQDElement::CreateKind(TInstrumentKind(kind), SheetAt(2));
+            ASSERT_NE(e, nullptr);
+            std::string denom = "Nr. \"" + std::to_string(kind) + "\"";
+            e->SetDenom(denom);
+            int x = -5 - 10 * kindNo, y = 20 + 60 * kindNo;
+            e->SetLeft(x);
+            e->SetTop(y);
+            ++kindNo;
+        }
+        TComPort& com = ProgramPorts().AddComPort();
+        com.SetPortName("/dev/ttyUSB3");
+        com.SetBaudRate(9600);
+        com.SetFilterActive(true);
+        com.SetFilterLow(100);
+        com.SetFilterHigh(200);
+        TUDPPort& udp = ProgramPorts().AddUDPPort();
+        udp.SetIp("127.0.0.1");
+        udp.SetPort("16001");
+        udp.SetClientPort("16002");
+    }
+
+    QTemporaryDir dir;
+    TFileHandling* files = nullptr;
+    QString openName, saveName;
+    TSaveChangesAnswer answer = TSaveChangesAnswer::Cancel;
+    int openAsked = 0, saveAsked = 0, questions = 0;
+    QStringList messages;
+};
+
+// ---------------------------------------------------------------- round trip
+
+TEST_F(FileCommands, ASavedProjectOpensToTheSameProject) {
+    BuildProject();
+    const std::string before = TFileLoad::SaveText(*files);
+    saveName = Path(QStringLiteral("plant"));
+    files->Save();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QString saved = Path(QStringLiteral("plant.qndr"));
+    EXPECT_EQ(ReadFile(saved), before);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("plant - Quandor"));
+
+    files->New();
+    EXPECT_EQ(questions, 0) << "the project was just saved";
+    ASSERT_EQ(TSheet::List().size(), 1u);
+    EXPECT_EQ(ProgramPorts().Count(), 0);
+
+    openName = saved;
+    files->Open();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(TFileLoad::SaveText(*files), before);
+
+    // What the user sees of it.
+    ASSERT_EQ(TSheet::List().size(), 3u);
+    EXPECT_EQ(form->RunSheet->Strip()->GetCaption(0), QStringLiteral("Anlage \"Nord\""));
+    EXPECT_EQ(TSheet::Current(), SheetAt(0));
+    ASSERT_EQ(SheetAt(0)->Elements().size(), 1u);
+    TQDElement* display = SheetAt(0)->Elements()[0];
+    EXPECT_EQ(display->pos(), QPoint(-30, -12));
+    EXPECT_EQ(display->Denom, "Temp \"innen\"");
+    EXPECT_EQ(display->Source, "#5*2");
+    ASSERT_EQ(ProgramPorts().Count(), 2);
+    auto& com = static_cast<TComPort&>(ProgramPorts().Port(0));
+    EXPECT_EQ(com.PortName(), "/dev/ttyUSB3");
+    EXPECT_EQ(com.BaudRate(), 9600);
+    EXPECT_TRUE(com.FilterActive());
+    EXPECT_EQ(com.FilterHigh(), 200);
+    auto& udp = static_cast<TUDPPort&>(ProgramPorts().Port(1));
+    EXPECT_EQ(udp.Port(), "16001");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("plant - Quandor"));
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piEdit);
+
+    // Written again, the file is the same byte for byte.
+    saveName = Path(QStringLiteral("again.qndr"));
+    files->SaveAs();
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("again.qndr"))), ReadFile(saved));
+}
+
+TEST_F(FileCommands, NewLeavesOneEmptySheetNoPortAndTheBareTitle) {
+    BuildProject();
+    SheetAt(1)->show();
+    answer = TSaveChangesAnswer::Discard;
+    files->New();
+    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(TSheet::List().size(), 1u);
+    EXPECT_TRUE(SheetAt(0)->Elements().empty());
+    EXPECT_EQ(form->RunSheet->Strip()->Count(), 1);
+    EXPECT_EQ(form->RunSheet->Strip()->GetCaption(0), QStringLiteral("Blatt 1"));
+    EXPECT_EQ(ProgramPorts().Count(), 0);
+    EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quandor"));
+    EXPECT_EQ(form->TabBar->ActiveIndex(), piEdit);
+    // The first sheet takes the first sheet section of the next file.
+    EXPECT_TRUE(TSheet::FirstSheetUnused);
+}
+
+TEST_F(FileCommands, NewWhileConnectedDisconnectsFirst) {
+    SelectPage(piRun);
+    form->ButtonConnectClick();
+    ASSERT_TRUE(Terminal->Connected());
+    files->New();
+    EXPECT_FALSE(Terminal->Connected());
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(FileCommands, AFailedOpenLeavesANewUnnamedProjectThatSaveCannotPutOverTheFile) {
+    // A folder is "chosen" as the file: it opens but cannot be read.
+    openName = Path(QStringLiteral("folder.qndr"));
+    ASSERT_TRUE(QDir().mkpath(openName));
+    BuildProject();
+    answer = TSaveChangesAnswer::Discard;
+    files->Open();
+    ASSERT_EQ(messages, QStringList{QStringLiteral("Fehler beim Öffnen der Datei.")});
+    EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quandor"));
+    EXPECT_EQ(ProgramPorts().Count(), 0);
+    EXPECT_TRUE(SheetAt(0)->Elements().empty());
+    EXPECT_FALSE(files->LoadingPanel->isVisible());
+
+    // Save asks for a name; cancelled, nothing is written.
+    files->Save();
+    EXPECT_EQ(saveAsked, 1);
+}
+
+TEST_F(FileCommands, ASaveThatCannotWriteSaysSoAndKeepsTheChange) {
+    AddDisplay(10, 10, "A", "#1");
+    saveName = Path(QStringLiteral("no/such/folder/p.qndr"));
+    files->SaveAs();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.")});
+    // The new name stays, and the work still counts as unsaved.
+    EXPECT_EQ(TFileLoad::ProjectFileName, saveName.toStdString());
+    EXPECT_TRUE(files->Changed());
+}
+
+TEST_F(FileCommands, SaveWithoutANameAsksForOneAndCancellingWritesNothing) {
+    AddDisplay(10, 10, "A", "#1");
+    files->Save();
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
+    EXPECT_TRUE(files->Changed());
+}
+
+TEST_F(FileCommands, ASecondSaveWritesUnderTheNameWithoutAsking) {
+    saveName = Path(QStringLiteral("p.qndr"));
+    files->SaveAs();
+    AddDisplay(10, 10, "B", "#2");
+    files->Save();
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_NE(ReadFile(saveName).find("denom \"B\""), std::string::npos);
+    EXPECT_FALSE(files->Changed());
+}
+
+// ---------------------------------------------------------------- unsaved changes
+
+struct QuestionCase {
+    const char* name;
+    TSaveChangesAnswer answer;
+    bool hasName;   // the project has a file to save to
+    bool proceeds;  // the command goes on
+    bool written;   // the project was saved on the way
+};
+
+class UnsavedChanges : public FileCommands, public ::testing::WithParamInterface<QuestionCase> {
+protected:
+    // A named, saved project with one more display added afterwards.
+    void ChangedProject(bool named) {
+        if (named) {
+            saveName = Path(QStringLiteral("work.qndr"));
+            files->SaveAs();
+            saveAsked = 0;
+        }
+        saveName.clear();
+        AddDisplay(10, 10, "neu", "#7");
+        ASSERT_TRUE(files->Changed());
+    }
+    bool Written() const {
+        return ReadFile(Path(QStringLiteral("work.qndr"))).find("denom \"neu\"") != std::string::npos;
+    }
+};
+
+TEST_P(UnsavedChanges, ClosingTheWindow) {
+    const QuestionCase c = GetParam();
+    ChangedProject(c.hasName);
+    answer = c.answer;
+    form->close();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(form->isVisible(), !c.proceeds);
+    EXPECT_EQ(Written(), c.written);
+}
+
+TEST_P(UnsavedChanges, NewProject) {
+    const QuestionCase c = GetParam();
+    ChangedProject(c.hasName);
+    answer = c.answer;
+    files->New();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(SheetAt(0)->Elements().empty(), c.proceeds);
+    EXPECT_EQ(Written(), c.written);
+}
+
+TEST_P(UnsavedChanges, OpeningAnotherProject) {
+    const QuestionCase c = GetParam();
+    const QString other = Path(QStringLiteral("other.qndr"));
+    WriteFile(other, "QDSHEET\nname \"Andere\"\n");
+    ChangedProject(c.hasName);
+    answer = c.answer;
+    openName = other;
+    files->Open();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(openAsked, c.proceeds ? 1 : 0);
+    EXPECT_EQ(form->RunSheet->Strip()->GetCaption(0) == QStringLiteral("Andere"), c.proceeds);
+    EXPECT_EQ(Written(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsavedChanges,
+    ::testing::Values(QuestionCase{"Cancel", TSaveChangesAnswer::Cancel, true, false, false},
+                      QuestionCase{"Discard", TSaveChangesAnswer::Discard, true, true, false},
+                      QuestionCase{"Save", TSaveChangesAnswer::Save, true, true, true},
+                      // Save on a project without a name asks for one; cancelled, the
+                      // work is kept and the command stops.
+                      QuestionCase{"SaveUnnamedCancelled", TSaveChangesAnswer::Save, false, false,
+                                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommands, NothingIsAskedForAnUnchangedProject) {
+    saveName = Path(QStringLiteral("p.qndr"));
+    AddDisplay(1, 2, "x", "#3");
+    files->SaveAs();
+    openName = saveName;
+    files->Open();
+    files->New();
+    form->close();
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FileCommands, ChangingAPropertyAndBackIsNoChange) {
+    TQDNumericDisp* d = AddDisplay(10, 10, "A", "#1");
+    files->MarkUnchanged();
+    int x = 50;
+    d->SetLeft(x);
+    EXPECT_TRUE(files->Changed());
+    x = 10;
+    d->SetLeft(x);
+    EXPECT_FALSE(files->Changed());
+}
+
+TEST_F(FileCommands, ATerminationSignalClosesWithoutAsking) {
+    AddDisplay(10, 10, "A", "#1");
+    form->CloseWithoutAsking = true;
+    form->close();
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+// ---------------------------------------------------------------- title and names
+
+TEST_F(FileCommands, TitleShowsTheBareNameCutTo32Characters) {
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"line1.qndr", "line1 - Quandor"},
+        {"a.b.qndr", "a.b - Quandor"},
+        {"0123456789012345678901234567890123456789.qndr",
+         "01234567890123456789012345678901 - Quandor"},
+    };
+    for (const auto& c : cases) {
+        saveName = Path(QString::fromLatin1(c.file));
+        files->SaveAs();
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.title)) << c.file;
+    }
+}
+
+TEST(FileNames, RulesAgainstTheProjectFolder) {
+    TFileLoad::ProjectPath = "/home/user/plant/";
+    const struct {
+        const char* name;
+        const char* path;
+        const char* relative;
+        const char* absolute;
+        const char* stripped;
+    } cases[] = {
+        {"/home/user/plant/log.txt", "/home/user/plant/", "log.txt", "/home/user/plant/log.txt",
+         "/home/user/plant/log"},
+        {"log.txt", "", "log.txt", "/home/user/plant/log.txt", "log"},
+        {"/other/log.txt", "/other/", "/other/log.txt", "/other/log.txt", "/other/log"},
+        {"/home/user/plant/sub/x", "/home/user/plant/sub/", "/home/user/plant/sub/x",
+         "/home/user/plant/sub/x", "/home/user/plant/sub/x"},
+        {"/a.dir/file", "/a.dir/", "/a.dir/file", "/a.dir/file", "/a.dir/file"},
+        {"C:\\data\\p.qndr", "C:\\data\\", "C:\\data\\p.qndr", "C:\\data\\p.qndr", "C:\\data\\p"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TFileHandling::ExtractPath(c.name), c.path) << c.name;
+        EXPECT_EQ(TFileHandling::MakeRelative(c.name), c.relative) << c.name;
+        EXPECT_EQ(TFileHandling::MakeAbsolute(c.name), c.absolute) << c.name;
+        EXPECT_EQ(TFileHandling::StripExtension(c.name), c.stripped) << c.name;
+    }
+    TFileLoad::ProjectPath.clear();
+}
+
+TEST_F(FileCommands, ABareNameFollowsTheProjectFolderWhenItMoves) {
+    // A file picked in the project's folder is kept as its bare name ...
+    TFileLoad::ProjectPath = dir.path().toStdString() + "/";
+    const std::string stored = TFileHandling::MakeRelative(Path(QStringLiteral("rec.txt")).toStdString());
+    EXPECT_EQ(stored, "rec.txt");
+    // ... and after the project was moved it resolves into the new folder.
+    TFileLoad::ProjectPath = "/mnt/moved/";
+    EXPECT_EQ(TFileHandling::MakeAbsolute(stored), "/mnt/moved/rec.txt");
+}
+
+} // namespace
