@@ -399,3 +399,29 @@ TEST_F(FileCommands, ABareNameFollowsTheProjectFolderWhenItMoves) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileCommands, AProjectNamedOnTheCommandLineOpensAndConnects) {
+    const QString name = Path(QStringLiteral("bench.qndr"));
+    WriteFile(name, "QDSHEET\nname \"Prüfstand\"\nQDUDPPORT\nip \"127.0.0.1\"\nport \"0\"\n");
+    ApplyCommandLine(*form, TCmdArgs({name, QStringLiteral("-connect")}));
+    Process();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(form->RunSheet->Strip()->GetCaption(0), QStringLiteral("Prüfstand"));
+    EXPECT_EQ(ProgramPorts().Count(), 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("bench - Quandor"));
+    EXPECT_TRUE(Terminal->Connected());
+    EXPECT_FALSE(files->Changed());
+}
+
+TEST_F(FileCommands, AProjectOnTheCommandLineThatCannotBeReadLeavesAnUnnamedProject) {
+    const QString name = Path(QStringLiteral("missing.qndr"));
+    ApplyCommandLine(*form, TCmdArgs({name}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Fehler beim Öffnen der Datei \"")));
+    EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quandor"));
+}
+
+} // namespace
