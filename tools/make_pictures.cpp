@@ -4,6 +4,7 @@
 //       $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen /tmp/make_pictures
 //       resources/pictures
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -182,6 +183,19 @@ void extIcon(QPainter& p, double s) {
     arrowRight(p, QPointF(s * 0.78, s * 0.62), QPointF(s * 0.22, s * 0.62), kBlue, 1.6);
 }
 
+// Kind picture of a port box: a small label with the kind's name.
+void kindBadge(QPainter& p, const QColor& fill, const char* text) {
+    p.setPen(pen(kDark, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 43, 11), 2.5, 2.5);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 44, 12), Qt::AlignCenter, QString::fromLatin1(text));
+}
+
 void tabArrow(QPainter& p, bool left, bool active) {
     const QColor c = active ? QColor(0x30, 0x30, 0x30) : QColor(0xa8, 0xa8, 0xa8);
     p.setPen(Qt::NoPen);
@@ -327,6 +341,22 @@ int main(int argc, char** argv) {
         frameRect(p, QRectF(3, 5, 9, 14), QColor(0xe8, 0xe8, 0xe8));
         arrowRight(p, QPointF(9, 12), QPointF(22, 12), kBlue);
     });
+
+    // The in/out relay's arrow from its input to its output, 20 x 28.
+    save("forward", 20, 28, [](QPainter& p) {
+        QPolygonF arrow;
+        arrow << QPointF(1.5, 10.5) << QPointF(9.5, 10.5) << QPointF(9.5, 4.5)
+              << QPointF(18.5, 14) << QPointF(9.5, 23.5) << QPointF(9.5, 17.5)
+              << QPointF(1.5, 17.5);
+        p.setPen(pen(kDark, 1.2));
+        p.setBrush(kGreen);
+        p.drawPolygon(arrow);
+    });
+
+    // Kind pictures of the interface page's port boxes, 44 x 12.
+    save("44x12_COM", 44, 12, [](QPainter& p) { kindBadge(p, QColor(0x5a, 0x7a, 0xa8), "COM"); });
+    save("44x12_UDP", 44, 12, [](QPainter& p) { kindBadge(p, kGreen, "UDP"); });
+    save("44x12_TCP", 44, 12, [](QPainter& p) { kindBadge(p, QColor(0x8a, 0x5a, 0xa8), "TCP"); });
 
     // Sheet tab strip arrows, 18 x 20.
     save("aktiv_links", 18, 20, [](QPainter& p) { tabArrow(p, true, true); });

@@ -10,6 +10,7 @@
 #include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
+#include "ports/uInterfaceSheet.h"
 #include "ports/uPortSets.h"
 #include "ports/uPorts.h"
 #include "project/uFileHandling.h"
@@ -90,6 +91,25 @@ void MainInit(TMainForm& form) {
     form.CreateTabBar();
     form.TabBar->Select(piRun);
 
+    // The interface page in place of its placeholder. It makes the box of every port
+    // created from now on, the start-up port's too.
+    auto* interfaces = new TInterfaceSheet(form.Panel1);
+    delete form.InterfaceView;
+    form.InterfaceView = interfaces;
+    interfaces->hide();
+    interfaces->InstallViewFactory();
+    form.Arrange();
+    form.SheetSelect->PrepareInterfacePage = [interfaces] { interfaces->Prepare(); };
+    form.SheetSelect->UpdatePorts = [interfaces] { interfaces->UpdatePorts(); };
+    QObject::connect(form.BitBtnEntf, &TRibbonButton::clicked, interfaces,
+                     &TInterfaceSheet::DeleteSelected);
+    QObject::connect(form.BitBtnCom, &TRibbonButton::clicked, interfaces,
+                     &TInterfaceSheet::AddComPort);
+    QObject::connect(form.BitBtnUDP, &TRibbonButton::clicked, interfaces,
+                     &TInterfaceSheet::AddUDPPort);
+    QObject::connect(form.ButtonTest, &TRibbonButton::clicked, interfaces,
+                     &TInterfaceSheet::TestConnection);
+
     // Entry sets: their order is the order in which sections are matched when reading.
     TRunSheet::DeclareSheetSet();
     DeclarePortSetsOnce();
@@ -119,6 +139,7 @@ void MainInit(TMainForm& form) {
 
     TViewMode::SetForm(&form);
     initialized = true;
+    interfaces->FillPortNameChoices();
 
     form.TabBar->Select(piEdit);
 }

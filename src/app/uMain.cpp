@@ -11,7 +11,9 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsColor.h"
+#include "instruments/uQDInOut.h"
 #include "instruments/uQDNumericDisp.h"
+#include "instruments/uQDRemoteLabel.h"
 #include "instruments/uSendAnim.h"
 #include "project/uFileHandling.h"
 #include "workspace/uEditMode.h"
@@ -568,6 +570,8 @@ void TMainForm::CreatePropertyEditor() {
 
 void TMainForm::RegisterInstrumentKinds() {
     TQDNumericDisp::Register();
+    TQDRemoteLabel::Register();
+    TQDInOut::Register();
 }
 
 void TMainForm::CreateTabBar() {
