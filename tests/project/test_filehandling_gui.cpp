@@ -1,9 +1,13 @@
 // The window's file commands: saving and reading back whole projects, the title,
 // failed opens and saves, and the question before changed work is dropped.
 #include "../support/WindowFixture.h"
+#include "app/uRibbonButton.h"
+#include "instruments/uQDInOut.h"
 #include "instruments/uQDNumericDisp.h"
 #include "ports/uComPort.h"
+#include "ports/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
+#include "ports/uUdpSocket.h"
 #include "project/uFileHandling.h"
 
 #include <QFile>
@@ -422,6 +426,62 @@ TEST_F(FileCommands, AProjectOnTheCommandLineThatCannotBeReadLeavesAnUnnamedProj
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Fehler beim Öffnen der Datei \"")));
     EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quandor"));
+}
+
+} // namespace
+
+namespace {
+
+// The user's whole path: a UDP interface and a relay made in the window, saved, the
+// program started again on the file with -connect, and a device talking to it.
+TEST_F(FileCommands, ARelayProjectSavedInTheWindowWorksWhenStartedAgain) {
+    TUdpSocket device;
+    ASSERT_TRUE(device.Bind("127.0.0.1", "0"));
+    TUdpSocket probe;
+    ASSERT_TRUE(probe.Bind("127.0.0.1", "0"));
+    const QString programPort = QString::number(probe.LocalPort());
+    probe.Close();
+
+    SelectPage(piInterface);
+    Click(form->BitBtnUDP);
+    auto* page = qobject_cast<TInterfaceSheet*>(form->InterfaceView);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Boxes().size(), 1u);
+    page->SelectBox(page->Boxes()[0]);
+    const auto type = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    type(page->EditIp, QStringLiteral("127.0.0.1"));
+    type(page->EditPort, programPort);
+    type(page->EditClientIp, QStringLiteral("127.0.0.1"));
+    type(page->EditClientPort, QString::number(device.LocalPort()));
+
+    SelectPage(piEdit);
+    emit form->Popup_Erweitert->aboutToShow();
+    form->PaletteAction(ikInOut)->trigger();
+    ASSERT_EQ(SheetAt(0)->Elements().size(), 2u) << "the relay and its output part";
+    auto* relay = static_cast<TQDInOut*>(SheetAt(0)->Elements()[0]);
+    std::string in = "#5*2", out = "#6";
+    relay->SetSourceText(in);
+    relay->SetOutSource(out);
+
+    saveName = Path(QStringLiteral("relay.qndr"));
+    files->Save();
+    ASSERT_TRUE(messages.isEmpty());
+    form->close();
+    EXPECT_EQ(questions, 0);
+
+    // As after "quandor relay.qndr -connect".
+    files->New();
+    ApplyCommandLine(*form, TCmdArgs({saveName, QStringLiteral("-connect")}));
+    ASSERT_TRUE(Terminal->Connected());
+    ASSERT_TRUE(device.Connect("127.0.0.1", programPort.toStdString()));
+    ASSERT_TRUE(device.Send("#5F3;"));
+    char buffer[64];
+    const int n = device.Receive(buffer, sizeof buffer, 2000);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(buffer, std::size_t(n)), "#6F6;");
 }
 
 } // namespace
