@@ -3,6 +3,7 @@
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKindSet.h"
 #include "project/uFileLoader.h"
 #include "workspace/uEERows.h"
 #include "workspace/uSheet.h"
@@ -162,23 +163,17 @@ void TQDInOut::SetShowDenom(bool& b) {
 // ---------------------------------------------------------------- registration
 
 void TQDInOut::DeclareEntrySet() {
-    const auto& registry = TFileLoad::SetRegistry;
-    if (entrySet && std::any_of(registry.begin(), registry.end(),
-                                [](const auto& set) { return set.get() == entrySet; }))
-        return;
     using D = TQDInOut;
-    auto& set = TFileLoad::DeclareSet<D>(kSetName, []() -> D* {
-        TSheet* sheet = TSheet::Current();
-        return sheet ? new D(sheet) : nullptr;
-    });
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("inSource", &D::GetSourceText, &D::SetSourceText);
-    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set.IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    set.IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
-    set.Bool("hideInRun", &D::GetHideInRun, &D::SetHideInRun);
-    entrySet = &set;
+    auto* set = DeclareKindSet<D>(entrySet, kSetName);
+    if (!set) return;
+    set->String("denom", &D::GetDenom, &D::SetDenom);
+    set->String("inSource", &D::GetSourceText, &D::SetSourceText);
+    set->String("outSource", &D::GetOutSource, &D::SetOutSource);
+    set->Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
+    set->IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
+    set->IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
+    set->Bool("hideInRun", &D::GetHideInRun, &D::SetHideInRun);
+    entrySet = set;
 }
 
 void TQDInOut::BuildPropertyPage() {

@@ -3,6 +3,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsFont.h"
 #include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKindSet.h"
 #include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
 #include "workspace/uEERows.h"
@@ -219,30 +220,24 @@ void TQDNumericDisp::SetFont(TFontSpec& f) {
 // ---------------------------------------------------------------- registration
 
 void TQDNumericDisp::DeclareEntrySet() {
-    const auto& registry = TFileLoad::SetRegistry;
-    if (entrySet && std::any_of(registry.begin(), registry.end(),
-                                [](const auto& set) { return set.get() == entrySet; }))
-        return;
     using D = TQDNumericDisp;
-    auto& set = TFileLoad::DeclareSet<D>(kSetName, []() -> D* {
-        TSheet* sheet = TSheet::Current();
-        return sheet ? new D(sheet) : nullptr;
-    });
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    set.IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    set.IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set.Integer("decimal", &D::GetDecimals, &D::SetDecimals);
-    set.Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    set.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-    entrySet = &set;
+    auto* set = DeclareKindSet<D>(entrySet, kSetName);
+    if (!set) return;
+    set->String("denom", &D::GetDenom, &D::SetDenom);
+    set->String("source", &D::GetSourceText, &D::SetSourceText);
+    set->String("unit", &D::GetUnitText, &D::SetUnitText);
+    set->IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
+    set->IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
+    set->Bool("showName", &D::GetShowName, &D::SetShowName);
+    set->Bool("showSource", &D::GetShowSource, &D::SetShowSource);
+    set->Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
+    set->Integer("decimal", &D::GetDecimals, &D::SetDecimals);
+    set->Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
+    set->Font("font", &D::GetFont, &D::SetFont);
+    set->Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
+    set->Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
+    set->Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
+    entrySet = set;
 }
 
 void TQDNumericDisp::BuildPropertyPage() {

@@ -3,6 +3,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsFont.h"
 #include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKindSet.h"
 #include "project/uFileLoader.h"
 #include "workspace/uEERows.h"
 #include "workspace/uSheet.h"
@@ -99,24 +100,18 @@ void TQDRemoteLabel::ApplyFont() {
 // ---------------------------------------------------------------- registration
 
 void TQDRemoteLabel::DeclareEntrySet() {
-    const auto& registry = TFileLoad::SetRegistry;
-    if (entrySet && std::any_of(registry.begin(), registry.end(),
-                                [](const auto& set) { return set.get() == entrySet; }))
-        return;
     using D = TQDRemoteLabel;
-    auto& set = TFileLoad::DeclareSet<D>(kSetName, []() -> D* {
-        TSheet* sheet = TSheet::Current();
-        return sheet ? new D(sheet) : nullptr;
-    });
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    set.IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    set.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-    entrySet = &set;
+    auto* set = DeclareKindSet<D>(entrySet, kSetName);
+    if (!set) return;
+    set->String("denom", &D::GetDenom, &D::SetDenom);
+    set->String("source", &D::GetSourceText, &D::SetSourceText);
+    set->IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
+    set->IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
+    set->Font("font", &D::GetFont, &D::SetFont);
+    set->Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
+    set->Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
+    set->Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
+    entrySet = set;
 }
 
 void TQDRemoteLabel::BuildPropertyPage() {
