@@ -31,19 +31,6 @@ struct RecordingPorts : THubPorts {
     }
 };
 
-// The elements of the current sheet as a project file holds them.
-struct SheetProject : TFLProject {
-    TFLSection GeneralSettings() override { return {}; }
-    int InterfaceCount() override { return 0; }
-    TFLSection Interface(int) override { return {}; }
-    int SheetCount() override { return 1; }
-    TFLSection Sheet(int) override { return {}; }
-    int ElementCount(int) override { return int(TSheet::Current()->Elements().size()); }
-    TFLSection Element(int, int i) override {
-        TQDElement* e = TSheet::Current()->Elements()[std::size_t(i)];
-        return {e->EntrySet, e, e->IsOutputPart};
-    }
-};
 
 } // namespace
 
@@ -271,7 +258,7 @@ TEST_F(InOut, EntrySetRoundTripThroughTheFile) {
     r->SetTop(y);
     r->SetWidth(w);
 
-    SheetProject project;
+    CurrentSheetProject project;
     const std::string text = TFileLoad::SaveText(project);
     const std::size_t at = text.find("QDINOUT\n");
     ASSERT_NE(at, std::string::npos) << text;

@@ -9,24 +9,6 @@
 
 using namespace quandor_test;
 
-namespace {
-
-// The elements of the current sheet as a project file holds them.
-struct SheetProject : TFLProject {
-    TFLSection GeneralSettings() override { return {}; }
-    int InterfaceCount() override { return 0; }
-    TFLSection Interface(int) override { return {}; }
-    int SheetCount() override { return 1; }
-    TFLSection Sheet(int) override { return {}; }
-    int ElementCount(int) override { return int(TSheet::Current()->Elements().size()); }
-    TFLSection Element(int, int i) override {
-        TQDElement* e = TSheet::Current()->Elements()[std::size_t(i)];
-        return {e->EntrySet, e, e->IsOutputPart};
-    }
-};
-
-} // namespace
-
 class RemoteLabel : public WindowFixture {
 protected:
     TQDRemoteLabel* Make(const std::string& source = "#5") {
@@ -163,7 +145,7 @@ TEST_F(RemoteLabel, EntrySetRoundTripThroughTheFile) {
     r->SetFrameColor(outline);
     r->SetFrameWidth(frame);
 
-    SheetProject project;
+    CurrentSheetProject project;
     const std::string text = TFileLoad::SaveText(project);
     const std::size_t at = text.find("QDREMOTELABEL\n");
     ASSERT_NE(at, std::string::npos) << text;

@@ -13,6 +13,7 @@
 #include "instruments/uQDControlsColor.h"
 #include "ports/uPorts.h"
 #include "project/uFileHandling.h"
+#include "project/uFileLoader.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -128,6 +129,20 @@ inline void CompileForTest(TQDElement* e) {
         e->OutChannel = e->InputOk ? e->Channels[0] : 0;
     }
 }
+
+// The elements of the current sheet as a project file holds them.
+struct CurrentSheetProject : TFLProject {
+    TFLSection GeneralSettings() override { return {}; }
+    int InterfaceCount() override { return 0; }
+    TFLSection Interface(int) override { return {}; }
+    int SheetCount() override { return 1; }
+    TFLSection Sheet(int) override { return {}; }
+    int ElementCount(int) override { return int(TSheet::Current()->Elements().size()); }
+    TFLSection Element(int, int i) override {
+        TQDElement* e = TSheet::Current()->Elements()[std::size_t(i)];
+        return {e->EntrySet, e, e->IsOutputPart};
+    }
+};
 
 class WindowFixture : public ::testing::Test {
 protected:
