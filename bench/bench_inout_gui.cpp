@@ -2,6 +2,7 @@
 // relay's formula and the command it builds and hands to the ports, as a receive
 // thread runs it. The ports only count; the figure is the program's own cost.
 #include "CountingAllocator.h"
+#include "WindowBench.h"
 
 #include "app/uInit.h"
 #include "app/uMain.h"
@@ -73,16 +74,5 @@ BENCHMARK(BM_RelayForwardsText);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitResources();
-    TMainForm mainForm;
-    MainInit(mainForm);
-    ProgramPorts().RemoveAll();
-    TQDInOut::Register();
-    mainForm.TabBar->Select(0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

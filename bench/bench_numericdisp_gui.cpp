@@ -1,6 +1,7 @@
 // One refresh tick of a sheet full of numeric displays that all got a new value:
 // UpdateDisplay on each of them and the painting that follows, rendered offscreen.
 // The window is made large enough that every display is on screen and is painted.
+#include "WindowBench.h"
 #include "app/uHubGui.h"
 #include "app/uInit.h"
 #include "app/uMain.h"
@@ -104,19 +105,9 @@ BENCHMARK(BM_UpdateDisplayOnly)->Arg(500)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitResources();
-    TMainForm mainForm;
-    MainInit(mainForm);
-    ProgramPorts().RemoveAll();
-    form = &mainForm;
-    TQDNumericDisp::Register();
-    mainForm.CheckBoxCompileState->setChecked(false);
-    mainForm.show();
-    mainForm.TabBar->Select(0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [](TMainForm& mainForm) {
+        form = &mainForm;
+        mainForm.CheckBoxCompileState->setChecked(false);
+        mainForm.show();
+    });
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "WindowBench.h"
 
 namespace {
 
@@ -81,16 +82,5 @@ BENCHMARK(BM_InstrumentRefresh)->Arg(10)->Arg(100)->Arg(1000);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitResources();
-    TMainForm mainForm;
-    MainInit(mainForm);
-    ProgramPorts().RemoveAll();
-    form = &mainForm;
-    mainForm.TabBar->Select(0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [](TMainForm& mainForm) { form = &mainForm; });
 }
