@@ -168,6 +168,18 @@ std::string BuildStringCommand(int channel, std::string_view text) {
     return out;
 }
 
+bool BuildStringCommand(int channel, std::string_view text, std::string& out) {
+    out.clear();
+    out += '#';
+    AppendChannel(out, channel);
+    out += 'S';
+    out.append(text);
+    out += ';';
+    if (out.size() <= std::size_t(MaxCommandLength)) return true;
+    out.clear();
+    return false;
+}
+
 bool ExtractSimulatedCommand(std::string_view fieldText, std::string_view& command, bool& silent) {
     fieldText = fieldText.substr(0, MaxCommandLength);
     const std::size_t hash = fieldText.find('#');

@@ -140,6 +140,9 @@ bool BuildNumberCommand(int channel, double value, std::string& out);
 // "#<channel>S<text>;". The text is not escaped: a "#" or ";" in it cuts the
 // command short at the receiver.
 std::string BuildStringCommand(int channel, std::string_view text);
+// The same into out, reusing its memory. Returns false (out empty) when the command
+// would be longer than any receiver frames.
+bool BuildStringCommand(int channel, std::string_view text, std::string& out);
 
 // The receive-simulation field: cut to the command length, drop everything before
 // the first "#", silent when the character just before that "#" is "/". Returns

@@ -10,7 +10,6 @@
 
 #include <QPixmap>
 #include <algorithm>
-#include <charconv>
 
 namespace uqdinout {
 QString stitle = QStringLiteral("Eingabe/Ausgabe");
@@ -92,21 +91,10 @@ void TQDInOut::SetValue(double v) {
 void TQDInOut::SetText(const std::string& s) {
     TQDElement::SetText(s);
     if (!ForwardReady()) return;
-    const int channel = OutputPart->OutChannel;
-    char digits[8];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, channel);
-    if (ec != std::errc()) return;
-    const std::size_t length = std::size_t(end - digits) + s.size() + 3;
     // A longer output channel can push a text of full length past what any receiver
     // frames; such a command would only be dropped there.
-    if (length > std::size_t(MaxCommandLength)) return;
-    command_.clear();
-    command_ += '#';
-    command_.append(digits, end);
-    command_ += 'S';
-    command_ += s;
-    command_ += ';';
-    Terminal->SendCommandUnlocked(command_, channel);
+    if (!BuildStringCommand(OutputPart->OutChannel, s, command_)) return;
+    Terminal->SendCommandUnlocked(command_, OutputPart->OutChannel);
 }
 
 // ---------------------------------------------------------------- look

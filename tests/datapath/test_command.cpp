@@ -229,6 +229,15 @@ TEST(TBuildStringCommand, TextUnchangedBetweenChannelAndSemicolon) {
     EXPECT_EQ(parts.Payload, text);
 }
 
+TEST(TBuildStringCommand, RefusesACommandLongerThanAReceiverFrames) {
+    std::string out = "old";
+    // "#123S" + text + ";" is exactly the longest command at 249 characters of text.
+    EXPECT_TRUE(BuildStringCommand(123, std::string(249, 'x'), out));
+    EXPECT_EQ(out.size(), std::size_t(MaxCommandLength));
+    EXPECT_FALSE(BuildStringCommand(123, std::string(250, 'x'), out));
+    EXPECT_TRUE(out.empty());
+}
+
 // ---- receive-simulation field --------------------------------------------
 
 struct TSimulatedCase {
