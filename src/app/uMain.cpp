@@ -337,20 +337,35 @@ void TMainForm::BuildEditPage() {
     ButtonHintergrund = Small(p, sbuttonhintergrund, "hintergrund", 592, 52, 137);
 }
 
+TPanel* TMainForm::Lamp(QWidget* page, int x, int y) {
+    auto* lamp = new TPanel(page, kLampOff);
+    lamp->SetFrame(0x808080);
+    lamp->setGeometry(x, y, 12, 12);
+    return lamp;
+}
+
+void TMainForm::ActionGroups(QWidget* page, const QString& activeCaption, QCheckBox*& active,
+                             TPanel*& lamp, TRibbonButton*& clear, TRibbonButton*& connectButton,
+                             TRibbonButton*& disconnectButton) {
+    using namespace ulangstrings;
+    Group(page, QStringLiteral("Aktion"), 0, 160);
+    active = new QCheckBox(activeCaption, page);
+    active->setGeometry(10, 20, 126, 26);
+    lamp = Lamp(page, 140, 27);
+    clear = Small(page, sbuttonclear, "anzeigeloeschen", 8, 52, 145);
+
+    Group(page, QStringLiteral("Schnittstelle"), 160, 137);
+    connectButton = Small(page, sbuttonconnect, "verbinden", 168, 18, 121);
+    disconnectButton = Small(page, sbuttondisconnect, "trennen", 168, 52, 121);
+    connect(connectButton, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
+    connect(disconnectButton, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
+}
+
 void TMainForm::BuildConsolePage() {
     using namespace ulangstrings;
     QWidget* p = PageConsole;
-    Group(p, QStringLiteral("Aktion"), 0, 160);
-    CheckBoxConsActive = new QCheckBox(QStringLiteral("Konsole aktiv"), p);
-    CheckBoxConsActive->setGeometry(10, 20, 126, 26);
-    StatusFrame1 = new TPanel(p, kLampOff);
-    StatusFrame1->SetFrame(0x808080);
-    StatusFrame1->setGeometry(140, 27, 12, 12);
-    ButtonClear1 = Small(p, sbuttonclear, "anzeigeloeschen", 8, 52, 145);
-
-    Group(p, QStringLiteral("Schnittstelle"), 160, 137);
-    ButtonConnect2 = Small(p, sbuttonconnect, "verbinden", 168, 18, 121);
-    ButtonDisconnect2 = Small(p, sbuttondisconnect, "trennen", 168, 52, 121);
+    ActionGroups(p, QStringLiteral("Konsole aktiv"), CheckBoxConsActive, StatusFrame1,
+                 ButtonClear1, ButtonConnect2, ButtonDisconnect2);
 
     Group(p, QStringLiteral("Optionen"), 297, 220);
     auto* fontLabel = new QLabel(QStringLiteral("Schriftart"), p);
@@ -369,33 +384,19 @@ void TMainForm::BuildConsolePage() {
     RibbonButton1 = Small(p, QString(), "schriftart", 444, 18, 30);
     CheckBoxConsRec = new QCheckBox(QStringLiteral("Dateiaufzeichnung"), p);
     CheckBoxConsRec->setGeometry(305, 54, 150, 26);
-    StatusFrameConsRec = new TPanel(p, kLampOff);
-    StatusFrameConsRec->SetFrame(0x808080);
-    StatusFrameConsRec->setGeometry(458, 61, 12, 12);
+    StatusFrameConsRec = Lamp(p, 458, 61);
     RibbonButton2 = Small(p, QString(), "datei", 478, 52, 30);
 
     Group(p, QStringLiteral("Hilfe"), 517, 420);
     MemoHelpCons = HelpMemo(p, 525);
     MemoHelpCons->setPlainText(shelpcons);
-
-    connect(ButtonConnect2, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
-    connect(ButtonDisconnect2, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
 }
 
 void TMainForm::BuildTermPage() {
     using namespace ulangstrings;
     QWidget* p = PageTerm;
-    Group(p, QStringLiteral("Aktion"), 0, 160);
-    CheckBox1 = new QCheckBox(QStringLiteral("Terminal aktiv"), p);
-    CheckBox1->setGeometry(10, 20, 126, 26);
-    StatusFrame = new TPanel(p, kLampOff);
-    StatusFrame->SetFrame(0x808080);
-    StatusFrame->setGeometry(140, 27, 12, 12);
-    ButtonClear = Small(p, sbuttonclear, "anzeigeloeschen", 8, 52, 145);
-
-    Group(p, QStringLiteral("Schnittstelle"), 160, 137);
-    ButtonConnect3 = Small(p, sbuttonconnect, "verbinden", 168, 18, 121);
-    ButtonDisconnect3 = Small(p, sbuttondisconnect, "trennen", 168, 52, 121);
+    ActionGroups(p, QStringLiteral("Terminal aktiv"), CheckBox1, StatusFrame, ButtonClear,
+                 ButtonConnect3, ButtonDisconnect3);
 
     Group(p, QStringLiteral("Auswahl"), 297, 220);
     auto* label = new QLabel(QStringLiteral("Terminalschnittstelle:"), p);
@@ -406,9 +407,6 @@ void TMainForm::BuildTermPage() {
     Group(p, QStringLiteral("Hilfe"), 517, 420);
     MemoHelpTerm = HelpMemo(p, 525);
     MemoHelpTerm->setPlainText(shelpterm);
-
-    connect(ButtonConnect3, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
-    connect(ButtonDisconnect3, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
 }
 
 void TMainForm::BuildInterfacePage() {

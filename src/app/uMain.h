@@ -241,6 +241,12 @@ private:
     TRibbonButton* Large(QWidget* page, const QString& caption, const char* picture, int x, int w);
     void Group(QWidget* page, const QString& caption, int x, int width);
     QPlainTextEdit* HelpMemo(QWidget* page, int x);
+    // A status lamp of the console and terminal pages, off.
+    TPanel* Lamp(QWidget* page, int x, int y);
+    // The "Aktion" and "Schnittstelle" groups that the console and terminal pages share.
+    void ActionGroups(QWidget* page, const QString& activeCaption, QCheckBox*& active,
+                      TPanel*& lamp, TRibbonButton*& clear, TRibbonButton*& connectButton,
+                      TRibbonButton*& disconnectButton);
     QMenu* Palette(TRibbonButton* button, std::initializer_list<std::pair<QString, int>> items);
 
     QAction* palette_[14] = {};
