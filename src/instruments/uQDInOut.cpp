@@ -3,7 +3,7 @@
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsStrings.h"
-#include "instruments/uQDKindSet.h"
+#include "instruments/uQDKind.h"
 #include "project/uFileLoader.h"
 #include "workspace/uEERows.h"
 #include "workspace/uSheet.h"
@@ -176,11 +176,8 @@ void TQDInOut::BuildPropertyPage() {
     TEEEEingang::Add<D>(&D::GetSourceText, &D::SetSourceText);
     TEEEAusgang::Add<D>(&D::GetOutSource, &D::SetOutSource);
     TEEELinie::Add();
-    TEEEIntPaar::Add<D>(sposition, sposx, sposy, &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
     // The three caption lines fill the height; only the width is the user's to choose.
-    TEEEIntPaar* size = TEEEIntPaar::Add<D>(ssize, swidth, sheight, &D::GetWidth, &D::SetWidth,
-                                            &D::GetHeight, &D::SetHeight);
-    size->Edit2->setEnabled(false);
+    AddPlacementRows()->Edit2->setEnabled(false);
     TEEELinie::Add();
     TEEEAuswahlFeld::Add<D>(uqdinout::sinrun, uqdinout::shide, &D::GetHideInRun, &D::SetHideInRun);
     TEEELinie::Add();
@@ -190,8 +187,5 @@ void TQDInOut::BuildPropertyPage() {
 }
 
 void TQDInOut::Register() {
-    TPropertyEditor::AddPageBuilder(&BuildPropertyPage);
-    DeclareEntrySet();
-    TQDElement::RegisterKind(ikInOut,
-                             [](TSheet* sheet) -> TQDElement* { return new TQDInOut(sheet); });
+    RegisterKindOf<TQDInOut>(ikInOut);
 }

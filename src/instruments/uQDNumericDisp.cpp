@@ -3,7 +3,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsFont.h"
 #include "instruments/uQDControlsStrings.h"
-#include "instruments/uQDKindSet.h"
+#include "instruments/uQDKind.h"
 #include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
 #include "workspace/uEERows.h"
@@ -254,17 +254,13 @@ void TQDNumericDisp::BuildPropertyPage() {
     TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
                                 &D::SetShowUnit);
     TEEELinie::Add();
-    TEEEIntPaar::Add<D>(sposition, sposx, sposy, &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    TEEEIntPaar::Add<D>(ssize, swidth, sheight, &D::GetWidth, &D::SetWidth, &D::GetHeight,
-                        &D::SetHeight);
+    AddPlacementRows();
     TEEELinie::Add();
     TEEEIntFeld::Add<D>(sdecimals, &D::GetDecimals, &D::SetDecimals);
     TEEEAuswahlFeld::Add<D>(sfixeddecimals, QString(), &D::GetFixedDecimals, &D::SetFixedDecimals);
     TEEELinie::Add();
     TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetFont);
-    TEEEFarbe::Add<D>(sbckgndcolor, &D::GetBckGndColor, &D::SetBckGndColor);
-    TEEEFarbe::Add<D>(sframecolor, &D::GetFrameColor, &D::SetFrameColor);
-    TEEEIntFeld::Add<D>(sframewidth, &D::GetFrameWidth, &D::SetFrameWidth);
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(kDescriptionHeight, uqdnumericdisp::sdescription);
     TEEELinie::Add();
@@ -272,8 +268,5 @@ void TQDNumericDisp::BuildPropertyPage() {
 }
 
 void TQDNumericDisp::Register() {
-    TPropertyEditor::AddPageBuilder(&BuildPropertyPage);
-    DeclareEntrySet();
-    TQDElement::RegisterKind(
-        ikNumericDisp, [](TSheet* sheet) -> TQDElement* { return new TQDNumericDisp(sheet); });
+    RegisterKindOf<TQDNumericDisp>(ikNumericDisp);
 }

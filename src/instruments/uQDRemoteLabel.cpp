@@ -3,7 +3,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsFont.h"
 #include "instruments/uQDControlsStrings.h"
-#include "instruments/uQDKindSet.h"
+#include "instruments/uQDKind.h"
 #include "project/uFileLoader.h"
 #include "workspace/uEERows.h"
 #include "workspace/uSheet.h"
@@ -124,14 +124,10 @@ void TQDRemoteLabel::BuildPropertyPage() {
     TEEEZeichenfeld::Add<D>(sname, &D::GetDenom, &D::SetDenom);
     TEEEEingang::Add<D>(&D::GetSourceText, &D::SetSourceText);
     TEEELinie::Add();
-    TEEEIntPaar::Add<D>(sposition, sposx, sposy, &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    TEEEIntPaar::Add<D>(ssize, swidth, sheight, &D::GetWidth, &D::SetWidth, &D::GetHeight,
-                        &D::SetHeight);
+    AddPlacementRows();
     TEEELinie::Add();
     TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetFont);
-    TEEEFarbe::Add<D>(sbckgndcolor, &D::GetBckGndColor, &D::SetBckGndColor);
-    TEEEFarbe::Add<D>(sframecolor, &D::GetFrameColor, &D::SetFrameColor);
-    TEEEIntFeld::Add<D>(sframewidth, &D::GetFrameWidth, &D::SetFrameWidth);
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(kDescriptionHeight, uqdremotelabel::sdescription);
     TEEELinie::Add();
@@ -139,8 +135,5 @@ void TQDRemoteLabel::BuildPropertyPage() {
 }
 
 void TQDRemoteLabel::Register() {
-    TPropertyEditor::AddPageBuilder(&BuildPropertyPage);
-    DeclareEntrySet();
-    TQDElement::RegisterKind(
-        ikRemoteLabel, [](TSheet* sheet) -> TQDElement* { return new TQDRemoteLabel(sheet); });
+    RegisterKindOf<TQDRemoteLabel>(ikRemoteLabel);
 }
