@@ -16,24 +16,6 @@
 
 using namespace quandor_test;
 
-namespace {
-
-// Records every command handed to the ports.
-struct RecordingPorts : THubPorts {
-    std::vector<std::string> sent;
-    bool ConnectAll() override { return true; }
-    void DisconnectAll() override {}
-    void StartAll() override {}
-    bool AnyConnectionLost() override { return false; }
-    bool SendAll(std::string_view c, int) override {
-        sent.emplace_back(c);
-        return true;
-    }
-};
-
-
-} // namespace
-
 class InOut : public WindowFixture {
 protected:
     void SetUp() override {

@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quandor_test {
 
@@ -129,6 +131,19 @@ inline void CompileForTest(TQDElement* e) {
         e->OutChannel = e->InputOk ? e->Channels[0] : 0;
     }
 }
+
+// Records every command handed to the ports.
+struct RecordingPorts : THubPorts {
+    std::vector<std::string> sent;
+    bool ConnectAll() override { return true; }
+    void DisconnectAll() override {}
+    void StartAll() override {}
+    bool AnyConnectionLost() override { return false; }
+    bool SendAll(std::string_view c, int) override {
+        sent.emplace_back(c);
+        return true;
+    }
+};
 
 // The elements of the current sheet as a project file holds them.
 struct CurrentSheetProject : TFLProject {

@@ -132,19 +132,6 @@ TEST_F(Elements, DisplayListHoldsDisplaysInSheetOrder) {
     EXPECT_EQ(TQDElement::DisplayList(), after);
 }
 
-// Records every command given to the ports.
-struct RecordingPorts : THubPorts {
-    std::vector<std::string> sent;
-    bool ConnectAll() override { return true; }
-    void DisconnectAll() override {}
-    void StartAll() override {}
-    bool AnyConnectionLost() override { return false; }
-    bool SendAll(std::string_view c, int) override {
-        sent.emplace_back(c);
-        return true;
-    }
-};
-
 class Sending : public WindowFixture {
 protected:
     void SetUp() override {
