@@ -1,18 +1,11 @@
 #include "workspace/uEEChoice.h"
 
+#include "workspace/uEEControls.h"
+
 #include <QSignalBlocker>
 #include <algorithm>
 
-namespace {
-QLabel* MakeLabel(QWidget* row) {
-    auto* label = new QLabel(row);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(10, 10, 130, 20);
-    return label;
-}
-} // namespace
-
-TEEEAuswahlFeld::TEEEAuswahlFeld() : Label(MakeLabel(this)), Check(new QCheckBox(this)) {
+TEEEAuswahlFeld::TEEEAuswahlFeld() : Label(MakeEECaption(this)), Check(new QCheckBox(this)) {
     Check->setGeometry(145, 9, 60, 20);
     connect(Check, &QCheckBox::clicked, this, [this](bool checked) {
         if (TFLTarget* object = Target(); object && Set) Set(*object, checked);
@@ -39,7 +32,7 @@ void TEEEAuswahlFeld::LoadValue(TFLTarget& object) {
     Check->setChecked(flag);
 }
 
-TEEEAuswahlbox::TEEEAuswahlbox() : Label(MakeLabel(this)), Combo(new QComboBox(this)) {
+TEEEAuswahlbox::TEEEAuswahlbox() : Label(MakeEECaption(this)), Combo(new QComboBox(this)) {
     PublishesIndex = true;
     Combo->setGeometry(140, 6, 220, 28);
     connect(Combo, &QComboBox::currentIndexChanged, this, [this](int index) {

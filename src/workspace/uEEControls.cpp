@@ -63,3 +63,22 @@ TEEDialogButton::TEEDialogButton(QWidget* parent) : QToolButton(parent) {
     setIconSize(QSize(20, 20));
     setAutoRaise(false);
 }
+
+// ---------------------------------------------------------------- row pieces
+
+QLabel* MakeEELabel(QWidget* row, int x, int y, int w, int h) {
+    auto* label = new QLabel(row);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(x, y, w, h);
+    return label;
+}
+
+TEEEdit* MakeEEEdit(QWidget* row, int x, int y, int w, int h) {
+    auto* edit = new TEEEdit(row);
+    edit->setGeometry(x, y, w, h);
+    return edit;
+}
+
+QLabel* MakeEECaption(QWidget* row) {
+    return MakeEELabel(row, 10, 10, 130, 20);
+}

@@ -1,6 +1,7 @@
 // The small controls that the property rows are made of.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -56,3 +57,9 @@ class TEEDialogButton : public QToolButton {
 public:
     explicit TEEDialogButton(QWidget* parent);
 };
+
+// Pieces of a row, placed at (x, y) with size w x h. Labels show plain text only.
+QLabel* MakeEELabel(QWidget* row, int x, int y, int w, int h);
+TEEEdit* MakeEEEdit(QWidget* row, int x, int y, int w, int h);
+// The row's caption, at its place on the left.
+QLabel* MakeEECaption(QWidget* row);

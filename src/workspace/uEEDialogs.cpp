@@ -13,19 +13,6 @@
 #include <QFontDialog>
 
 namespace {
-QLabel* MakeLabel(QWidget* row) {
-    auto* label = new QLabel(row);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(10, 10, 130, 20);
-    return label;
-}
-
-TEEEdit* MakeEdit(QWidget* row, int x, int w) {
-    auto* edit = new TEEEdit(row);
-    edit->setGeometry(x, 7, w, 20);
-    return edit;
-}
-
 TEEDialogButton* MakeButton(QWidget* row) {
     auto* button = new TEEDialogButton(row);
     button->setGeometry(332, 7, 28, 28);
@@ -87,7 +74,7 @@ QString EEDialogFilter(const QString& filter) {
 // ---------------------------------------------------------------- colour
 
 TEEEFarbe::TEEEFarbe()
-    : Label(MakeLabel(this)), Edit(MakeEdit(this, 140, 90)), Swatch(MakeSwatch(this, 235, 92)),
+    : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 90, 20)), Swatch(MakeSwatch(this, 235, 92)),
       Button(MakeButton(this)) {
     PublishesIndex = true;
     connect(Edit, &TEEEdit::Done, this, [this] {
@@ -139,7 +126,7 @@ void TEEEFarbe::Choose() {
 // ---------------------------------------------------------------- font
 
 TEEEFont::TEEEFont()
-    : Label(MakeLabel(this)), NameEdit(MakeEdit(this, 140, 90)), SizeEdit(MakeEdit(this, 235, 35)),
+    : Label(MakeEECaption(this)), NameEdit(MakeEEEdit(this, 140, 7, 90, 20)), SizeEdit(MakeEEEdit(this, 235, 7, 35, 20)),
       Swatch(MakeSwatch(this, 275, 52)), Button(MakeButton(this)) {
     connect(NameEdit, &TEEEdit::Done, this, &TEEEFont::ApplyTyped);
     connect(SizeEdit, &TEEEdit::Done, this, &TEEEFont::ApplyTyped);
@@ -211,7 +198,7 @@ void TEEEFont::Apply() {
 // ---------------------------------------------------------------- file names
 
 TEEEDateiauswahl::TEEEDateiauswahl()
-    : Label(MakeLabel(this)), Edit(MakeEdit(this, 140, 187)), Button(MakeButton(this)),
+    : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 187, 20)), Button(MakeButton(this)),
       startDir_(QDir::currentPath()) {
     PublishesIndex = true;
     connect(Edit, &TEEEdit::Done, this, [this] { Apply(Edit->text().toStdString()); });

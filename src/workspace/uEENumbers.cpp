@@ -4,21 +4,6 @@
 
 #include <charconv>
 
-namespace {
-QLabel* MakeLabel(QWidget* row, int x, int y, int w, int h) {
-    auto* label = new QLabel(row);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, w, h);
-    return label;
-}
-
-TEEEdit* MakeEdit(QWidget* row, int x, int y, int w, int h) {
-    auto* edit = new TEEEdit(row);
-    edit->setGeometry(x, y, w, h);
-    return edit;
-}
-} // namespace
-
 bool TEEInt::Parse(const QString& text, V& value) {
     const std::string s = text.toStdString();
     if (s.empty()) return false;
@@ -46,16 +31,16 @@ QString TEEReal::Text(V value) {
 }
 
 TEEEEinfachFeld::TEEEEinfachFeld()
-    : Label(MakeLabel(this, 10, 10, 130, 20)), Edit(MakeEdit(this, 140, 7, 90, 20)) {}
+    : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 90, 20)) {}
 
 TEEEPaarFeld::TEEEPaarFeld()
-    : Label(MakeLabel(this, 10, 10, 130, 20)), Label1(MakeLabel(this, 145, 10, 50, 20)),
-      Edit1(MakeEdit(this, 195, 7, 50, 20)), Label2(MakeLabel(this, 260, 10, 50, 20)),
-      Edit2(MakeEdit(this, 310, 7, 50, 20)) {}
+    : Label(MakeEECaption(this)), Label1(MakeEELabel(this, 145, 10, 50, 20)),
+      Edit1(MakeEEEdit(this, 195, 7, 50, 20)), Label2(MakeEELabel(this, 260, 10, 50, 20)),
+      Edit2(MakeEEEdit(this, 310, 7, 50, 20)) {}
 
 TEEEDoppelFeld::TEEEDoppelFeld()
-    : Label(MakeLabel(this, 10, 10, 130, 20)), Edit1(MakeEdit(this, 140, 7, 50, 20)),
-      Label2(MakeLabel(this, 200, 10, 110, 20)), Edit2(MakeEdit(this, 310, 7, 50, 20)) {}
+    : Label(MakeEECaption(this)), Edit1(MakeEEEdit(this, 140, 7, 50, 20)),
+      Label2(MakeEELabel(this, 200, 10, 110, 20)), Edit2(MakeEEEdit(this, 310, 7, 50, 20)) {}
 
 void TEEEDoppelFeld::FinishEditing() {
     // Either edit applies both numbers; once is enough.

@@ -5,13 +5,6 @@
 #include <algorithm>
 
 namespace {
-QLabel* MakeLabel(QWidget* row, int x, int y, int w, int h) {
-    auto* label = new QLabel(row);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, w, h);
-    return label;
-}
-
 // A check box is at least as wide as its caption needs, so a translation is not cut.
 void ShowWholeCheckCaption(QCheckBox* check) {
     check->resize(std::max(60, check->sizeHint().width()), check->height());
@@ -24,7 +17,7 @@ QString TextOf(const std::string& s) {
 
 // ---------------------------------------------------------------- title, line, description
 
-TEEETitel::TEEETitel() : Label(MakeLabel(this, 10, 10, 200, 20)) {
+TEEETitel::TEEETitel() : Label(MakeEELabel(this, 10, 10, 200, 20)) {
     QFont f = Label->font();
     f.setBold(true);
     Label->setFont(f);
@@ -82,7 +75,7 @@ TEEEBeschreibung* TEEEBeschreibung::Add(int height, const QString& text) {
 // ---------------------------------------------------------------- text
 
 TEEEZeichenfeld::TEEEZeichenfeld()
-    : Label(MakeLabel(this, 10, 10, 130, 20)), Edit(new TEEEdit(this)) {
+    : Label(MakeEECaption(this)), Edit(new TEEEdit(this)) {
     PublishesIndex = true;
     Edit->setGeometry(140, 7, 220, 20);
     connect(Edit, &TEEEdit::Done, this, [this] {
@@ -111,7 +104,7 @@ void TEEEZeichenfeld::LoadValue(TFLTarget& object) {
 }
 
 TEEEZeichenUAuswahl::TEEEZeichenUAuswahl()
-    : Label(MakeLabel(this, 10, 10, 130, 20)), Edit(new TEEEdit(this)), Check(new QCheckBox(this)) {
+    : Label(MakeEECaption(this)), Edit(new TEEEdit(this)), Check(new QCheckBox(this)) {
     Edit->setGeometry(140, 7, 150, 20);
     Check->setGeometry(300, 9, 60, 20);
     ShowWholeCheckCaption(Check);
@@ -158,7 +151,7 @@ void TEEEZeichenUAuswahl::LoadValue(TFLTarget& object) {
     Check->setChecked(flag);
 }
 
-TEEEEingangUAuswahl::TEEEEingangUAuswahl() : Sign(MakeLabel(this, 128, 10, 8, 20)) {
+TEEEEingangUAuswahl::TEEEEingangUAuswahl() : Sign(MakeEELabel(this, 128, 10, 8, 20)) {
     Sign->setText(QStringLiteral("="));
     SetColor(kColor);
 }
@@ -170,7 +163,7 @@ TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TEETextGetter getFormula, TEETextS
                                       std::move(getShow), std::move(setShow));
 }
 
-TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : Sign(MakeLabel(this, 118, 10, 12, 20)) {
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : Sign(MakeEELabel(this, 118, 10, 12, 20)) {
     Sign->setText(QStringLiteral("=>"));
     SetColor(kColor);
 }
@@ -185,7 +178,7 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TEETextGetter getOutput, TEETextSe
 // ---------------------------------------------------------------- input and output
 
 TEEEEingang::TEEEEingang()
-    : Label(MakeLabel(this, 10, 10, 130, 20)), Sign(MakeLabel(this, 128, 10, 8, 20)),
+    : Label(MakeEECaption(this)), Sign(MakeEELabel(this, 128, 10, 8, 20)),
       Edit(new TEEEdit(this)) {
     Sign->setText(QStringLiteral("="));
     Edit->setGeometry(140, 7, 220, 20);
