@@ -79,6 +79,29 @@ protected:
 class TEEEIntFeld : public TEEEEinfach<TEEEIntFeld, TEEInt> {};
 class TEEERealFeld : public TEEEEinfach<TEEERealFeld, TEEReal> {};
 
+// ---------------------------------------------------------------- two numbers
+
+// The accessor pairs of a row that edits two numbers, and how it shows them.
+template <class T> struct TEENumberPair {
+    using V = typename T::V;
+    TFLGetter<V> Get1, Get2;
+    TFLSetter<V> Set1, Set2;
+
+    void Bind(TFLGetter<V> get1, TFLSetter<V> set1, TFLGetter<V> get2, TFLSetter<V> set2) {
+        Get1 = std::move(get1);
+        Set1 = std::move(set1);
+        Get2 = std::move(get2);
+        Set2 = std::move(set2);
+    }
+    void Show(TFLTarget& object, TEEEdit* edit1, TEEEdit* edit2) const {
+        V a{}, b{};
+        if (Get1) Get1(object, a);
+        if (Get2) Get2(object, b);
+        edit1->ShowText(T::Text(a));
+        edit2->ShowText(T::Text(b));
+    }
+};
+
 // ---------------------------------------------------------------- pair
 
 class TEEEPaarFeld : public TEEEintrag {
@@ -107,10 +130,7 @@ public:
         Self* row = Reuse<Self>();
         if (!row) {
             row = new Self;
-            row->Get1 = std::move(get1);
-            row->Set1 = std::move(set1);
-            row->Get2 = std::move(get2);
-            row->Set2 = std::move(set2);
+            row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
         }
         row->Label->setText(EECaption(caption, kMaxCaption));
         row->Label1->setText(EECaption(first, kMaxShortCaption));
@@ -124,21 +144,14 @@ public:
                    MakeFLGetter<C, V>(get2), MakeFLSetter<C, V>(set2));
     }
 
-    void LoadValue(TFLTarget& object) override {
-        V a{}, b{};
-        if (Get1) Get1(object, a);
-        if (Get2) Get2(object, b);
-        Edit1->ShowText(T::Text(a));
-        Edit2->ShowText(T::Text(b));
-    }
+    void LoadValue(TFLTarget& object) override { Values.Show(object, Edit1, Edit2); }
 
-    TFLGetter<V> Get1, Get2;
-    TFLSetter<V> Set1, Set2;
+    TEENumberPair<T> Values;
 
 protected:
     TEEEPaar() {
-        connect(Edit1, &TEEEdit::Done, this, [this] { Apply(Edit1, Set1); });
-        connect(Edit2, &TEEEdit::Done, this, [this] { Apply(Edit2, Set2); });
+        connect(Edit1, &TEEEdit::Done, this, [this] { Apply(Edit1, Values.Set1); });
+        connect(Edit2, &TEEEdit::Done, this, [this] { Apply(Edit2, Values.Set2); });
     }
     void Apply(TEEEdit* edit, const TFLSetter<V>& set) {
         V value{};
@@ -182,10 +195,7 @@ public:
         Self* row = Reuse<Self>();
         if (!row) {
             row = new Self;
-            row->Get1 = std::move(get1);
-            row->Set1 = std::move(set1);
-            row->Get2 = std::move(get2);
-            row->Set2 = std::move(set2);
+            row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
         }
         row->Label->setText(EECaption(caption, kMaxCaption));
         row->Label2->setText(EECaption(second, kMaxCaption));
@@ -198,16 +208,9 @@ public:
                    MakeFLGetter<C, V>(get2), MakeFLSetter<C, V>(set2));
     }
 
-    void LoadValue(TFLTarget& object) override {
-        V a{}, b{};
-        if (Get1) Get1(object, a);
-        if (Get2) Get2(object, b);
-        Edit1->ShowText(T::Text(a));
-        Edit2->ShowText(T::Text(b));
-    }
+    void LoadValue(TFLTarget& object) override { Values.Show(object, Edit1, Edit2); }
 
-    TFLGetter<V> Get1, Get2;
-    TFLSetter<V> Set1, Set2;
+    TEENumberPair<T> Values;
 
 protected:
     TEEEDoppel() {
@@ -220,9 +223,9 @@ protected:
         const bool firstOk = T::Parse(Edit1->text(), a);
         const bool secondOk = T::Parse(Edit2->text(), b);
         if (firstOk)
-            if (TFLTarget* object = Target(); object && Set1) Set1(*object, a);
+            if (TFLTarget* object = Target(); object && Values.Set1) Values.Set1(*object, a);
         if (secondOk)
-            if (TFLTarget* object = Target(); object && Set2) Set2(*object, b);
+            if (TFLTarget* object = Target(); object && Values.Set2) Values.Set2(*object, b);
     }
 };
 
