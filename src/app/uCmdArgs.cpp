@@ -1,6 +1,6 @@
 #include "app/uCmdArgs.h"
 
-#include <algorithm>
+#include "project/uFileHandling.h"
 
 bool TCmdArgs::HasOption(const QString& prefix) const {
     for (const QString& a : args_)
@@ -25,8 +25,8 @@ QString TCmdArgs::Language() const {
 }
 
 TProjectLocation ResolveProjectArgument(const QString& argument, const QString& workingDirectory) {
-    const int sep = std::max(argument.lastIndexOf('/'), argument.lastIndexOf('\\'));
-    if (sep >= 0) return {argument, argument.left(sep + 1)};
+    const std::string folder = TFileHandling::ExtractPath(argument.toStdString());
+    if (!folder.empty()) return {argument, QString::fromStdString(folder)};
     QString dir = workingDirectory;
     if (!dir.endsWith('/')) dir += '/';
     return {dir + argument, dir};
