@@ -43,9 +43,7 @@ std::size_t LastSeparator(std::string_view name) {
 
 // A name typed without an extension gets the project extension, as the dialog does.
 std::string WithProjectExtension(std::string name) {
-    const std::size_t sep = LastSeparator(name);
-    const std::size_t filePart = sep == std::string::npos ? 0 : sep + 1;
-    if (name.find('.', filePart) == std::string::npos) {
+    if (TFileHandling::StripExtension(name) == name) {
         name += '.';
         name += kProjectExtension;
     }
