@@ -1,6 +1,6 @@
 #include "app/uCmdArgs.h"
 
-#include "project/uFileHandling.h"
+#include "project/uFileNames.h"
 
 bool TCmdArgs::HasOption(const QString& prefix) const {
     for (const QString& a : args_)
@@ -25,7 +25,7 @@ QString TCmdArgs::Language() const {
 }
 
 TProjectLocation ResolveProjectArgument(const QString& argument, const QString& workingDirectory) {
-    const std::string folder = TFileHandling::ExtractPath(argument.toStdString());
+    const std::string folder = ExtractPath(argument.toStdString());
     if (!folder.empty()) return {argument, QString::fromStdString(folder)};
     QString dir = workingDirectory;
     if (!dir.endsWith('/')) dir += '/';

@@ -2,7 +2,7 @@
 
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 #include "instruments/uSendAnim.h"
 #include "project/uFileLoader.h"
 #include "workspace/uSheet.h"

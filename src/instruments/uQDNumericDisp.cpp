@@ -1,7 +1,7 @@
 #include "instruments/uQDNumericDisp.h"
 
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControlsFont.h"
+#include "ui/uFont.h"
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "project/uFileLoader.h"

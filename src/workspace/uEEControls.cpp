@@ -1,6 +1,6 @@
 #include "workspace/uEEControls.h"
 
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "workspace/uEEDialogs.h"
 
-#include "instruments/uQDControlsColor.h"
-#include "instruments/uQDControlsFont.h"
-#include "project/uFileHandling.h"
+#include "ui/uColor.h"
+#include "ui/uFont.h"
+#include "project/uFileNames.h"
 #include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
 #include "workspace/uEENumbers.h"
@@ -246,7 +246,7 @@ void TEEEDateiauswahl::Choose() {
     if (!TEEDialogs::PickFile ||
         !TEEDialogs::PickFile(this, Title(), dir, Filter(), MustExist(), file))
         return;
-    const std::string name = TFileHandling::MakeRelative(file.toStdString());
+    const std::string name = MakeRelative(file.toStdString());
     Edit->ShowText(QString::fromStdString(name));
     Apply(name);
 }

@@ -1,6 +1,6 @@
 #include "workspace/uEEText.h"
 
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "workspace/uEditMode.h"
 
 #include "instruments/uQDControls.h"
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uSheetBckgnd.h"

@@ -1,7 +1,7 @@
 #include "workspace/uPropertyEditor.h"
 
 #include "instruments/uQDControls.h"
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 #include "project/uFileLoader.h"
 #include "workspace/uPropertyForm.h"
 

@@ -1,6 +1,6 @@
 #include "workspace/uTabLeiste.h"
 
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 
 #include <QMouseEvent>
 #include <QPainter>

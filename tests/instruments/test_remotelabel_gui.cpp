@@ -2,7 +2,7 @@
 // entry set and page.
 #include "support/WindowFixture.h"
 
-#include "instruments/uQDControlsFont.h"
+#include "ui/uFont.h"
 #include "instruments/uQDRemoteLabel.h"
 #include "project/uFileLoader.h"
 #include "workspace/uEERows.h"

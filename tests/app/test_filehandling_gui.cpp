@@ -5,10 +5,11 @@
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDNumericDisp.h"
 #include "ports/uComPort.h"
-#include "ports/uInterfaceSheet.h"
+#include "app/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
-#include "project/uFileHandling.h"
+#include "app/uFileHandling.h"
+#include "project/uFileNames.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -364,42 +365,14 @@ TEST_F(FileCommands, TitleShowsTheBareNameCutTo32Characters) {
     }
 }
 
-TEST(FileNames, RulesAgainstTheProjectFolder) {
-    TFileLoad::ProjectPath = "/home/user/plant/";
-    const struct {
-        const char* name;
-        const char* path;
-        const char* relative;
-        const char* absolute;
-        const char* stripped;
-    } cases[] = {
-        {"/home/user/plant/log.txt", "/home/user/plant/", "log.txt", "/home/user/plant/log.txt",
-         "/home/user/plant/log"},
-        {"log.txt", "", "log.txt", "/home/user/plant/log.txt", "log"},
-        {"/other/log.txt", "/other/", "/other/log.txt", "/other/log.txt", "/other/log"},
-        {"/home/user/plant/sub/x", "/home/user/plant/sub/", "/home/user/plant/sub/x",
-         "/home/user/plant/sub/x", "/home/user/plant/sub/x"},
-        {"/a.dir/file", "/a.dir/", "/a.dir/file", "/a.dir/file", "/a.dir/file"},
-        {"C:\\data\\p.qndr", "C:\\data\\", "C:\\data\\p.qndr", "C:\\data\\p.qndr", "C:\\data\\p"},
-        {"", "", "", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TFileHandling::ExtractPath(c.name), c.path) << c.name;
-        EXPECT_EQ(TFileHandling::MakeRelative(c.name), c.relative) << c.name;
-        EXPECT_EQ(TFileHandling::MakeAbsolute(c.name), c.absolute) << c.name;
-        EXPECT_EQ(TFileHandling::StripExtension(c.name), c.stripped) << c.name;
-    }
-    TFileLoad::ProjectPath.clear();
-}
-
 TEST_F(FileCommands, ABareNameFollowsTheProjectFolderWhenItMoves) {
     // A file picked in the project's folder is kept as its bare name ...
     TFileLoad::ProjectPath = dir.path().toStdString() + "/";
-    const std::string stored = TFileHandling::MakeRelative(Path(QStringLiteral("rec.txt")).toStdString());
+    const std::string stored = MakeRelative(Path(QStringLiteral("rec.txt")).toStdString());
     EXPECT_EQ(stored, "rec.txt");
     // ... and after the project was moved it resolves into the new folder.
     TFileLoad::ProjectPath = "/mnt/moved/";
-    EXPECT_EQ(TFileHandling::MakeAbsolute(stored), "/mnt/moved/rec.txt");
+    EXPECT_EQ(MakeAbsolute(stored), "/mnt/moved/rec.txt");
 }
 
 } // namespace

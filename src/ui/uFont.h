@@ -2,7 +2,7 @@
 // become QFont and back.
 #pragma once
 
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 #include "project/uCoreValues.h"
 
 #include <QApplication>

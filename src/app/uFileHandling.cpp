@@ -1,4 +1,4 @@
-#include "project/uFileHandling.h"
+#include "app/uFileHandling.h"
 
 #include "app/uHubGui.h"
 #include "app/uMain.h"
@@ -6,6 +6,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "ports/uPorts.h"
+#include "project/uFileNames.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
@@ -37,13 +38,9 @@ namespace {
 constexpr const char* kProjectExtension = "qndr";
 TFileHandling* instance = nullptr;
 
-std::size_t LastSeparator(std::string_view name) {
-    return name.find_last_of("/\\");
-}
-
 // A name typed without an extension gets the project extension, as the dialog does.
 std::string WithProjectExtension(std::string name) {
-    if (TFileHandling::StripExtension(name) == name) {
+    if (StripExtension(name) == name) {
         name += '.';
         name += kProjectExtension;
     }
@@ -266,33 +263,6 @@ void TFileHandling::UpdateCaptions() {
     OpenDialog->setNameFilter(ufilehandling::sfilefilter);
     SaveDialog->setNameFilter(ufilehandling::sfilefilter);
     UpdateTitle(!TFileLoad::ProjectFileName.empty());
-}
-
-// ---------------------------------------------------------------- name rules
-
-std::string TFileHandling::ExtractPath(std::string_view name) {
-    const std::size_t sep = LastSeparator(name);
-    return sep == std::string_view::npos ? std::string() : std::string(name.substr(0, sep + 1));
-}
-
-std::string TFileHandling::MakeRelative(std::string_view name) {
-    const std::string path = ExtractPath(name);
-    if (path != TFileLoad::ProjectPath) return std::string(name);
-    return std::string(name.substr(path.size()));
-}
-
-std::string TFileHandling::MakeAbsolute(std::string_view name) {
-    if (name.empty()) return std::string();
-    if (LastSeparator(name) != std::string_view::npos) return std::string(name);
-    return TFileLoad::ProjectPath + std::string(name);
-}
-
-std::string TFileHandling::StripExtension(std::string_view name) {
-    const std::size_t sep = LastSeparator(name);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep))
-        return std::string(name);
-    return std::string(name.substr(0, dot));
 }
 
 // ---------------------------------------------------------------- project sections

@@ -2,8 +2,8 @@
 
 #include "app/uRibbonButton.h"
 #include "ports/uComPort.h"
-#include "ports/uInterfaceSheet.h"
-#include "ports/uPortBox.h"
+#include "app/uInterfaceSheet.h"
+#include "app/uPortBox.h"
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
 #include "project/uFileLoader.h"

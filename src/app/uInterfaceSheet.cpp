@@ -1,9 +1,9 @@
-#include "ports/uInterfaceSheet.h"
+#include "app/uInterfaceSheet.h"
 
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 #include "ports/uComPort.h"
-#include "ports/uPortBox.h"
+#include "app/uPortBox.h"
 #include "ports/uPorts.h"
 #include "ports/uSerialDevice.h"
 #include "ports/uUDPPort.h"

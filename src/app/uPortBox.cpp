@@ -1,8 +1,8 @@
-#include "ports/uPortBox.h"
+#include "app/uPortBox.h"
 
-#include "instruments/uQDControlsColor.h"
+#include "ui/uColor.h"
 #include "ports/uComPort.h"
-#include "ports/uInterfaceSheet.h"
+#include "app/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
 
 #include <QKeyEvent>

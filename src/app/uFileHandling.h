@@ -1,7 +1,6 @@
 // The file commands of the window: new project, open, save as, save. It owns the two
-// file dialogs, keeps the window title in step with the project file, knows whether
-// the project changed since it was opened or saved, and gives the rules by which file
-// names are stored relative to the project's folder.
+// file dialogs, keeps the window title in step with the project file and knows whether
+// the project changed since it was opened or saved.
 #pragma once
 
 #include "app/uProjectFiles.h"
@@ -63,15 +62,6 @@ public:
     std::function<TSaveChangesAnswer()> AskSaveChanges;
     std::function<void(const QString&)> ShowMessage;
 
-    // ---- name rules ----
-    // The folder part up to and including the last "/" (or "\"); empty without one.
-    static std::string ExtractPath(std::string_view name);
-    // A name in the project's folder as its bare file name; any other name unchanged.
-    static std::string MakeRelative(std::string_view name);
-    // A bare file name inside the project's folder; names with a folder unchanged.
-    static std::string MakeAbsolute(std::string_view name);
-    // The name without its last extension; only the file part is looked at.
-    static std::string StripExtension(std::string_view name);
 
     // ---- the project as the file module sees it ----
     TFLSection GeneralSettings() override;
