@@ -5,6 +5,7 @@
 #include "app/uHubGui.h"
 #include "app/uInit.h"
 #include "app/uMain.h"
+#include "app/uRunPage.h"
 #include "app/uTabBar.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDNumericDisp.h"
@@ -107,7 +108,7 @@ BENCHMARK(BM_UpdateDisplayOnly)->Arg(500)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return RunWindowBenchmarks(argc, argv, [](TMainForm& mainForm) {
         form = &mainForm;
-        mainForm.CheckBoxCompileState->setChecked(false);
+        mainForm.RunPage->CheckBoxCompileState->setChecked(false);
         mainForm.show();
     });
 }

@@ -9,8 +9,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <numbers>
 
 namespace {
 
@@ -208,6 +211,53 @@ void tabArrow(QPainter& p, bool left, bool active) {
     p.drawPolygon(tri);
 }
 
+// One-pixel line between pixel centres, so small pictures stay sharp.
+void pixLine(QPainter& p, const QColor& c, int x1, int y1, int x2, int y2) {
+    p.setPen(QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+}
+
+// Seven-segment digit, 3 pixels wide and h (odd) high, top left at (x, y).
+void segDigit(QPainter& p, const QColor& c, int x, int y, int h, int d) {
+    static const char* const segs[10] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                         "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
+    const int m = y + h / 2, b = y + h - 1, r = x + 2;
+    const int ends[7][4] = {{x, y, r, y}, {r, y, r, m}, {r, m, r, b}, {x, b, r, b},
+                            {x, m, x, b}, {x, y, x, m}, {x, m, r, m}};
+    for (const char* s = segs[d]; *s; ++s) {
+        const int* e = ends[*s - 'a'];
+        pixLine(p, c, e[0], e[1], e[2], e[3]);
+    }
+}
+
+// Pixel glyph drawn from rows of '#', top left at (x, y).
+void pixGlyph(QPainter& p, const QColor& c, int x, int y, std::initializer_list<const char*> rows) {
+    for (const char* r : rows) {
+        for (int i = 0; r[i]; ++i)
+            if (r[i] == '#') p.fillRect(QRectF(x + i, y, 1, 1), c);
+        ++y;
+    }
+}
+
+// Small filled arrow pointing right, tip at (tipX, midY).
+void smallArrow(QPainter& p, double fromX, double tipX, double midY, const QColor& c) {
+    const double head = 4, shaft = 1, wing = 4;
+    QPolygonF a;
+    a << QPointF(fromX, midY - shaft) << QPointF(tipX - head, midY - shaft)
+      << QPointF(tipX - head, midY - wing) << QPointF(tipX, midY)
+      << QPointF(tipX - head, midY + wing) << QPointF(tipX - head, midY + shaft)
+      << QPointF(fromX, midY + shaft);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPolygon(a);
+}
+
+// Axes of the chart kinds, origin at the bottom left.
+void axes(QPainter& p) {
+    pixLine(p, kDark, 1, 1, 1, 14);
+    pixLine(p, kDark, 1, 14, 15, 14);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -345,9 +395,8 @@ int main(int argc, char** argv) {
     // The in/out relay's arrow from its input to its output, 20 x 28.
     save("forward", 20, 28, [](QPainter& p) {
         QPolygonF arrow;
-        arrow << QPointF(1.5, 10.5) << QPointF(9.5, 10.5) << QPointF(9.5, 4.5)
-              << QPointF(18.5, 14) << QPointF(9.5, 23.5) << QPointF(9.5, 17.5)
-              << QPointF(1.5, 17.5);
+        arrow << QPointF(1.5, 10.5) << QPointF(9.5, 10.5) << QPointF(9.5, 4.5) << QPointF(18.5, 14)
+              << QPointF(9.5, 23.5) << QPointF(9.5, 17.5) << QPointF(1.5, 17.5);
         p.setPen(pen(kDark, 1.2));
         p.setBrush(kGreen);
         p.drawPolygon(arrow);
@@ -371,6 +420,144 @@ int main(int argc, char** argv) {
         QPolygonF tri;
         tri << QPointF(3, 6) << QPointF(13, 6) << QPointF(8, 11);
         p.drawPolygon(tri);
+    });
+
+    // Palette menu pictures of the instrument kinds, 16 x 16.
+    save("kind_numericdisp", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(0.5, 2.5, 15, 11), QColor(0x30, 0x30, 0x30));
+        const QColor lit(0x40, 0xff, 0x60);
+        segDigit(p, lit, 1, 5, 7, 1);
+        segDigit(p, lit, 5, 5, 7, 2);
+        p.fillRect(QRectF(9, 11, 1, 1), lit);
+        segDigit(p, lit, 11, 5, 7, 3);
+    });
+    save("kind_numericout", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(0.5, 3.5, 10, 9), Qt::white);
+        segDigit(p, kDark, 2, 6, 5, 4);
+        segDigit(p, kDark, 6, 6, 5, 2);
+        smallArrow(p, 11, 16, 8, kBlue);
+    });
+    save("kind_analogdisp", 16, 16, [](QPainter& p) {
+        p.setPen(pen(kDark, 1));
+        p.setBrush(Qt::white);
+        p.drawPie(QRectF(0.5, 4.5, 15, 15), 0, 180 * 16);
+        p.setPen(pen(kDark, 1));
+        for (int i = 1; i < 6; ++i) {
+            const double a = std::numbers::pi * i / 6;
+            const QPointF c(8, 12), u(-std::cos(a), -std::sin(a));
+            p.drawLine(c + u * 5.5, c + u * 7);
+        }
+        p.setPen(pen(kRed, 1.5));
+        p.drawLine(QPointF(8, 12), QPointF(11.5, 7));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDark);
+        p.drawEllipse(QPointF(8, 12), 1.5, 1.5);
+    });
+    save("kind_bargraph", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(4.5, 0.5, 7, 15), Qt::white);
+        for (int i = 0; i < 5; ++i) {
+            const QColor c = i < 3 ? kGreen : QColor(0xd8, 0xd8, 0xd8);
+            p.fillRect(QRectF(6, 13 - i * 3, 5, 2), c);
+        }
+    });
+    save("kind_timechart", 16, 16, [](QPainter& p) {
+        axes(p);
+        QPainterPath path;
+        path.moveTo(2.5, 10);
+        path.cubicTo(5, 1, 8, 14, 15, 4);
+        p.setPen(pen(kBlue, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    });
+    save("kind_multitimechart", 16, 16, [](QPainter& p) {
+        axes(p);
+        p.setBrush(Qt::NoBrush);
+        QPainterPath blue;
+        blue.moveTo(2.5, 7);
+        blue.cubicTo(5, 0, 9, 8, 15, 2.5);
+        p.setPen(pen(kBlue, 1.3));
+        p.drawPath(blue);
+        QPainterPath red;
+        red.moveTo(2.5, 11.5);
+        red.cubicTo(6, 5, 10, 13, 15, 7.5);
+        p.setPen(pen(kRed, 1.3));
+        p.drawPath(red);
+        QPolygonF green;
+        green << QPointF(2.5, 12.5) << QPointF(7, 12.5) << QPointF(7, 10) << QPointF(11, 10)
+              << QPointF(11, 12.5) << QPointF(15, 12.5);
+        p.setPen(pen(kGreen, 1.3));
+        p.drawPolyline(green);
+    });
+    save("kind_remotelabel", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(0.5, 2.5, 15, 11), Qt::white);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(9);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(kDark);
+        p.drawText(QRectF(0, 2, 16, 12), Qt::AlignCenter, QStringLiteral("Ab"));
+    });
+    save("kind_stringsend", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(0.5, 3.5, 10, 9), Qt::white);
+        pixGlyph(p, kDark, 2, 7, {".##", "#.#", "#.#", ".##"});
+        pixGlyph(p, kDark, 6, 5, {"#..", "#..", "##.", "#.#", "#.#", "##."});
+        smallArrow(p, 11, 16, 8, kBlue);
+    });
+    save("kind_button", 16, 16, [](QPainter& p) {
+        QLinearGradient g(0, 3, 0, 13);
+        g.setColorAt(0, Qt::white);
+        g.setColorAt(1, QColor(0xc8, 0xc8, 0xc8));
+        p.setPen(pen(kDark, 1));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(0.5, 3.5, 15, 10), 2, 2);
+        pixLine(p, QColor(0x98, 0x98, 0x98), 2, 12, 13, 12);
+        pixLine(p, QColor(0x98, 0x98, 0x98), 14, 5, 14, 11);
+        pixGlyph(p, kDark, 4, 6, {"###", "#.#", "#.#", "#.#", "###"});
+        pixGlyph(p, kDark, 8, 6, {"#.#", "#.#", "##.", "#.#", "#.#"});
+    });
+    save("kind_switch", 16, 16, [](QPainter& p) {
+        for (int i = 0; i < 2; ++i) {
+            const bool on = i == 0;
+            const double x = 1.5 + i * 8;
+            p.setPen(pen(kDark, 1));
+            p.setBrush(on ? kGreen : QColor(0xd8, 0xd8, 0xd8));
+            p.drawRoundedRect(QRectF(x, 1.5, 5, 13), 2.5, 2.5);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(x + 0.5, on ? 2 : 9.5, 4, 4.5));
+        }
+    });
+    save("kind_led", 16, 16, [](QPainter& p) {
+        QRadialGradient g(QPointF(6.5, 6.5), 7);
+        g.setColorAt(0, QColor(0xb0, 0xf0, 0xb0));
+        g.setColorAt(1, kGreen);
+        p.setPen(pen(kDark, 1));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(4.5, 4, 3, 2.5));
+    });
+    save("kind_picture", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(0.5, 2.5, 15, 11), QColor(0xd1, 0xdc, 0xe9));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        QPolygonF hill;
+        hill << QPointF(1, 13) << QPointF(6, 6.5) << QPointF(9, 10) << QPointF(11.5, 8)
+             << QPointF(15, 13);
+        p.drawPolygon(hill);
+        p.setBrush(kYellow);
+        p.drawEllipse(QRectF(10.5, 4, 3, 3));
+    });
+    save("kind_inout", 16, 16, [](QPainter& p) {
+        frameRect(p, QRectF(5.5, 3.5, 5, 9), QColor(0xe8, 0xe8, 0xe8));
+        smallArrow(p, 0, 6, 8, kGreen);
+        smallArrow(p, 10, 16, 8, kGreen);
+    });
+    save("kind_filerec", 16, 16, [](QPainter& p) {
+        page(p, QRectF(1.5, 0.5, 10, 14));
+        p.setPen(pen(Qt::white, 1.5));
+        p.setBrush(kRed);
+        p.drawEllipse(QPointF(11, 11), 4, 4);
     });
 
     // Flags of the language menu, 16 x 11.

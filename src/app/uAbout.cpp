@@ -2,8 +2,15 @@
 
 #include <QVBoxLayout>
 
-QString TFormAbout::saboutversion = QStringLiteral("Version: ");
-QString TFormAbout::saboutdate = QStringLiteral("Datum: ");
+TText TFormAbout::saboutversion{"uabout.saboutversion", "Version: "};
+TText TFormAbout::saboutdate{"uabout.saboutdate", "Datum: "};
+TText TFormAbout::scaption{"tformabout.caption", "Über Quandor"};
+TText TFormAbout::sclose{"tformabout.button1.caption", "Schließen"};
+TText TFormAbout::sinfo{
+    "tformabout.memoinfo.text",
+    "Anzeigen und Bedienen von Geräten an seriellen Schnittstellen und UDP-Verbindungen. "
+    "Messwerte und Befehle werden als Klartext ausgetauscht, z.B. #5F12.3; (Kanal 5, Zahl "
+    "12.3)."};
 
 namespace {
 QPlainTextEdit* ReadOnlyText(QWidget* parent, int height) {
@@ -30,7 +37,7 @@ QString BuildDate() {
 } // namespace
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Über Quandor"));
+    setWindowTitle(scaption);
     setModal(true);
     setFixedSize(420, 330);
     auto* layout = new QVBoxLayout(this);
@@ -42,13 +49,14 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     MemoVersion = ReadOnlyText(this, 44);
     MemoInfo = ReadOnlyText(this, 90);
     MemoLibs = ReadOnlyText(this, 70);
-    Button1 = new QPushButton(QStringLiteral("Schließen"), this);
+    Button1 = new QPushButton(sclose, this);
     layout->addWidget(Heading);
     layout->addWidget(MemoVersion);
     layout->addWidget(MemoInfo);
     layout->addWidget(MemoLibs);
     layout->addWidget(Button1, 0, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, &TFormAbout::SetTexts);
 }
 
 QString TFormAbout::VersionText() {
@@ -59,10 +67,9 @@ QString TFormAbout::VersionText() {
 }
 
 void TFormAbout::SetTexts() {
+    setWindowTitle(scaption);
+    Button1->setText(sclose);
     MemoVersion->setPlainText(VersionText());
-    MemoInfo->setPlainText(QStringLiteral(
-        "Anzeigen und Bedienen von Geräten an seriellen Schnittstellen und UDP-Verbindungen. "
-        "Messwerte und Befehle werden als Klartext ausgetauscht, z.B. #5F12.3; (Kanal 5, Zahl "
-        "12.3)."));
+    MemoInfo->setPlainText(sinfo);
     MemoLibs->setPlainText(QStringLiteral("Qt %1\nC++20").arg(QLatin1String(qVersion())));
 }

@@ -1,6 +1,8 @@
 // The about box: product name, version and a short description.
 #pragma once
 
+#include "ui/uText.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,7 +17,8 @@ public:
     void SetTexts();
     static QString VersionText();
 
-    static QString saboutversion, saboutdate;
+    static TText saboutversion, saboutdate;
+    static TText scaption, sclose, sinfo;
 
     QLabel* Heading;
     QPlainTextEdit* MemoVersion;

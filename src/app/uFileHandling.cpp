@@ -20,18 +20,18 @@
 #include <QPushButton>
 
 namespace ufilehandling {
-QString sfileopen = QStringLiteral("Öffnen");
-QString sfilesave = QStringLiteral("Speichern unter");
-QString sfilemsgopenerror = QStringLiteral("Fehler beim Öffnen der Datei.");
-QString sfilemsgsaveerror =
-    QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
-QString swindowtitle = QStringLiteral("Quandor");
-QString sfilefilter = QStringLiteral("Quandor Projekt (*.qndr)");
-QString ssavechanges =
-    QStringLiteral("Das Projekt wurde geändert. Sollen die Änderungen gespeichert werden?");
-QString sanswersave = QStringLiteral("Speichern");
-QString sanswerdiscard = QStringLiteral("Verwerfen");
-QString sanswercancel = QStringLiteral("Abbrechen");
+TText sfileopen{"ufilehandling.sfileopen", "Öffnen"};
+TText sfilesave{"ufilehandling.sfilesave", "Speichern unter"};
+TText sfilemsgopenerror{"ufilehandling.sfilemsgopenerror", "Fehler beim Öffnen der Datei."};
+TText sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror",
+                        "Fehler beim Speichern: Datei kann nicht geöffnet werden."};
+TText swindowtitle{"ufilehandling.swindowtitle", "Quandor"};
+TText sfilefilter{"ufilehandling.sfilefilter", "Quandor Projekt (*.qndr)"};
+TText ssavechanges{"ufilehandling.ssavechanges",
+                   "Das Projekt wurde geändert. Sollen die Änderungen gespeichert werden?"};
+TText sanswersave{"ufilehandling.sanswersave", "Speichern"};
+TText sanswerdiscard{"ufilehandling.sanswerdiscard", "Verwerfen"};
+TText sanswercancel{"ufilehandling.sanswercancel", "Abbrechen"};
 } // namespace ufilehandling
 
 namespace {
@@ -94,12 +94,14 @@ TFileHandling::TFileHandling(TMainForm& form) : form_(form) {
         return TSaveChangesAnswer::Cancel;
     };
     ShowMessage = [this](const QString& text) {
-        QMessageBox box(QMessageBox::Warning, ufilehandling::swindowtitle,
-                        text, QMessageBox::Ok, &form_);
+        QMessageBox box(QMessageBox::Warning, ufilehandling::swindowtitle, text, QMessageBox::Ok,
+                        &form_);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     };
 
+    languageChanged_ = QObject::connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, &form,
+                                        [this] { UpdateCaptions(); });
     TFileLoad::Project = this;
     instance = this;
     form.Files = this;
@@ -108,6 +110,7 @@ TFileHandling::TFileHandling(TMainForm& form) : form_(form) {
 }
 
 TFileHandling::~TFileHandling() {
+    QObject::disconnect(languageChanged_);
     if (TFileLoad::Project == this) TFileLoad::Project = nullptr;
     if (instance == this) instance = nullptr;
     if (form_.Files == this) form_.Files = nullptr;

@@ -3,9 +3,12 @@
 // the project changed since it was opened or saved.
 #pragma once
 
+#include "ui/uText.h"
+
 #include "app/uProjectFiles.h"
 #include "project/uFileLoader.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <string>
@@ -17,10 +20,10 @@ class TMainForm;
 
 // Translatable texts (German defaults; the language switch replaces them).
 namespace ufilehandling {
-extern QString sfileopen, sfilesave, sfilemsgopenerror, sfilemsgsaveerror, swindowtitle;
-extern QString sfilefilter;
+extern TText sfileopen, sfilesave, sfilemsgopenerror, sfilemsgsaveerror, swindowtitle;
+extern TText sfilefilter;
 // The question before changed work is dropped, and its three answers.
-extern QString ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
+extern TText ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
 } // namespace ufilehandling
 
 enum class TSaveChangesAnswer { Save, Discard, Cancel };
@@ -62,7 +65,6 @@ public:
     std::function<TSaveChangesAnswer()> AskSaveChanges;
     std::function<void(const QString&)> ShowMessage;
 
-
     // ---- the project as the file module sees it ----
     TFLSection GeneralSettings() override;
     int InterfaceCount() override;
@@ -87,6 +89,7 @@ private:
 
     TMainForm& form_;
     std::string saved_; // the project text when it was last opened, saved or started
+    QMetaObject::Connection languageChanged_;
     bool quiet_ = false;
 };
 

@@ -1,16 +1,12 @@
 #include "app/uHubGui.h"
 
 #include "app/uMain.h"
+#include "app/uPage.h"
 #include "app/uTabBar.h"
 #include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
-
-namespace {
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-} // namespace
+#include "ports/uPorts.h"
 
 THubGui::THubGui(TMainForm& form) : form_(form) {
     runLoop_.setInterval(kRunLoopMs);
@@ -53,8 +49,7 @@ void THubGui::StateChanged(THubState state) {
         form_.ConnectStatus3->repaint();
         break;
     case THubState::Connected:
-        Call(OnHideIndicators);
-        Call(OnUpdateTerminalLamp);
+        ProgramPorts().HideIndicators();
         form_.ConnectStatus3->SetFill(kConnectedColor);
         form_.StatusLabel->setText(ulangstrings::sterconnec);
         form_.Alive->show();
@@ -66,17 +61,17 @@ void THubGui::StateChanged(THubState state) {
         form_.ConnectStatus3->SetFill(kDisconnectedColor);
         form_.StatusLabel->setText(ulangstrings::sterdiscon);
         form_.Alive->hide();
-        Call(OnUpdateTerminalLamp);
         break;
     }
+    emit HubStateChanged(state);
 }
 
 void THubGui::ConsoleStart() {
-    Call(OnConsoleStart);
+    emit ConsoleStarted();
 }
 
 void THubGui::ConsoleStop() {
-    Call(OnConsoleStop);
+    emit ConsoleStopped();
 }
 
 void THubGui::StreamingStart() {
@@ -102,6 +97,6 @@ void THubGui::RefreshRequest() {
 }
 
 void THubGui::FlushRequest() {
-    Call(OnFlushTerminal);
-    Call(OnFlushConsole);
+    for (TPage* page : form_.Pages())
+        page->Flush();
 }

@@ -1,13 +1,12 @@
 // The hub's GUI side: shows the connection state in the window header, runs the
-// 10 ms run-loop tick and the 400 ms instrument refresh while connected, and
-// forwards the console and terminal hooks.
+// 10 ms run-loop tick (in which every page shows what the receive threads handed over)
+// and the 400 ms instrument refresh while connected.
 #pragma once
 
 #include "datapath/uHubInterfaces.h"
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 class TMainForm;
 
@@ -44,13 +43,12 @@ public:
     void RefreshRequest() override;
     void FlushRequest() override;
 
-    // The console, terminal and interface modules plug in here.
-    std::function<void()> OnConsoleStart;
-    std::function<void()> OnConsoleStop;
-    std::function<void()> OnFlushTerminal;
-    std::function<void()> OnFlushConsole;
-    std::function<void()> OnHideIndicators;
-    std::function<void()> OnUpdateTerminalLamp;
+signals:
+    // For the pages: the connection state changed; the console's record file opens or
+    // closes.
+    void HubStateChanged(THubState state);
+    void ConsoleStarted();
+    void ConsoleStopped();
 
 private:
     TMainForm& form_;

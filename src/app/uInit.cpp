@@ -1,19 +1,21 @@
 #include "app/uInit.h"
 
 #include "app/uAbout.h"
+#include "app/uFileHandling.h"
 #include "app/uHubGui.h"
+#include "app/uInterfacePage.h"
+#include "app/uInterfaceSheet.h"
+#include "app/uLangUpdate.h"
 #include "app/uMain.h"
 #include "app/uProjectFiles.h"
-#include "app/uRibbonButton.h"
 #include "app/uTabBar.h"
 #include "app/uViewMode.h"
 #include "app/ulangstrings.h"
-#include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
-#include "app/uInterfaceSheet.h"
+#include "instruments/uQDKinds.h"
 #include "ports/uPortSets.h"
 #include "ports/uPorts.h"
-#include "app/uFileHandling.h"
+#include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -21,7 +23,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QPainter>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -40,17 +41,6 @@ void DeclarePortSetsOnce() {
     static bool declared = false;
     if (!declared) DeclarePortSets(ProgramPorts());
     declared = true;
-}
-
-// The glyph of a simulation button: the picture scaled into the button on light grey.
-QImage SimulationGlyph(const char* name, QSize size) {
-    QImage glyph(size - QSize(8, 8), QImage::Format_RGB32);
-    glyph.fill(QColor(0xDD, 0xDD, 0xDD));
-    QPainter p(&glyph);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage pic(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
-    p.drawImage(glyph.rect(), pic);
-    return glyph;
 }
 
 int signalPipe[2] = {-1, -1};
@@ -91,25 +81,6 @@ void MainInit(TMainForm& form) {
     form.CreateTabBar();
     form.TabBar->Select(piRun);
 
-    // The interface page in place of its placeholder. It makes the box of every port
-    // created from now on, the start-up port's too.
-    auto* interfaces = new TInterfaceSheet(form.Panel1);
-    delete form.InterfaceView;
-    form.InterfaceView = interfaces;
-    interfaces->hide();
-    interfaces->InstallViewFactory();
-    form.Arrange();
-    form.SheetSelect->PrepareInterfacePage = [interfaces] { interfaces->Prepare(); };
-    form.SheetSelect->UpdatePorts = [interfaces] { interfaces->UpdatePorts(); };
-    QObject::connect(form.BitBtnEntf, &TRibbonButton::clicked, interfaces,
-                     &TInterfaceSheet::DeleteSelected);
-    QObject::connect(form.BitBtnCom, &TRibbonButton::clicked, interfaces,
-                     &TInterfaceSheet::AddComPort);
-    QObject::connect(form.BitBtnUDP, &TRibbonButton::clicked, interfaces,
-                     &TInterfaceSheet::AddUDPPort);
-    QObject::connect(form.ButtonTest, &TRibbonButton::clicked, interfaces,
-                     &TInterfaceSheet::TestConnection);
-
     // Entry sets: their order is the order in which sections are matched when reading.
     TRunSheet::DeclareSheetSet();
     DeclarePortSetsOnce();
@@ -119,43 +90,25 @@ void MainInit(TMainForm& form) {
     ProgramPorts().AddComPort();
 
     TQDElement::CreateDisplayList();
-    form.RegisterInstrumentKinds();
-
-    // The hub's GUI side.
-    form.Hub = new THubGui(form);
-    form.SheetSelect->Disconnect = [&form] { form.Hub->Disconnect(); };
-    form.SheetSelect->HideIndicators = [] { ProgramPorts().HideIndicators(); };
-    form.SheetSelect->CompileInputs = [] {
-        if (Terminal->CompileInputs(TQDElement::AllElements())) TQDElement::RebuildDisplayList();
-    };
-    form.Hub->OnHideIndicators = [] { ProgramPorts().HideIndicators(); };
-
-    // Glyphs of the two simulation buttons.
-    form.BitBtnRecvSimu->SetPicture(SimulationGlyph("eingang", form.BitBtnRecvSimu->size()));
-    form.BitBtnSendSimu->SetPicture(SimulationGlyph("ausgang4", form.BitBtnSendSimu->size()));
+    RegisterInstrumentKinds();
 
     // The file commands; the project as it is now counts as unchanged.
     new TFileHandling(form);
 
     TViewMode::SetForm(&form);
     initialized = true;
-    interfaces->FillPortNameChoices();
+    form.InterfacePage->Sheet()->FillPortNameChoices();
 
     form.TabBar->Select(piEdit);
 }
 
 void SecondInit(TMainForm& form, const TCmdArgs& args) {
-    if (form.RunSheet && form.RunSheet->AfterSheetChange && TSheet::Current())
-        form.RunSheet->AfterSheetChange(TSheet::Current());
+    if (form.RunSheet && TSheet::Current())
+        TEditPanel::RefreshOverlay(TEditPanel::Of(TSheet::Current()));
     if (form.About) form.About->SetTexts();
     ApplyCommandLine(form, args);
     if (form.Files) form.Files->MarkUnchanged();
 
-    for (QPlainTextEdit* memo : {form.MemoHelpCons, form.MemoHelpTerm, form.MemoHelpInterf}) {
-        QFont f = memo->font();
-        f.setPointSize(8);
-        memo->setFont(f);
-    }
     QFont statusFont = form.StatusLabel->font();
     statusFont.setPointSize(10);
     form.StatusLabel->setFont(statusFont);
@@ -170,7 +123,7 @@ void SecondInit(TMainForm& form, const TCmdArgs& args) {
 void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
     if (args.Empty()) return;
     const QString lang = args.Language();
-    if (!lang.isEmpty() && form.SetLanguage) form.SetLanguage(lang);
+    if (!lang.isEmpty()) TLanguage::SetLanguage(lang);
 
     if (args.HasOption(QStringLiteral("-fullscreen"))) TViewMode::FullScreen();
     if (args.HasOption(QStringLiteral("-fullwindow"))) TViewMode::FullWindow();

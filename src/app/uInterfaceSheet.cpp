@@ -1,12 +1,12 @@
 #include "app/uInterfaceSheet.h"
 
-#include "datapath/uTerminal.h"
-#include "ui/uColor.h"
-#include "ports/uComPort.h"
 #include "app/uPortBox.h"
+#include "datapath/uTerminal.h"
+#include "ports/uComPort.h"
 #include "ports/uPorts.h"
 #include "ports/uSerialDevice.h"
 #include "ports/uUDPPort.h"
+#include "ui/uColor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,30 +15,30 @@
 #include <charconv>
 
 namespace uinterfacesheet {
-QString spbseriell = QStringLiteral("Serielle Schnittstelle");
-QString spbudp = QStringLiteral("IP/UDP Socket");
-QString sintfparnone = QStringLiteral("Keine");
-QString sintfpareven = QStringLiteral("Gerade");
-QString sintfparodd = QStringLiteral("Ungerade");
-QString sintfparmark = QStringLiteral("Markierung");
-QString sintfparspace = QStringLiteral("Leerzeichen");
-QString sintfnoports = QStringLiteral("Keine Schnittstellen verfügbar");
-QString sintfportname = QStringLiteral("Schnittstelle");
-QString sintfbaud = QStringLiteral("Baudrate");
-QString sintfdatabits = QStringLiteral("Datenbits");
-QString sintfparity = QStringLiteral("Parität");
-QString sintfstopbits = QStringLiteral("Stoppbits");
-QString sintfownaddress = QStringLiteral("Eigene Adresse");
-QString sintfremote = QStringLiteral("Gegenstelle");
-QString sintfip = QStringLiteral("IP-Adresse");
-QString sintfport = QStringLiteral("Port");
-QString sintffilter = QStringLiteral("Kanalfilter");
-QString sintffilteractive = QStringLiteral("aktiv");
-QString sintfrange1 = QStringLiteral("Bereich 1");
-QString sintfrange2 = QStringLiteral("Bereich 2");
-QString sintfto = QStringLiteral("bis");
-QString sintfdevices = QStringLiteral("Verfügbare Schnittstellen");
-QString sintfrefresh = QStringLiteral("Aktualisieren");
+TText spbseriell{"uinterfacesheet.spbseriell", "Serielle Schnittstelle"};
+TText spbudp{"uinterfacesheet.spbudp", "IP/UDP Socket"};
+TText sintfparnone{"uinterfacesheet.sintfparnone", "Keine"};
+TText sintfpareven{"uinterfacesheet.sintfpareven", "Gerade"};
+TText sintfparodd{"uinterfacesheet.sintfparodd", "Ungerade"};
+TText sintfparmark{"uinterfacesheet.sintfparmark", "Markierung"};
+TText sintfparspace{"uinterfacesheet.sintfparspace", "Leerzeichen"};
+TText sintfnoports{"uinterfacesheet.sintfnoports", "Keine Schnittstellen verfügbar"};
+TText sintfportname{"uinterfacesheet.sintfportname", "Schnittstelle"};
+TText sintfbaud{"uinterfacesheet.sintfbaud", "Baudrate"};
+TText sintfdatabits{"uinterfacesheet.sintfdatabits", "Datenbits"};
+TText sintfparity{"uinterfacesheet.sintfparity", "Parität"};
+TText sintfstopbits{"uinterfacesheet.sintfstopbits", "Stoppbits"};
+TText sintfownaddress{"uinterfacesheet.sintfownaddress", "Eigene Adresse"};
+TText sintfremote{"uinterfacesheet.sintfremote", "Gegenstelle"};
+TText sintfip{"uinterfacesheet.sintfip", "IP-Adresse"};
+TText sintfport{"uinterfacesheet.sintfport", "Port"};
+TText sintffilter{"uinterfacesheet.sintffilter", "Kanalfilter"};
+TText sintffilteractive{"uinterfacesheet.sintffilteractive", "aktiv"};
+TText sintfrange1{"uinterfacesheet.sintfrange1", "Bereich 1"};
+TText sintfrange2{"uinterfacesheet.sintfrange2", "Bereich 2"};
+TText sintfto{"uinterfacesheet.sintfto", "bis"};
+TText sintfdevices{"uinterfacesheet.sintfdevices", "Verfügbare Schnittstellen"};
+TText sintfrefresh{"uinterfacesheet.sintfrefresh", "Aktualisieren"};
 } // namespace uinterfacesheet
 
 using namespace uinterfacesheet;
@@ -210,8 +210,8 @@ QLabel* TInterfaceSheet::RowLabel(QWidget* parent, int y) {
 void TInterfaceSheet::BuildSerialPage(QWidget* page) {
     LabelSerialTitle = TitleLabel(page);
     const int rows[] = {36, 68, 100, 132, 164};
-    const QString* captions[] = {&sintfportname, &sintfbaud, &sintfdatabits, &sintfparity,
-                                 &sintfstopbits};
+    const TText* captions[] = {&sintfportname, &sintfbaud, &sintfdatabits, &sintfparity,
+                               &sintfstopbits};
     for (int i = 0; i < 5; ++i)
         captions_.emplace_back(RowLabel(page, rows[i]), captions[i]);
 
@@ -261,7 +261,7 @@ void TInterfaceSheet::BuildFilter() {
     connect(CheckFilter, &QCheckBox::clicked, this, &TInterfaceSheet::StoreFilterActive);
 
     const int rows[] = {240, 276};
-    const QString* captions[] = {&sintfrange1, &sintfrange2};
+    const TText* captions[] = {&sintfrange1, &sintfrange2};
     QLineEdit* edits[2][2];
     for (int r = 0; r < 2; ++r) {
         QLabel* caption = RowLabel(p, rows[r]);

@@ -4,6 +4,8 @@
 // removed or reselected.
 #pragma once
 
+#include "ui/uText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,13 +27,13 @@ class TPortBox;
 
 // Translatable texts of the page; they hold the German defaults.
 namespace uinterfacesheet {
-extern QString spbseriell, spbudp;
-extern QString sintfparnone, sintfpareven, sintfparodd, sintfparmark, sintfparspace;
-extern QString sintfnoports;
-extern QString sintfportname, sintfbaud, sintfdatabits, sintfparity, sintfstopbits;
-extern QString sintfownaddress, sintfremote, sintfip, sintfport;
-extern QString sintffilter, sintffilteractive, sintfrange1, sintfrange2, sintfto;
-extern QString sintfdevices, sintfrefresh;
+extern TText spbseriell, spbudp;
+extern TText sintfparnone, sintfpareven, sintfparodd, sintfparmark, sintfparspace;
+extern TText sintfnoports;
+extern TText sintfportname, sintfbaud, sintfdatabits, sintfparity, sintfstopbits;
+extern TText sintfownaddress, sintfremote, sintfip, sintfport;
+extern TText sintffilter, sintffilteractive, sintfrange1, sintfrange2, sintfto;
+extern TText sintfdevices, sintfrefresh;
 } // namespace uinterfacesheet
 
 class TInterfaceSheet : public QWidget {
@@ -146,7 +148,7 @@ private:
     bool storing_ = false;
     // The device list shows real names (not the "none" text).
     bool devicesListed_ = false;
-    std::vector<std::pair<QLabel*, const QString*>> captions_;
+    std::vector<std::pair<QLabel*, const TText*>> captions_;
     // The range rows, shown while the filter is active.
     std::vector<QWidget*> filterRows_;
 };

@@ -1,61 +1,33 @@
 // The program's single top-level window: a two-row header (file buttons, page tab
-// bar, connection status; below it the ribbon of the active page) and a work area
-// that shows one page view at a time. Handlers forward to the modules that do the
-// work.
+// bar, connection status; below it the ribbon of the chosen page) and a work area
+// that shows one page view at a time. The pages are objects of their own; the window
+// holds them in tab order and switches between them.
 #pragma once
 
-#include "workspace/uSheetSelect.h"
+#include "app/uPage.h"
+#include "ui/uPanel.h"
+#include "workspace/uRunSheet.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <vector>
 
 class TIconButton;
-class TRibbonButton;
 class TTabBar;
-class TRunSheet;
 class TProjectFiles;
 class THubGui;
 class TFormAbout;
+class TRunPage;
+class TEditPage;
+class TConsolePage;
+class TTermPage;
+class TInterfacePage;
 
-// A plain panel with a fill colour and an optional one-pixel frame.
-class TPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPanel(QWidget* parent, std::uint32_t fill = 0xC0C0C0);
-    void SetFill(std::uint32_t c);
-    std::uint32_t Fill() const { return fill_; }
-    void SetFrame(std::uint32_t c);
-    void SetNoFrame();
-    std::uint32_t FrameColor() const { return frame_; }
-
-signals:
-    void clicked();
-    void entered();
-    void left();
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    std::uint32_t fill_;
-    std::uint32_t frame_ = 0;
-    bool framed_ = false;
-};
-
-class TMainForm : public QWidget, public TPageHost {
+class TMainForm : public QWidget, public TPageHost, public TEditHost {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 954;
@@ -77,12 +49,8 @@ public:
     TPanel* ConnectStatus3;
     QLabel* StatusLabel;
     TPanel* Alive;
+    // The ribbons of the pages, one shown at a time.
     QStackedWidget* MenueBar;
-    TPanel* PageRun;
-    TPanel* PageEdit;
-    TPanel* PageConsole;
-    TPanel* PageTerm;
-    TPanel* PageInterface;
 
     // ---- work area ----
     QWidget* Panel1;
@@ -92,60 +60,15 @@ public:
     TPanel* FullWindowMenu;
     TPanel* FullScreenMenu;
     TRunSheet* RunSheet = nullptr; // the worksheet view, created at start-up
-    QWidget* ConsoleView;
-    QWidget* TerminalView;
-    QWidget* InterfaceView;
 
-    // ---- run page ----
-    TRibbonButton* ButtonConnect;
-    TRibbonButton* ButtonDisconnect;
-    TRibbonButton* ButtonValReset;
-    QLineEdit* EditSimulateRecv;
-    TRibbonButton* BitBtnRecvSimu;
-    TPanel* PanelRecvSimu;
-    QLineEdit* EditSimulateSend;
-    TRibbonButton* BitBtnSendSimu;
-    TPanel* PanelSendSimu;
-    QCheckBox* CheckBoxCompileState;
-    TRibbonButton* ButtonFullWindow;
-    TRibbonButton* ButtonFullScreen;
-    // ---- edit page ----
-    TRibbonButton* ButtonDelete;
-    TRibbonButton* ButtonInstAD;
-    TRibbonButton* ButtonInstChart;
-    TRibbonButton* ButtonInstText;
-    TRibbonButton* ButtonInstSwitches;
-    TRibbonButton* ButtonInstOpt;
-    TRibbonButton* ButtonInstExt;
-    TRibbonButton* ButtonKanalliste;
-    TRibbonButton* ButtonHintergrund;
-    // ---- console page ----
-    QCheckBox* CheckBoxConsActive;
-    TPanel* StatusFrame1;
-    TRibbonButton* ButtonClear1;
-    TRibbonButton* ButtonConnect2;
-    TRibbonButton* ButtonDisconnect2;
-    TPanel* ConsFontColor;
-    TPanel* ConsBackColor;
-    TRibbonButton* RibbonButton1;
-    QCheckBox* CheckBoxConsRec;
-    TPanel* StatusFrameConsRec;
-    TRibbonButton* RibbonButton2;
-    QPlainTextEdit* MemoHelpCons;
-    // ---- terminal page ----
-    QCheckBox* CheckBox1;
-    TPanel* StatusFrame;
-    TRibbonButton* ButtonClear;
-    TRibbonButton* ButtonConnect3;
-    TRibbonButton* ButtonDisconnect3;
-    QComboBox* ComboPortChoice;
-    QPlainTextEdit* MemoHelpTerm;
-    // ---- interface page ----
-    TRibbonButton* BitBtnEntf;
-    TRibbonButton* BitBtnCom;
-    TRibbonButton* BitBtnUDP;
-    TRibbonButton* ButtonTest;
-    QPlainTextEdit* MemoHelpInterf;
+    // ---- pages, in tab order ----
+    TRunPage* RunPage;
+    TEditPage* EditPage;
+    TConsolePage* ConsolePage;
+    TTermPage* TermPage;
+    TInterfacePage* InterfacePage;
+    const std::vector<TPage*>& Pages() const { return pages_; }
+
     // ---- view-mode strips ----
     TIconButton* ButtonFWConnect;
     TIconButton* ButtonFWDisconnect;
@@ -154,13 +77,7 @@ public:
     TIconButton* ButtonFSDisconnect;
     TIconButton* ButtonStopFullScreen;
     TIconButton* ButtonFSClose;
-    // ---- pop-ups ----
-    QMenu* Popup_AnalogDigital;
-    QMenu* Popup_Diagramme;
-    QMenu* Popup_Textinstrum;
-    QMenu* Popup_Schaltinstrum;
-    QMenu* Popup_Optische;
-    QMenu* Popup_Erweitert;
+    // ---- the Extras menu ----
     QMenu* Popup_Extras;
     QMenu* MenuSprache;
     QAction* MenuItem_de;
@@ -169,48 +86,33 @@ public:
     QAction* MenuItem_About;
 
     // ---- collaborators ----
-    std::unique_ptr<TSheetSelect> SheetSelect;
-    THubGui* Hub = nullptr;
+    THubGui* Hub;
     TFormAbout* About = nullptr;
     TProjectFiles* Files = nullptr;
-    std::function<void(const QString&)> SetLanguage;
     // A termination signal closes the window without asking about unsaved work.
     bool CloseWithoutAsking = false;
-    // The property editor and the channel table hide themselves their own way
-    // (a row being edited applies its value first); without them the panel just hides.
-    std::function<void()> HidePropertiesHook;
-    std::function<void()> HideChannelTableHook;
 
     // Start-up pieces (called in order by the start-up module).
     void CreateRunSheet();
     void CreateTabBar();
-    // The property editor's form in PanelProperties, bound to edit mode and instruments.
+    // The property editor's form in PanelProperties.
     void CreatePropertyEditor();
-    // Every instrument kind: its property page, its entry set and its palette item.
-    void RegisterInstrumentKinds();
-    void UpdateCaptions();
-
-    // The palette item of a kind, for tests and the language switch.
-    QAction* PaletteAction(int kind) const;
-    // Where a pop-up opens for a button: 2 pixels below it, left-aligned, in screen
-    // coordinates.
-    static QPoint PopupPoint(const QWidget* button);
 
     // TPageHost
-    void SetRibbonPage(int index) override;
-    void ShowPageView(TPageView view) override;
+    QWidget* ViewArea() override { return Panel1; }
+    void ShowView(QWidget* view) override;
     void HidePropertyPanel() override;
     void HideChannelTable() override;
+    THubGui& HubGui() override { return *Hub; }
     TRunSheet* Worksheets() override { return RunSheet; }
+    void SelectPage(int index) override;
 
-    // Handlers.
-    void ButtonConnectClick();
-    void ButtonDisconnectClick();
+    // TEditHost
+    void ShowProperties(TQDElement* e) override;
+    void HideProperties() override { HidePropertyPanel(); }
+
+    // Handlers of the header and the strips.
     void ButtonFWConnectClick();
-    void ButtonValResetClick();
-    void CheckBoxCompileStateChange();
-    void SimulateRecv();
-    void SimulateSend();
     void IconButtonExtrasClick();
     void MenuItem_AboutClick();
     void ButtonFSCloseClick();
@@ -223,33 +125,20 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildHeader();
-    void BuildRibbon();
-    void BuildRunPage();
-    void BuildEditPage();
-    void BuildConsolePage();
-    void BuildTermPage();
-    void BuildInterfacePage();
-    void BuildStrips();
-    void BuildPopups();
+    void BuildPages();
     void BuildViews();
-    TRibbonButton* Small(QWidget* page, const QString& caption, const char* picture, int x, int y,
-                         int w);
-    TRibbonButton* Large(QWidget* page, const QString& caption, const char* picture, int x, int w);
-    void Group(QWidget* page, const QString& caption, int x, int width);
-    QPlainTextEdit* HelpMemo(QWidget* page, int x);
-    // A status lamp of the console and terminal pages, off.
-    TPanel* Lamp(QWidget* page, int x, int y);
-    // The "Aktion" and "Schnittstelle" groups that the console and terminal pages share.
-    void ActionGroups(QWidget* page, const QString& activeCaption, QCheckBox*& active,
-                      TPanel*& lamp, TRibbonButton*& clear, TRibbonButton*& connectButton,
-                      TRibbonButton*& disconnectButton);
-    QMenu* Palette(TRibbonButton* button, std::initializer_list<std::pair<QString, int>> items);
+    void BuildStrips();
+    void BuildExtras();
+    // The page tab bar chose another page.
+    void PageChanged(int index);
+    // The texts changed language.
+    void UpdateCaptions();
 
-    QAction* palette_[14] = {};
+    std::vector<TPage*> pages_;
+    TPage* current_ = nullptr;
+    TCaptions captions_;
     QWidget* headerLine_ = nullptr;
-    std::vector<QPlainTextEdit*> memos_;
 };

@@ -2,19 +2,21 @@
 // language switch replaces them and then re-labels the window.
 #pragma once
 
+#include "ui/uText.h"
+
 #include <QString>
 
 namespace ulangstrings {
-extern QString stabrun, stabedit, stabconsole, stabterminal, stabinterface;
-extern QString sbuttonconnect, sbuttondisconnect, sbuttonvalreset, sbuttonfullwindow,
+extern TText stabrun, stabedit, stabconsole, stabterminal, stabinterface;
+extern TText sbuttonconnect, sbuttondisconnect, sbuttonvalreset, sbuttonfullwindow,
     sbuttonfullscreen;
-extern QString sbuttondelete, sbuttoninstad, sbuttoninstchart, sbuttoninsttext, sbuttoninstswitches,
+extern TText sbuttondelete, sbuttoninstad, sbuttoninstchart, sbuttoninsttext, sbuttoninstswitches,
     sbuttoninstopt, sbuttoninstext, sbuttonkanalliste, sbuttonhintergrund;
-extern QString sbuttonclear, sbuttonentf, sbuttoncom, sbuttonudp, sbuttontest;
-extern QString sdatei;
-extern QString shelpcons, shelpterm, shelpinterf;
+extern TText sbuttonclear, sbuttonentf, sbuttoncom, sbuttonudp, sbuttontest;
+extern TText sdatei;
+extern TText shelpcons, shelpterm, shelpinterf;
 // Status texts of the connection field.
-extern QString sterconnecting, sterconnec, sterdiscon;
+extern TText sterconnecting, sterconnec, sterdiscon;
 // Start-up.
-extern QString sfileopenerror;
+extern TText sfileopenerror;
 } // namespace ulangstrings

@@ -5,6 +5,7 @@
 
 #include "datapath/uCommand.h"
 
+#include <cstdint>
 #include <string_view>
 
 // The receive filter of one port. Read by receive threads while the GUI may edit
@@ -50,6 +51,17 @@ public:
     virtual bool Accepting() const = 0;
     // The payload starts with the type letter and ends before the final ";".
     virtual void Put(std::string_view payload) = 0;
+};
+
+// The terminal page's feed from the monitored port. Called on that port's receive
+// thread only; the page drains what it stored on the GUI thread.
+class TPortMonitor {
+public:
+    virtual ~TPortMonitor() = default;
+    // Every received byte, including those outside commands.
+    virtual void AddRawChar(std::uint8_t c) = 0;
+    // A framed command in apostrophes, with the hub's handled result.
+    virtual void AddCommand(std::string_view text, bool handled) = 0;
 };
 
 enum class THubState { Disconnected, Connecting, Connected };

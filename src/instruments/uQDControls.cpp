@@ -1,10 +1,14 @@
 #include "instruments/uQDControls.h"
 
 #include "datapath/uCommand.h"
+#include "datapath/uDisplayText.h"
 #include "datapath/uTerminal.h"
-#include "ui/uColor.h"
 #include "instruments/uSendAnim.h"
 #include "project/uFileLoader.h"
+#include "ui/uColor.h"
+#include "ui/uFont.h"
+#include "workspace/uEditMode.h"
+#include "workspace/uPropertyEditor.h"
 #include "workspace/uSheet.h"
 
 #include <QPainter>
@@ -46,20 +50,47 @@ void TElementFrame::paintEvent(QPaintEvent*) {
     p.drawRect(QRectF(half, half, width() - width_, height() - width_));
 }
 
+// ---------------------------------------------------------------- font look
+
+void TFontLook::Set(const TFontSpec& spec) {
+    spec_ = spec;
+    for (QWidget* label : labels_)
+        Apply(label);
+}
+
+void TFontLook::Show(QWidget* label) {
+    labels_.push_back(label);
+    Apply(label);
+}
+
+void TFontLook::Apply(QWidget* label) const {
+    label->setFont(QFontOf(spec_));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QFontColorOf(spec_));
+    label->setPalette(pal);
+}
+
 // ---------------------------------------------------------------- class state
 
 namespace {
 bool compileStateShown = false;
-std::array<TQDElement::TFactory, ikKindCount>& Factories() {
-    static std::array<TQDElement::TFactory, ikKindCount> f;
-    return f;
+
+struct TKindRegistration {
+    TQDElement::TFactory Factory;
+    TFLSet* Set = nullptr;
+};
+
+std::array<TKindRegistration, ikKindCount>& Registrations() {
+    static std::array<TKindRegistration, ikKindCount> r;
+    return r;
+}
+
+bool ValidKind(TInstrumentKind kind) {
+    return kind >= 0 && kind < ikKindCount;
 }
 } // namespace
 
 bool TQDElement::CompileStateOption = true;
-std::function<QWidget*(TQDElement*)> TQDElement::CreateHandleHook;
-std::function<void(TQDElement*)> TQDElement::RefreshHandleHook;
-std::function<void()> TQDElement::RefreshPropertiesHook;
 
 std::vector<TQDElement*>& TQDElement::DisplayList() {
     static std::vector<TQDElement*> list;
@@ -68,11 +99,13 @@ std::vector<TQDElement*>& TQDElement::DisplayList() {
 
 // ---------------------------------------------------------------- life
 
-TQDElement::TQDElement(TSheet* owner)
-    : QWidget(owner ? owner->Canvas() : nullptr), Frame(new TElementFrame(this)), sheet_(owner) {
+TQDElement::TQDElement(TSheet* owner, TInstrumentKind kind)
+    : QWidget(owner ? owner->Canvas() : nullptr), Frame(new TElementFrame(this)), sheet_(owner),
+      kind_(kind) {
+    EntrySet = KindSet(kind);
     if (sheet_) sheet_->AddElement(this);
     InitBase();
-    if (sheet_ && CreateHandleHook) EditComp = CreateHandleHook(this);
+    if (sheet_) EditComp = TEditPanel::CreateHandle(this);
 }
 
 TQDElement::TQDElement(TQDElement* ownerInstrument)
@@ -111,11 +144,18 @@ TQDElement::~TQDElement() {
 
 void TQDElement::resizeEvent(QResizeEvent*) {
     Frame->setGeometry(rect());
+    PanelResize();
     if (sheet_ && !IsOutputPart) sheet_->UpdateExtent();
+    RefreshHandle();
 }
 
 void TQDElement::moveEvent(QMoveEvent*) {
     if (sheet_ && !IsOutputPart) sheet_->UpdateExtent();
+    RefreshHandle();
+}
+
+void TQDElement::RefreshHandle() {
+    TEditPanel::RefreshHandle(qobject_cast<TEditComp*>(EditComp.data()));
 }
 
 // ---------------------------------------------------------------- values
@@ -147,10 +187,29 @@ void TQDElement::UpdateDisplay() {
 }
 
 void TQDElement::ResetDisplay() {
+    ShowValue(InitValue);
+}
+
+void TQDElement::ShowValue(double v) {
     {
-        // A receive thread may be storing a value at the same time.
         std::lock_guard lock(Terminal->HubLock);
-        SetValue(InitValue);
+        SetValue(v);
+    }
+    UpdateDisplay();
+}
+
+void TQDElement::ShowText(const std::string& s) {
+    {
+        std::lock_guard lock(Terminal->HubLock);
+        SetText(s);
+    }
+    UpdateDisplay();
+}
+
+void TQDElement::ShowCurrentValue() {
+    {
+        std::lock_guard lock(Terminal->HubLock);
+        SetValue(Value);
     }
     UpdateDisplay();
 }
@@ -228,12 +287,7 @@ void TQDElement::GetDenom(std::string& s) {
 }
 
 void TQDElement::SetDenom(std::string& s) {
-    const QList<uint> chars = QString::fromStdString(s).toUcs4();
-    Denom = chars.size() > kMaxDenomLength
-                ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()),
-                                    kMaxDenomLength)
-                      .toStdString()
-                : s;
+    Denom = FirstCharacters(s, kMaxDenomLength);
     UpdateCaptions();
     PropertyChanged();
 }
@@ -273,6 +327,22 @@ void TQDElement::GetInitValue(double& v) {
     v = InitValue;
 }
 
+void TQDElement::SetFont(TFontSpec& f) {
+    Font.Set(f);
+    PanelResize();
+    PropertyChanged();
+}
+
+TQDElement* TQDElement::Clone() {
+    TSheet* sheet = TSheet::Current();
+    if (!ValidKind(kind_) || !sheet) return nullptr;
+    return FinishClone(CreateKind(kind_, sheet));
+}
+
+TEEListing* TQDElement::GetPropertyListing() {
+    return EntrySet ? TEEListing::Find(EntrySet->Name) : nullptr;
+}
+
 TQDElement* TQDElement::FinishClone(TQDElement* copy) {
     if (!copy) return nullptr;
     if (EntrySet) TFileLoad::ValueCopy(*EntrySet, *copy, *this);
@@ -282,8 +352,8 @@ TQDElement* TQDElement::FinishClone(TQDElement* copy) {
 }
 
 void TQDElement::PropertyChanged() {
-    if (EditComp && RefreshHandleHook) RefreshHandleHook(this);
-    if (RefreshPropertiesHook) RefreshPropertiesHook();
+    RefreshHandle();
+    TPropertyEditor::RefreshProperties();
 }
 
 // ---------------------------------------------------------------- sending
@@ -333,6 +403,10 @@ std::vector<TCompiledElement*> TQDElement::AllElements() {
     return all;
 }
 
+void TQDElement::CompileAll() {
+    if (Terminal->CompileInputs(AllElements())) RebuildDisplayList();
+}
+
 void TQDElement::CreateDisplayList() {
     DisplayList().clear();
 }
@@ -369,15 +443,22 @@ void TQDElement::SetHiddenVisible(bool visible) {
     });
 }
 
-void TQDElement::RegisterKind(TInstrumentKind kind, TFactory factory) {
-    if (kind >= 0 && kind < ikKindCount) Factories()[std::size_t(kind)] = std::move(factory);
+void TQDElement::RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set) {
+    if (!ValidKind(kind)) return;
+    TKindRegistration& r = Registrations()[std::size_t(kind)];
+    r.Factory = std::move(factory);
+    if (set) r.Set = set;
 }
 
 bool TQDElement::KindAvailable(TInstrumentKind kind) {
-    return kind >= 0 && kind < ikKindCount && bool(Factories()[std::size_t(kind)]);
+    return ValidKind(kind) && bool(Registrations()[std::size_t(kind)].Factory);
 }
 
 TQDElement* TQDElement::CreateKind(TInstrumentKind kind, TSheet* owner) {
     if (!KindAvailable(kind) || !owner) return nullptr;
-    return Factories()[std::size_t(kind)](owner);
+    return Registrations()[std::size_t(kind)].Factory(owner);
+}
+
+TFLSet* TQDElement::KindSet(TInstrumentKind kind) {
+    return ValidKind(kind) ? Registrations()[std::size_t(kind)].Set : nullptr;
 }

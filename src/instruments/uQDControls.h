@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formula/uCompiledElement.h"
+#include "project/uCoreValues.h"
 #include "project/uFileLoaderAccessors.h"
 
 #include <QPointer>
@@ -39,8 +40,10 @@ private:
     int width_ = 6;
 };
 
-// Instrument kinds in palette order.
+// Instrument kinds in palette order. ikNone: an element of no kind of its own (an inner
+// output part, or a test's stand-in).
 enum TInstrumentKind {
+    ikNone = -1,
     ikNumericDisp,
     ikNumericOut,
     ikAnalogDisp,
@@ -56,6 +59,30 @@ enum TInstrumentKind {
     ikInOut,
     ikFileRec,
     ikKindCount
+};
+
+// The font of an instrument's texts: the description that the file and the property page
+// keep, shown on every label of the instrument that takes it.
+class TFontLook {
+public:
+    // The toolkit's font at a size of the kind's choosing.
+    static TFontSpec OfSize(int points) {
+        TFontSpec spec;
+        spec.Size = points;
+        return spec;
+    }
+
+    const TFontSpec& Spec() const { return spec_; }
+    // The new font and its colour on every label.
+    void Set(const TFontSpec& spec);
+    // Shows the font on label from now on; the label lives as long as the instrument.
+    void Show(QWidget* label);
+
+private:
+    void Apply(QWidget* label) const;
+
+    TFontSpec spec_;
+    std::vector<QWidget*> labels_;
 };
 
 // A consistent copy of the value fields, taken on the GUI thread.
@@ -75,8 +102,9 @@ public:
     static constexpr std::uint32_t kCompileEmptyColor = 0xC0C0C0; // silver
     static constexpr std::uint32_t kCompileErrorColor = 0xADADD3; // light red
 
-    // An instrument on a sheet (the current sheet when created by the user).
-    explicit TQDElement(TSheet* owner);
+    // An instrument of a kind on a sheet (the current sheet when created by the user). It
+    // takes the kind's entry set and gets its edit handle; the handle follows its bounds.
+    explicit TQDElement(TSheet* owner, TInstrumentKind kind = ikNone);
     // The inner output part of an instrument: a plain output element inside it.
     explicit TQDElement(TQDElement* ownerInstrument);
     ~TQDElement() override;
@@ -100,6 +128,9 @@ public:
     std::uint32_t FrameColor = kDefaultFrameColor;
 
     TSheet* Sheet() const { return sheet_; }
+    TInstrumentKind Kind() const { return kind_; }
+    // The font of the instrument's texts, for the kinds that show text.
+    TFontLook Font;
 
     // ---- virtual operations ----
     void SetValue(double v) override;
@@ -111,8 +142,13 @@ public:
     virtual void UpdateCaptions() {}
     virtual void SourceChanged() {}
     virtual void PanelResize() {}
-    virtual TQDElement* Clone() { return nullptr; }
-    virtual TEEListing* GetPropertyListing() { return nullptr; }
+    // A new instrument of the same kind on the current sheet with every entry of this
+    // one, at the top left. None for an element of no kind.
+    virtual TQDElement* Clone();
+    // The property page of the kind (named as its entry set).
+    virtual TEEListing* GetPropertyListing();
+    // The texts changed language.
+    virtual void LanguageChanged() {}
     virtual void ShowCompileColor();
     virtual void ShowFrameColor();
     virtual void GetBckGndColor(std::uint32_t& c);
@@ -137,6 +173,8 @@ public:
     void GetFrameWidth(int& w);
     void SetFrameWidth(int& w);
     void GetInitValue(double& v);
+    void GetFont(TFontSpec& f) { f = Font.Spec(); }
+    void SetFont(TFontSpec& f);
 
     // Refreshes the edit handle and the property page after a property changed.
     void PropertyChanged();
@@ -144,6 +182,12 @@ public:
     // Takes a consistent copy of the value fields and clears ValueChanged. Drawing
     // then works on the copy without holding the hub lock.
     TValueCopy TakeValue();
+    // Store a value or text as if it had arrived (a receive thread may be storing one at
+    // the same time), then draw it.
+    void ShowValue(double v);
+    void ShowText(const std::string& s);
+    // Stores the last number again, so that it is drawn even after a text.
+    void ShowCurrentValue();
 
     // Sends a number or a text on the output element (this one or an inner output
     // part) and shows the send feedback on this instrument. Returns the send state.
@@ -167,19 +211,17 @@ public:
     static std::vector<TCompiledElement*> AllElements();
     // Calls fn on every element of every sheet, in the same order.
     static void ForEachElement(const std::function<void(TQDElement*)>& fn);
+    // Compiles every element's input and rebuilds the channel lists and the display
+    // list; does nothing while connected.
+    static void CompileAll();
 
-    // Instrument kinds register how they are created; the palette offers only
-    // kinds that are registered.
+    // Instrument kinds register how they are created and their entry set; the palette
+    // offers only kinds that are registered.
     using TFactory = std::function<TQDElement*(TSheet*)>;
-    static void RegisterKind(TInstrumentKind kind, TFactory factory);
+    static void RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set = nullptr);
     static bool KindAvailable(TInstrumentKind kind);
     static TQDElement* CreateKind(TInstrumentKind kind, TSheet* owner);
-
-    // Set by the edit-mode and property-editor modules. Every instrument on a sheet
-    // gets its edit handle from CreateHandleHook when it is constructed.
-    static std::function<QWidget*(TQDElement*)> CreateHandleHook;
-    static std::function<void(TQDElement*)> RefreshHandleHook;
-    static std::function<void()> RefreshPropertiesHook;
+    static TFLSet* KindSet(TInstrumentKind kind);
 
 protected:
     // The second half of every kind's Clone: copies each entry of the kind's set from
@@ -192,6 +234,8 @@ protected:
 private:
     void InitBase();
     int Send(TQDElement* out, const std::string* text, double value);
+    void RefreshHandle();
 
     TSheet* sheet_ = nullptr;
+    TInstrumentKind kind_ = ikNone;
 };

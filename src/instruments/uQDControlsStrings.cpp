@@ -1,19 +1,19 @@
 #include "instruments/uQDControlsStrings.h"
 
 namespace uqdcontrols {
-QString sname = QStringLiteral("Name");
-QString sshow = QStringLiteral("Zeigen");
-QString sunit = QStringLiteral("Einheit");
-QString sposition = QStringLiteral("Position");
-QString sposx = QStringLiteral("X =");
-QString sposy = QStringLiteral("Y =");
-QString ssize = QStringLiteral("Abmaße");
-QString swidth = QStringLiteral("Breite");
-QString sheight = QStringLiteral("Höhe");
-QString sdecimals = QStringLiteral("Nachkommastellen");
-QString sfixeddecimals = QStringLiteral("Feste Kommastellen");
-QString sfont = QStringLiteral("Schriftart");
-QString sbckgndcolor = QStringLiteral("Hintergrundfarbe");
-QString sframecolor = QStringLiteral("Rahmenfarbe");
-QString sframewidth = QStringLiteral("Rahmenbreite");
+TText sname{"uqdcontrols.sname", "Name"};
+TText sshow{"uqdcontrols.sshow", "Zeigen"};
+TText sunit{"uqdcontrols.sunit", "Einheit"};
+TText sposition{"uqdcontrols.sposition", "Position"};
+TText sposx{"uqdcontrols.sposx", "X ="};
+TText sposy{"uqdcontrols.sposy", "Y ="};
+TText ssize{"uqdcontrols.ssize", "Abmaße"};
+TText swidth{"uqdcontrols.swidth", "Breite"};
+TText sheight{"uqdcontrols.sheight", "Höhe"};
+TText sdecimals{"uqdcontrols.sdecimals", "Nachkommastellen"};
+TText sfixeddecimals{"uqdcontrols.sfixeddecimals", "Feste Kommastellen"};
+TText sfont{"uqdcontrols.sfont", "Schriftart"};
+TText sbckgndcolor{"uqdcontrols.sbckgndcolor", "Hintergrundfarbe"};
+TText sframecolor{"uqdcontrols.sframecolor", "Rahmenfarbe"};
+TText sframewidth{"uqdcontrols.sframewidth", "Rahmenbreite"};
 } // namespace uqdcontrols

@@ -2,12 +2,14 @@
 // defaults; the language switch replaces them and then re-runs the page builders.
 #pragma once
 
+#include "ui/uText.h"
+
 #include <QString>
 
 namespace uqdcontrols {
-extern QString sname, sshow, sunit;
-extern QString sposition, sposx, sposy;
-extern QString ssize, swidth, sheight;
-extern QString sdecimals, sfixeddecimals;
-extern QString sfont, sbckgndcolor, sframecolor, sframewidth;
+extern TText sname, sshow, sunit;
+extern TText sposition, sposx, sposy;
+extern TText ssize, swidth, sheight;
+extern TText sdecimals, sfixeddecimals;
+extern TText sfont, sbckgndcolor, sframecolor, sframewidth;
 } // namespace uqdcontrols

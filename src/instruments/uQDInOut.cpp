@@ -4,28 +4,24 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
-#include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
-#include "workspace/uSheet.h"
 
 #include <QPixmap>
 #include <algorithm>
 
 namespace uqdinout {
-QString stitle = QStringLiteral("Eingabe/Ausgabe");
-QString sdescription = QStringLiteral(
+TText stitle{"uqdinout.stitle", "Eingabe/Ausgabe"};
+TText sdescription{
+    "uqdinout.sdescription",
     "Eingehende Werte werden berechnet und sofort an den Ausgang weitergesendet. So kann die "
     "Gegenseite Berechnungen im Programm auslösen, oder Werte werden von einer Schnittstelle "
     "an die nächste weitergereicht.\n"
-    "Ohne Ausgang wird der Eingang trotzdem berechnet.");
-QString sdenom = QStringLiteral("E/A-Kanal");
-QString sinrun = QStringLiteral("Beim Ausführen");
-QString shide = QStringLiteral("ausblenden");
+    "Ohne Ausgang wird der Eingang trotzdem berechnet."};
+TText sdenom{"uqdinout.sdenom", "E/A-Kanal"};
+TText sinrun{"uqdinout.sinrun", "Beim Ausführen"};
+TText shide{"uqdinout.shide", "ausblenden"};
 } // namespace uqdinout
 
 namespace {
-TFLSet* entrySet = nullptr;
-
 constexpr int kLabelHeight = 20;
 
 QLabel* PlainLabel(QWidget* parent) {
@@ -41,10 +37,9 @@ QLabel* PlainLabel(QWidget* parent) {
 // ---------------------------------------------------------------- life
 
 TQDInOut::TQDInOut(TSheet* owner)
-    : TQDElement(owner), NameLabel(PlainLabel(this)), InputLabel(PlainLabel(this)),
+    : TQDElement(owner, ikInOut), NameLabel(PlainLabel(this)), InputLabel(PlainLabel(this)),
       OutputLabel(PlainLabel(this)), Arrow(new QLabel(this)), OutputPart(new TQDElement(this)) {
     IOKind = ioInputOutput;
-    EntrySet = entrySet;
     FrameWidth = kFrameWidth;
     FrameColor = kColor;
     Frame->SetOutlineWidth(kFrameWidth);
@@ -53,13 +48,11 @@ TQDInOut::TQDInOut(TSheet* owner)
     Arrow->setPixmap(QPixmap(QStringLiteral(":/pictures/forward.png")));
     Arrow->setGeometry(6, 27, 20, 28);
     Arrow->show();
-    Denom = uqdinout::sdenom.toStdString();
+    Denom = uqdinout::sdenom.StdString();
     HideInRun = true;
     HasDisplay = false;
     resize(kDefaultWidth, kDefaultHeight);
     UpdateCaptions();
-    // The edit handle was made by the base at size 0; it takes the final look now.
-    PropertyChanged();
 }
 
 TQDInOut::~TQDInOut() {
@@ -67,11 +60,6 @@ TQDInOut::~TQDInOut() {
     // the relay itself does.
     delete OutputPart;
     OutputPart = nullptr;
-}
-
-void TQDInOut::resizeEvent(QResizeEvent* e) {
-    TQDElement::resizeEvent(e);
-    PanelResize();
 }
 
 // ---------------------------------------------------------------- forwarding
@@ -121,15 +109,6 @@ void TQDInOut::ShowCompileColor() {
                                                        : kCompileErrorColor);
 }
 
-TQDElement* TQDInOut::Clone() {
-    TSheet* sheet = TSheet::Current();
-    return sheet ? FinishClone(new TQDInOut(sheet)) : nullptr;
-}
-
-TEEListing* TQDInOut::GetPropertyListing() {
-    return TEEListing::Find(kSetName);
-}
-
 // ---------------------------------------------------------------- accessors
 
 void TQDInOut::GetOutSource(std::string& s) {
@@ -148,27 +127,21 @@ void TQDInOut::SetShowDenom(bool& b) {
     PropertyChanged();
 }
 
-// ---------------------------------------------------------------- registration
+// ---------------------------------------------------------------- the kind
 
-void TQDInOut::DeclareEntrySet() {
+void TQDInOut::DeclareEntries(TFLSetOf<TQDInOut>& set) {
     using D = TQDInOut;
-    auto* set = DeclareKindSet<D>(entrySet, kSetName);
-    if (!set) return;
-    set->String("denom", &D::GetDenom, &D::SetDenom);
-    set->String("inSource", &D::GetSourceText, &D::SetSourceText);
-    set->String("outSource", &D::GetOutSource, &D::SetOutSource);
-    set->Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set->IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    set->IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
-    set->Bool("hideInRun", &D::GetHideInRun, &D::SetHideInRun);
-    entrySet = set;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("inSource", &D::GetSourceText, &D::SetSourceText);
+    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
+    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
+    AddPlacementEntries(set);
+    set.Bool("hideInRun", &D::GetHideInRun, &D::SetHideInRun);
 }
 
-void TQDInOut::BuildPropertyPage() {
+void TQDInOut::AddPropertyRows() {
     using namespace uqdcontrols;
     using D = TQDInOut;
-    TEEListing* page = TEEListing::Open(kSetName);
-    if (!page) return;
     TEEETitel::Add(uqdinout::stitle);
     TEEELinie::Add();
     TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
@@ -183,9 +156,4 @@ void TQDInOut::BuildPropertyPage() {
     TEEELinie::Add();
     TEEEBeschreibung::Add(kDescriptionHeight, uqdinout::sdescription);
     TEEELinie::Add();
-    page->EndUpdate();
-}
-
-void TQDInOut::Register() {
-    RegisterKindOf<TQDInOut>(ikInOut);
 }

@@ -4,11 +4,15 @@
 // name, formula and output channel only while editing; it has no value display.
 #pragma once
 
+#include "ui/uText.h"
+
 #include "instruments/uQDControls.h"
 
 #include <QLabel>
 #include <QString>
 #include <string>
+
+template <class C> class TFLSetOf;
 
 class TQDInOut : public TQDElement {
     Q_OBJECT
@@ -41,8 +45,6 @@ public:
     void SourceChanged() override { UpdateCaptions(); }
     void PanelResize() override;
     void ShowCompileColor() override;
-    TQDElement* Clone() override;
-    TEEListing* GetPropertyListing() override;
 
     // ---- accessor pairs ----
     void GetOutSource(std::string& s);
@@ -53,14 +55,9 @@ public:
     void GetHideInRun(bool& b) { b = HideInRun; }
     void SetHideInRun(bool& b) { HideInRun = b; }
 
-    // ---- kind registration ----
-    static void DeclareEntrySet();
-    static void BuildPropertyPage();
-    static void Register();
-    static constexpr const char* kSetName = "QDINOUT";
-
-protected:
-    void resizeEvent(QResizeEvent*) override;
+    // ---- the kind ----
+    static void DeclareEntries(TFLSetOf<TQDInOut>& set);
+    static void AddPropertyRows();
 
 private:
     // Connected, and the output part holds one valid output channel.
@@ -72,5 +69,5 @@ private:
 
 // Texts of the kind (German defaults; the language switch replaces them).
 namespace uqdinout {
-extern QString stitle, sdescription, sdenom, sinrun, shide;
+extern TText stitle, sdescription, sdenom, sinrun, shide;
 } // namespace uqdinout

@@ -1,9 +1,17 @@
-// What every instrument kind declares: its entry set, the property rows all kinds
-// share, and its registration with the property editor, the file and the palette.
+// What a kind module needs to describe its kind: the entry blocks and property rows
+// that every kind shares, and the registration that binds the kind's class to its row
+// of the kind table (uQDKinds).
+//
+// A kind class D provides
+//   explicit D(TSheet* owner);                       // calls TQDElement(owner, its kind)
+//   static void DeclareEntries(TFLSetOf<D>& set);    // its entries in file order
+//   static void AddPropertyRows();                    // its property page
+// and its row in the kind table names RegisterKindOf<D>.
 #pragma once
 
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
 #include "workspace/uEERows.h"
 #include "workspace/uSheet.h"
@@ -11,19 +19,19 @@
 #include <algorithm>
 #include <string_view>
 
-// The entry set of kind D, declared once: a later declaration (a second window, as in
-// the tests) keeps the registered one. A section that is read creates the instrument on
-// the current sheet. Returns the new set to fill with entries, or nullptr when
-// `declared` is still registered.
-template <class D> TFLSetOf<D>* DeclareKindSet(const TFLSet* declared, std::string_view name) {
-    const auto& registry = TFileLoad::SetRegistry;
-    if (declared && std::any_of(registry.begin(), registry.end(),
-                                [declared](const auto& set) { return set.get() == declared; }))
-        return nullptr;
-    return &TFileLoad::DeclareSet<D>(name, []() -> D* {
-        TSheet* sheet = TSheet::Current();
-        return sheet ? new D(sheet) : nullptr;
-    });
+// "position" and "size", the placement every instrument keeps in the file.
+template <class D> void AddPlacementEntries(TFLSetOf<D>& set) {
+    using E = TQDElement;
+    set.IntXY("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    set.IntXY("size", &E::GetWidth, &E::SetWidth, &E::GetHeight, &E::SetHeight);
+}
+
+// "bckGndColor", "frameColor" and "framewidth".
+template <class D> void AddFrameEntries(TFLSetOf<D>& set) {
+    using E = TQDElement;
+    set.Color("bckGndColor", &E::GetBckGndColor, &E::SetBckGndColor);
+    set.Color("frameColor", &E::GetFrameColor, &E::SetFrameColor);
+    set.Integer("framewidth", &E::GetFrameWidth, &E::SetFrameWidth);
 }
 
 // The "Position" and "Abmaße" rows of a page; returns the size row.
@@ -44,9 +52,30 @@ inline void AddFrameRows() {
     TEEEIntFeld::Add<E>(sframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
 }
 
-// Kind D's property page, entry set and palette factory.
-template <class D> void RegisterKindOf(TInstrumentKind kind) {
-    TPropertyEditor::AddPageBuilder(&D::BuildPropertyPage);
-    D::DeclareEntrySet();
-    TQDElement::RegisterKind(kind, [](TSheet* sheet) -> TQDElement* { return new D(sheet); });
+// The "Schriftart" row.
+inline void AddFontRow() {
+    using E = TQDElement;
+    TEEEFont::Add<E>(uqdcontrols::sfont, &E::GetFont, &E::SetFont);
+}
+
+// Kind D's entry set, declared once: a later registration (a second window, as in the
+// tests) keeps the set already declared. A section that is read creates the instrument
+// on the current sheet.
+template <class D> TFLSet* DeclareKindSet(const TKindRow& row) {
+    for (const auto& set : TFileLoad::SetRegistry)
+        if (set->Name == row.SetName) return set.get();
+    const TInstrumentKind kind = row.Kind;
+    auto& set = TFileLoad::DeclareSet<D>(row.SetName, [kind]() -> D* {
+        return dynamic_cast<D*>(TQDElement::CreateKind(kind, TSheet::Current()));
+    });
+    D::DeclareEntries(set);
+    return &set;
+}
+
+// Kind D's property page, entry set and way of being created.
+template <class D> void RegisterKindOf(const TKindRow& row) {
+    TPropertyEditor::AddPage(row.SetName, &D::AddPropertyRows);
+    TFLSet* set = DeclareKindSet<D>(row);
+    TQDElement::RegisterKind(
+        row.Kind, [](TSheet* sheet) -> TQDElement* { return new D(sheet); }, set);
 }

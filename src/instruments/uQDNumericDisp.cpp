@@ -1,68 +1,23 @@
 #include "instruments/uQDNumericDisp.h"
 
-#include "datapath/uTerminal.h"
-#include "ui/uFont.h"
+#include "datapath/uDisplayText.h"
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
-#include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
-#include "workspace/uEERows.h"
-#include "workspace/uSheet.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace uqdnumericdisp {
-QString stitle = QStringLiteral("Numerische Digitalanzeige");
-QString sdescription = QStringLiteral(
+TText stitle{"uqdnumericdisp.stitle", "Numerische Digitalanzeige"};
+TText sdescription{
+    "uqdnumericdisp.sdescription",
     "Zeigt den Wert, der aus der als Eingang angegebenen Formel berechnet wird, numerisch an. "
     "Die Eingangswerte müssen numerische Befehle (\"F\") sein.\n"
-    "Beispiel: Eingang #5+1, der Befehl #5F12,3; wird als 13.3 angezeigt.");
+    "Beispiel: Eingang #5+1, der Befehl #5F12,3; wird als 13.3 angezeigt."};
 } // namespace uqdnumericdisp
-
-namespace {
-TFLSet* entrySet = nullptr;
-
-// Keeps the first n characters (not bytes) of a UTF-8 text.
-std::string FirstCharacters(const std::string& s, int n) {
-    const QList<uint> chars = QString::fromStdString(s).toUcs4();
-    if (chars.size() <= n) return s;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), n).toStdString();
-}
-} // namespace
-
-// ---------------------------------------------------------------- formatting
-
-void FormatDecimals(std::string_view s, int n, bool fixed, std::string& out) {
-    out.clear();
-    const std::size_t sep = s.find_first_of(",.");
-    std::string_view exponent;
-    if (const std::size_t e = s.find_first_of("Ee"); e != std::string_view::npos) {
-        exponent = s.substr(e);
-        s = s.substr(0, e);
-    }
-    if (sep == std::string_view::npos || sep >= s.size()) {
-        out.append(s);
-        if (fixed) {
-            out += '.';
-            out.append(std::size_t(std::max(0, n)), '0');
-        }
-    } else if (const int places = int(s.size() - sep - 1); places <= n) {
-        out.append(s);
-        if (fixed) out.append(std::size_t(n - places), '0');
-    } else if (n != 0) {
-        // Surplus places are cut, not rounded. A negative n cuts into the digits
-        // before the separator, as far as there are any.
-        const long keep = long(sep) + 1 + n;
-        out.append(s.substr(0, std::size_t(std::max(0L, keep))));
-    } else {
-        out.append(s.substr(0, sep));
-    }
-    out.append(exponent);
-}
 
 // ---------------------------------------------------------------- label
 
@@ -75,29 +30,23 @@ void TDisplayLabel::SetText(const QString& text) {
     update();
 }
 
-void TDisplayLabel::SetLook(const QFont& font, const QColor& color) {
-    setFont(font);
-    color_ = color;
-    update();
-}
-
 void TDisplayLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) return;
     QPainter p(this);
-    p.setPen(color_);
+    p.setPen(TextColor());
     p.drawText(rect(), int(alignment_) | Qt::TextSingleLine, text_);
 }
 
 // ---------------------------------------------------------------- instrument
 
 TQDNumericDisp::TQDNumericDisp(TSheet* owner)
-    : TQDElement(owner), ValueLabel(new TDisplayLabel(this, Qt::AlignRight | Qt::AlignVCenter)),
+    : TQDElement(owner, ikNumericDisp),
+      ValueLabel(new TDisplayLabel(this, Qt::AlignRight | Qt::AlignVCenter)),
       CaptionLabel(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)) {
     IOKind = ioNumericInput;
-    EntrySet = entrySet;
-    font_.Size = kFontSize;
-    ValueLabel->SetLook(QFontOf(font_), QFontColorOf(font_));
-    CaptionLabel->SetLook(QFontOf(font_), QFontColorOf(font_));
+    Font.Set(TFontLook::OfSize(kFontSize));
+    Font.Show(ValueLabel);
+    Font.Show(CaptionLabel);
     ValueLabel->show();
     CaptionLabel->show();
     resize(kDefaultWidth, kDefaultHeight);
@@ -106,13 +55,6 @@ TQDNumericDisp::TQDNumericDisp(TSheet* owner)
     ValueIsNumber = true;
     UpdateCaptions();
     UpdateDisplay();
-    // The edit handle was made by the base at size 0; it takes the final look now.
-    PropertyChanged();
-}
-
-void TQDNumericDisp::resizeEvent(QResizeEvent* e) {
-    TQDElement::resizeEvent(e);
-    PanelResize();
 }
 
 void TQDNumericDisp::ShowNumber(double v) {
@@ -131,12 +73,8 @@ void TQDNumericDisp::UpdateDisplay() {
 }
 
 void TQDNumericDisp::ResetDisplay() {
-    {
-        // A text value would otherwise keep the display from showing the 0.
-        std::lock_guard lock(Terminal->HubLock);
-        SetValue(0);
-    }
-    UpdateDisplay();
+    // A display shows 0 after a reset, also when its last value was a text.
+    ShowValue(0);
 }
 
 void TQDNumericDisp::UpdateCaptions() {
@@ -155,25 +93,12 @@ void TQDNumericDisp::PanelResize() {
     ValueLabel->setGeometry(f + tc - 3, f, std::max(0, w - 2 * f - tc), labelHeight);
 }
 
-TQDElement* TQDNumericDisp::Clone() {
-    TSheet* sheet = TSheet::Current();
-    return sheet ? FinishClone(new TQDNumericDisp(sheet)) : nullptr;
-}
-
-TEEListing* TQDNumericDisp::GetPropertyListing() {
-    return TEEListing::Find(kSetName);
-}
-
 // ---------------------------------------------------------------- accessors
 
 void TQDNumericDisp::SetDecimals(int& n) {
     if (n < 0 || n > kMaxDecimals) return;
     Decimals = n;
-    {
-        std::lock_guard lock(Terminal->HubLock);
-        SetValue(Value);
-    }
-    UpdateDisplay();
+    ShowCurrentValue();
     PropertyChanged();
 }
 
@@ -207,44 +132,26 @@ void TQDNumericDisp::SetShowSource(bool& b) {
     PropertyChanged();
 }
 
-void TQDNumericDisp::SetFont(TFontSpec& f) {
-    font_ = f;
-    const QFont font = QFontOf(f);
-    const QColor color = QFontColorOf(f);
-    ValueLabel->SetLook(font, color);
-    CaptionLabel->SetLook(font, color);
-    PanelResize();
-    PropertyChanged();
-}
+// ---------------------------------------------------------------- the kind
 
-// ---------------------------------------------------------------- registration
-
-void TQDNumericDisp::DeclareEntrySet() {
+void TQDNumericDisp::DeclareEntries(TFLSetOf<TQDNumericDisp>& set) {
     using D = TQDNumericDisp;
-    auto* set = DeclareKindSet<D>(entrySet, kSetName);
-    if (!set) return;
-    set->String("denom", &D::GetDenom, &D::SetDenom);
-    set->String("source", &D::GetSourceText, &D::SetSourceText);
-    set->String("unit", &D::GetUnitText, &D::SetUnitText);
-    set->IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    set->IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
-    set->Bool("showName", &D::GetShowName, &D::SetShowName);
-    set->Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set->Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set->Integer("decimal", &D::GetDecimals, &D::SetDecimals);
-    set->Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
-    set->Font("font", &D::GetFont, &D::SetFont);
-    set->Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set->Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set->Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-    entrySet = set;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("source", &D::GetSourceText, &D::SetSourceText);
+    set.String("unit", &D::GetUnitText, &D::SetUnitText);
+    AddPlacementEntries(set);
+    set.Bool("showName", &D::GetShowName, &D::SetShowName);
+    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
+    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
+    set.Integer("decimal", &D::GetDecimals, &D::SetDecimals);
+    set.Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
+    set.Font("font", &D::GetFont, &D::SetFont);
+    AddFrameEntries(set);
 }
 
-void TQDNumericDisp::BuildPropertyPage() {
+void TQDNumericDisp::AddPropertyRows() {
     using namespace uqdcontrols;
     using D = TQDNumericDisp;
-    TEEListing* page = TEEListing::Open(kSetName);
-    if (!page) return;
     TEEETitel::Add(uqdnumericdisp::stitle);
     TEEELinie::Add();
     TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
@@ -259,14 +166,9 @@ void TQDNumericDisp::BuildPropertyPage() {
     TEEEIntFeld::Add<D>(sdecimals, &D::GetDecimals, &D::SetDecimals);
     TEEEAuswahlFeld::Add<D>(sfixeddecimals, QString(), &D::GetFixedDecimals, &D::SetFixedDecimals);
     TEEELinie::Add();
-    TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetFont);
+    AddFontRow();
     AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(kDescriptionHeight, uqdnumericdisp::sdescription);
     TEEELinie::Add();
-    page->EndUpdate();
-}
-
-void TQDNumericDisp::Register() {
-    RegisterKindOf<TQDNumericDisp>(ikNumericDisp);
 }

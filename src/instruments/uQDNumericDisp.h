@@ -3,38 +3,33 @@
 // its name and its formula.
 #pragma once
 
+#include "ui/uText.h"
+
 #include "instruments/uQDControls.h"
-#include "project/uCoreValues.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <string>
 #include <string_view>
 
-// Cuts or pads the decimal places of a number text, working on the text: the first
-// "," or "." is the separator, surplus places are cut (not rounded), an exponent
-// part is kept. fixed pads with zeros to exactly n places. Writes to out.
-void FormatDecimals(std::string_view s, int n, bool fixed, std::string& out);
-
-// A one-line text drawn in its own font and colour, never read as markup.
+// A one-line text drawn in its font and text colour, never read as markup.
 class TDisplayLabel : public QWidget {
 public:
     TDisplayLabel(QWidget* parent, Qt::Alignment alignment);
     void SetText(const QString& text);
     const QString& Text() const { return text_; }
-    void SetLook(const QFont& font, const QColor& color);
-    const QColor& TextColor() const { return color_; }
+    QColor TextColor() const { return palette().color(QPalette::WindowText); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QString text_;
-    QColor color_ = Qt::black;
     Qt::Alignment alignment_;
 };
+
+template <class C> class TFLSetOf;
 
 class TQDNumericDisp : public TQDElement {
     Q_OBJECT
@@ -66,8 +61,6 @@ public:
     void UpdateCaptions() override;
     void SourceChanged() override { UpdateCaptions(); }
     void PanelResize() override;
-    TQDElement* Clone() override;
-    TEEListing* GetPropertyListing() override;
 
     // ---- accessor pairs ----
     void GetDecimals(int& n) { n = Decimals; }
@@ -82,26 +75,15 @@ public:
     void SetShowUnit(bool& b);
     void GetShowSource(bool& b) { b = ShowSource; }
     void SetShowSource(bool& b);
-    void GetFont(TFontSpec& f) { f = font_; }
-    void SetFont(TFontSpec& f);
 
-    // ---- kind registration ----
-    // The kind's entry set "QDNUMERICDISP" (declared once).
-    static void DeclareEntrySet();
-    // The kind's property page; built anew or re-captioned.
-    static void BuildPropertyPage();
-    // Page, entry set and the palette's way of creating one.
-    static void Register();
-    static constexpr const char* kSetName = "QDNUMERICDISP";
-
-protected:
-    void resizeEvent(QResizeEvent*) override;
+    // ---- the kind ----
+    static void DeclareEntries(TFLSetOf<TQDNumericDisp>& set);
+    static void AddPropertyRows();
 
 private:
     // Shows v; a value that has no text leaves the display as it is.
     void ShowNumber(double v);
 
-    TFontSpec font_;
     // Reused between refreshes, so showing a value allocates little.
     std::string number_;
     std::string shown_;
@@ -109,5 +91,5 @@ private:
 
 // Texts of the kind's page (German defaults; the language switch replaces them).
 namespace uqdnumericdisp {
-extern QString stitle, sdescription;
+extern TText stitle, sdescription;
 } // namespace uqdnumericdisp

@@ -1,55 +1,38 @@
 #include "instruments/uQDRemoteLabel.h"
 
-#include "datapath/uTerminal.h"
-#include "ui/uFont.h"
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
-#include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
-#include "workspace/uSheet.h"
 
-#include <QPalette>
 #include <algorithm>
-#include <mutex>
 
 namespace uqdremotelabel {
-QString stitle = QStringLiteral("Fernanzeige");
-QString sdescription = QStringLiteral(
+TText stitle{"uqdremotelabel.stitle", "Fernanzeige"};
+TText sdescription{
+    "uqdremotelabel.sdescription",
     "Zeigt eine Zeichenkette (\"S\") an, die auf dem als Signaleingang angegebenen Kanal "
     "eintrifft.\n"
-    "Beispiel: Eingang #5, der Befehl #5SEins; zeigt Eins an.");
-QString sempty = QStringLiteral("leer");
+    "Beispiel: Eingang #5, der Befehl #5SEins; zeigt Eins an."};
+TText sempty{"uqdremotelabel.sempty", "leer"};
 } // namespace uqdremotelabel
-
-namespace {
-TFLSet* entrySet = nullptr;
-} // namespace
 
 // ---------------------------------------------------------------- life
 
-TQDRemoteLabel::TQDRemoteLabel(TSheet* owner) : TQDElement(owner), Label(new QLabel(this)) {
+TQDRemoteLabel::TQDRemoteLabel(TSheet* owner)
+    : TQDElement(owner, ikRemoteLabel), Label(new QLabel(this)) {
     IOKind = ioTextInput;
-    EntrySet = entrySet;
     // A device's text is shown as it came, never read as markup.
     Label->setTextFormat(Qt::PlainText);
     Label->setAlignment(Qt::AlignCenter);
     Label->setWordWrap(true);
-    font_.Size = kFontSize;
-    ApplyFont();
+    Font.Set(TFontLook::OfSize(kFontSize));
+    Font.Show(Label);
     Label->show();
     resize(kDefaultWidth, kDefaultHeight);
     HasDisplay = true;
-    TextValue = uqdremotelabel::sempty.toStdString();
+    TextValue = uqdremotelabel::sempty.StdString();
     ValueIsNumber = false;
     PanelResize();
     UpdateDisplay();
-    // The edit handle was made by the base at size 0; it takes the final look now.
-    PropertyChanged();
-}
-
-void TQDRemoteLabel::resizeEvent(QResizeEvent* e) {
-    TQDElement::resizeEvent(e);
-    PanelResize();
 }
 
 void TQDRemoteLabel::PanelResize() {
@@ -65,60 +48,23 @@ void TQDRemoteLabel::UpdateDisplay() {
 }
 
 void TQDRemoteLabel::ResetDisplay() {
-    {
-        // A receive thread may be storing a text at the same time.
-        std::lock_guard lock(Terminal->HubLock);
-        SetText(uqdremotelabel::sempty.toStdString());
-    }
-    UpdateDisplay();
+    ShowText(uqdremotelabel::sempty.StdString());
 }
 
-TQDElement* TQDRemoteLabel::Clone() {
-    TSheet* sheet = TSheet::Current();
-    return sheet ? FinishClone(new TQDRemoteLabel(sheet)) : nullptr;
-}
+// ---------------------------------------------------------------- the kind
 
-TEEListing* TQDRemoteLabel::GetPropertyListing() {
-    return TEEListing::Find(kSetName);
-}
-
-// ---------------------------------------------------------------- accessors
-
-void TQDRemoteLabel::SetFont(TFontSpec& f) {
-    font_ = f;
-    ApplyFont();
-    PropertyChanged();
-}
-
-void TQDRemoteLabel::ApplyFont() {
-    Label->setFont(QFontOf(font_));
-    QPalette pal = Label->palette();
-    pal.setColor(QPalette::WindowText, QFontColorOf(font_));
-    Label->setPalette(pal);
-}
-
-// ---------------------------------------------------------------- registration
-
-void TQDRemoteLabel::DeclareEntrySet() {
+void TQDRemoteLabel::DeclareEntries(TFLSetOf<TQDRemoteLabel>& set) {
     using D = TQDRemoteLabel;
-    auto* set = DeclareKindSet<D>(entrySet, kSetName);
-    if (!set) return;
-    set->String("denom", &D::GetDenom, &D::SetDenom);
-    set->String("source", &D::GetSourceText, &D::SetSourceText);
-    set->IntXY("position", &D::GetLeft, &D::SetLeft, &D::GetTop, &D::SetTop);
-    set->IntXY("size", &D::GetWidth, &D::SetWidth, &D::GetHeight, &D::SetHeight);
-    set->Font("font", &D::GetFont, &D::SetFont);
-    set->Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set->Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set->Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-    entrySet = set;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("source", &D::GetSourceText, &D::SetSourceText);
+    AddPlacementEntries(set);
+    set.Font("font", &D::GetFont, &D::SetFont);
+    AddFrameEntries(set);
 }
 
-void TQDRemoteLabel::BuildPropertyPage() {
+void TQDRemoteLabel::AddPropertyRows() {
     using namespace uqdcontrols;
     using D = TQDRemoteLabel;
-    TEEListing* page = TEEListing::Open(kSetName);
-    if (!page) return;
     TEEETitel::Add(uqdremotelabel::stitle);
     TEEELinie::Add();
     TEEEZeichenfeld::Add<D>(sname, &D::GetDenom, &D::SetDenom);
@@ -126,14 +72,9 @@ void TQDRemoteLabel::BuildPropertyPage() {
     TEEELinie::Add();
     AddPlacementRows();
     TEEELinie::Add();
-    TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetFont);
+    AddFontRow();
     AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(kDescriptionHeight, uqdremotelabel::sdescription);
     TEEELinie::Add();
-    page->EndUpdate();
-}
-
-void TQDRemoteLabel::Register() {
-    RegisterKindOf<TQDRemoteLabel>(ikRemoteLabel);
 }

@@ -2,12 +2,15 @@
 // centred and wrapped inside its frame.
 #pragma once
 
+#include "ui/uText.h"
+
 #include "instruments/uQDControls.h"
-#include "project/uCoreValues.h"
 
 #include <QLabel>
 #include <QString>
 #include <string>
+
+template <class C> class TFLSetOf;
 
 class TQDRemoteLabel : public TQDElement {
     Q_OBJECT
@@ -28,29 +31,13 @@ public:
     void ResetDisplay() override;
     // Places the label inside the frame (also after the frame width changed).
     void PanelResize() override;
-    TQDElement* Clone() override;
-    TEEListing* GetPropertyListing() override;
 
-    // ---- accessor pairs ----
-    void GetFont(TFontSpec& f) { f = font_; }
-    void SetFont(TFontSpec& f);
-
-    // ---- kind registration ----
-    static void DeclareEntrySet();
-    static void BuildPropertyPage();
-    static void Register();
-    static constexpr const char* kSetName = "QDREMOTELABEL";
-
-protected:
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    void ApplyFont();
-
-    TFontSpec font_;
+    // ---- the kind ----
+    static void DeclareEntries(TFLSetOf<TQDRemoteLabel>& set);
+    static void AddPropertyRows();
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).
 namespace uqdremotelabel {
-extern QString stitle, sdescription, sempty;
+extern TText stitle, sdescription, sempty;
 } // namespace uqdremotelabel

@@ -1,12 +1,12 @@
 // How the core reaches what the user sees of a port: its box on the interface page with the
-// status indicator, and the terminal page that shows the monitored port's traffic. The UI
-// implements these; the core never sees a widget.
+// status indicator. The UI implements it; the core never sees a widget. The terminal page's
+// feed (TPortMonitor) is declared with the hub's interfaces.
 #pragma once
 
-#include <cstdint>
+#include "datapath/uHubInterfaces.h"
+
 #include <functional>
 #include <memory>
-#include <string_view>
 
 class TQDPort;
 
@@ -24,14 +24,3 @@ public:
 
 // Makes the box of a newly created port; installed by the interface page.
 using TPortViewFactory = std::function<std::unique_ptr<TPortView>(TQDPort&)>;
-
-// The terminal page's hand-off buffers. Called on the receive thread of the monitored port
-// only; the page reads them on the GUI thread.
-class TPortMonitor {
-public:
-    virtual ~TPortMonitor() = default;
-    // Every received byte, including those outside commands.
-    virtual void AddRawChar(std::uint8_t c) = 0;
-    // A framed command in apostrophes, with the hub's handled result.
-    virtual void AddCommand(std::string_view text, bool handled) = 0;
-};

@@ -71,11 +71,11 @@ TRunSheet* View() {
 }
 
 void HideProperties() {
-    if (TRunSheet* v = View(); v && v->HideProperties) v->HideProperties();
+    if (TRunSheet* v = View()) v->EditHost().HideProperties();
 }
 
 void HideChannelTable() {
-    if (TRunSheet* v = View(); v && v->HideChannelTable) v->HideChannelTable();
+    if (TRunSheet* v = View()) v->EditHost().HideChannelTable();
 }
 
 void FocusCurrentSheet() {
@@ -145,28 +145,21 @@ void TEditComp::Refresh() {
     // A frame that shows follows a marked instrument whose page moved or resized it.
     for (const TMark& m : State().marked)
         if (m.handle == this && m.marker && !m.marker->isHidden()) m.marker->Place(geometry());
-    dirty_ = true;
-    if (snapshotPosted_) return;
-    // Several properties change in a row (a page being applied, a file being read):
-    // one picture afterwards serves them all.
-    snapshotPosted_ = true;
-    QTimer::singleShot(0, this, [this] {
-        snapshotPosted_ = false;
-        TakeSnapshot();
-    });
-}
-
-void TEditComp::TakeSnapshot() {
-    if (!dirty_ || !instrument_ || !isVisible()) return;
-    dirty_ = false;
-    picture_ = instrument_->size().isEmpty() ? QPixmap() : instrument_->grab();
     update();
 }
 
-void TEditComp::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) return;
+void TEditComp::paintEvent(QPaintEvent* e) {
+    if (!instrument_ || instrument_->size().isEmpty()) return;
+    // Handle and instrument share their bounds, so the part to paint is the same in
+    // both. Only that part is drawn, through a picture of its size.
+    const QRect part = e->rect() & rect();
+    if (part.isEmpty()) return;
+    const qreal scale = devicePixelRatioF();
+    QPixmap piece(part.size() * scale);
+    piece.setDevicePixelRatio(scale);
+    instrument_->render(&piece, QPoint(), QRegion(part));
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_);
+    p.drawPixmap(part.topLeft(), piece);
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* e) {
@@ -221,28 +214,11 @@ void TEditPanel::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColorOf(sheet_->Background()->EditColor()));
 }
 
-void TEditPanel::showEvent(QShowEvent*) {
-    // Instruments changed while the overlay was hidden take their pictures now.
-    for (TEditComp* h : handles_)
-        h->TakeSnapshot();
-}
-
 // ---------------------------------------------------------------- class operations
 
 void TEditPanel::InitEditMode(TRunSheet* view) {
     State() = TEditState();
     qApp->installEventFilter(view);
-    view->EditKeyHook = &TEditPanel::EditKeyDown;
-    view->EditModeChanged = &TEditPanel::SetEditMode;
-    view->BeforeSheetChange = [] {
-        ClearMarks();
-        HideProperties();
-    };
-    view->AfterSheetChange = [](TSheet* sheet) { RefreshOverlay(Of(sheet)); };
-    TQDElement::CreateHandleHook = [](TQDElement* e) -> QWidget* { return CreateHandle(e); };
-    TQDElement::RefreshHandleHook = [](TQDElement* e) {
-        RefreshHandle(qobject_cast<TEditComp*>(e->EditComp.data()));
-    };
 }
 
 bool TEditPanel::EditMode() {
@@ -283,10 +259,8 @@ void TEditPanel::RefreshOverlay(TEditPanel* panel) {
     if (!panel) return;
     panel->setVisible(EditMode());
     if (EditMode()) panel->raise();
-    for (TEditComp* h : panel->handles_) {
+    for (TEditComp* h : panel->handles_)
         h->Refresh();
-        h->TakeSnapshot();
-    }
 }
 
 void TEditPanel::Mark(TEditComp* handle) {
@@ -345,18 +319,18 @@ void TEditPanel::DeleteMarked() {
 void TEditPanel::CopyFirstMarked() {
     TRunSheet* view = View();
     TQDElement* e = MarkedCount() > 0 ? Marked(0)->Instrument() : nullptr;
-    if (!e || !view || !view->CopyElement) return;
+    if (!e || !view) return;
     for (TSheet* s : TSheet::List()) {
         const auto& elements = s->Elements();
         if (std::find(elements.begin(), elements.end(), e) != elements.end()) {
-            view->CopyElement(e);
+            view->EditHost().CopyElement(e);
             return;
         }
     }
 }
 
 void TEditPanel::Paste() {
-    if (TRunSheet* v = View(); v && v->PasteElement) v->PasteElement();
+    if (TRunSheet* v = View()) v->EditHost().PasteElement();
 }
 
 void TEditPanel::ToFront(TEditComp* handle) {
@@ -471,7 +445,7 @@ void TEditPanel::HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint
         } else if (st.marked.size() == 1) {
             TRunSheet* view = View();
             TQDElement* e = st.marked.front().handle->Instrument();
-            if (view && view->ShowProperties && e) view->ShowProperties(e);
+            if (view && e) view->EditHost().ShowProperties(e);
         } else {
             HideProperties();
         }

@@ -1,6 +1,6 @@
 // Edit mode: every sheet has an overlay that covers its instruments, so that no
 // mouse input reaches a live instrument. On the overlay each instrument has a
-// handle showing a snapshot of the instrument. Marking, dragging, arrow-key moves,
+// handle that shows the instrument's look. Marking, dragging, arrow-key moves,
 // deleting and stacking all work on the handles; an instrument itself moves only
 // when an interaction ends.
 #pragma once
@@ -18,7 +18,9 @@ class TRunSheet;
 class TSheet;
 class TEditPanel;
 
-// The handle of one instrument: an image of the instrument at its bounds.
+// The handle of one instrument, at the instrument's bounds. It keeps no picture of its
+// own: it paints the part of the instrument that needs painting, when it does, so a
+// large instrument costs no memory here.
 class TEditComp : public QWidget {
     Q_OBJECT
 public:
@@ -27,14 +29,12 @@ public:
 
     TQDElement* Instrument() const { return instrument_.data(); }
     TEditPanel* Panel() const { return panel_; }
-    const QPixmap& Picture() const { return picture_; }
+    // The handle's look as it is painted now.
+    QPixmap Picture() { return grab(); }
     bool Marked() const;
 
-    // Bounds := the instrument's bounds; the snapshot follows once the handle can be
-    // seen (taking pictures of hidden sheets would only cost time).
+    // Bounds := the instrument's bounds; the look is painted again.
     void Refresh();
-    // A new picture of the instrument, if the handle is visible and out of date.
-    void TakeSnapshot();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -46,10 +46,7 @@ private:
     friend class TEditPanel;
     QPointer<TQDElement> instrument_;
     TEditPanel* panel_;
-    QPixmap picture_;
     QPoint dragStart_; // position at the press that began a drag
-    bool dirty_ = true;
-    bool snapshotPosted_ = false;
 };
 
 // The overlay of one sheet; it lies over the sheet's canvas and is shown exactly
@@ -104,7 +101,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;

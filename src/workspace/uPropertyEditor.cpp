@@ -1,8 +1,8 @@
 #include "workspace/uPropertyEditor.h"
 
 #include "instruments/uQDControls.h"
-#include "ui/uColor.h"
 #include "project/uFileLoader.h"
+#include "ui/uColor.h"
 #include "workspace/uPropertyForm.h"
 
 #include <QApplication>
@@ -18,9 +18,34 @@ TFLTarget* edited = nullptr;
 QPointer<QObject> editedGuard;
 bool editedIsObject = false;
 
-std::vector<void (*)()>& Builders() {
-    static std::vector<void (*)()> builders;
+// A page builder: either the rows of a named page, or a builder of its own.
+struct TPageBuilder {
+    std::string Kind;
+    void (*Rows)() = nullptr;
+    void (*Builder)() = nullptr;
+
+    void Run() const {
+        if (Builder) {
+            Builder();
+            return;
+        }
+        TEEListing* page = TEEListing::Open(Kind);
+        if (!page) return;
+        Rows();
+        page->EndUpdate();
+    }
+    bool operator==(const TPageBuilder&) const = default;
+};
+
+std::vector<TPageBuilder>& Builders() {
+    static std::vector<TPageBuilder> builders;
     return builders;
+}
+
+void AddBuilder(TPageBuilder builder) {
+    auto& all = Builders();
+    if (std::find(all.begin(), all.end(), builder) == all.end()) all.push_back(builder);
+    if (form) builder.Run();
 }
 
 void SetEdited(TFLTarget* object) {
@@ -62,6 +87,10 @@ void TPropertyEditor::InitPropertyEditor(TPropertyForm* newForm) {
     currentPage = nullptr;
     SetEdited(nullptr);
     Build = TBuildState{};
+    // Every page takes the captions of the new language; the connection ends with the form.
+    if (form)
+        QObject::connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, form,
+                         [] { RebuildPages(); });
 }
 
 TPropertyForm* TPropertyEditor::Form() {
@@ -141,17 +170,18 @@ void TPropertyEditor::ArrangeRows() {
     page->FitContent();
 }
 
+void TPropertyEditor::AddPage(std::string_view kind, void (*rows)()) {
+    if (rows) AddBuilder({std::string(kind), rows, nullptr});
+}
+
 void TPropertyEditor::AddPageBuilder(void (*builder)()) {
-    if (!builder) return;
-    auto& all = Builders();
-    if (std::find(all.begin(), all.end(), builder) == all.end()) all.push_back(builder);
-    if (form) builder();
+    if (builder) AddBuilder({std::string(), nullptr, builder});
 }
 
 void TPropertyEditor::RebuildPages() {
     if (!form) return;
-    for (auto* builder : Builders())
-        builder();
+    for (const TPageBuilder& builder : Builders())
+        builder.Run();
 }
 
 // ---------------------------------------------------------------- page
@@ -271,10 +301,10 @@ QString EECaption(const QString& text, int n) {
 }
 
 namespace upropertyeditor {
-QString sinput = QStringLiteral("Eingang");
-QString soutput = QStringLiteral("Ausgang");
-QString sshow = QStringLiteral("Zeigen");
-QString sfilename = QStringLiteral("Dateiname");
-QString spicturetitle = QStringLiteral("Bilddatei auswählen");
-QString spicturefilter = QStringLiteral("Bildformate|*.png;*.bmp;*.jpg;*.jpeg|");
+TText sinput{"upropertyeditor.sinput", "Eingang"};
+TText soutput{"upropertyeditor.soutput", "Ausgang"};
+TText sshow{"upropertyeditor.sshow", "Zeigen"};
+TText sfilename{"upropertyeditor.sfilename", "Dateiname"};
+TText spicturetitle{"upropertyeditor.spicturetitle", "Bilddatei auswählen"};
+TText spicturefilter{"upropertyeditor.spicturefilter", "Bildformate|*.png;*.bmp;*.jpg;*.jpeg|"};
 } // namespace upropertyeditor

@@ -3,17 +3,20 @@
 // own: each row reads its value through a getter and writes it back through a
 // setter, both called on the edited object (the accessors of the entry sets).
 //
-// A kind's page builder reads:
+// A kind's page is a list of rows, added under the kind's name:
 //
-//   TEEListing* page = TEEListing::Open("QDLAMP");   // created, or re-captioned
-//   TEEETitel::Add(stitle);
-//   TEEEIntFeld::Add<TLamp>(sbright, &TLamp::GetBright, &TLamp::SetBright);
-//   ...
-//   page->EndUpdate();
+//   void TLamp::AddPropertyRows() {
+//       TEEETitel::Add(stitle);
+//       TEEEIntFeld::Add<TLamp>(sbright, &TLamp::GetBright, &TLamp::SetBright);
+//       ...
+//   }
+//   TPropertyEditor::AddPage("QDLAMP", &TLamp::AddPropertyRows);
 //
-// The builder runs again after a language switch; the page then keeps its rows and
+// The rows run again after a language switch; the page then keeps its rows and
 // accessors and only takes the new captions.
 #pragma once
+
+#include "ui/uText.h"
 
 #include "project/uFileLoaderAccessors.h"
 
@@ -63,8 +66,10 @@ public:
     static TFLTarget* EditedElement();
     static TEEListing* CurrentPage();
 
-    // Page builders of the object kinds. Adding one runs it; RebuildPages runs them
-    // all again (the language switch).
+    // The page of an object kind: rows adds its rows to the page named kind. Adding a
+    // page builds it; RebuildPages builds every page again (the language switch).
+    static void AddPage(std::string_view kind, void (*rows)());
+    // A builder that opens and ends its page itself.
     static void AddPageBuilder(void (*builder)());
     static void RebuildPages();
 
@@ -166,5 +171,5 @@ QString EECaption(const QString& text, int n);
 
 // The editor's own texts (German defaults; the language switch replaces them).
 namespace upropertyeditor {
-extern QString sinput, soutput, sshow, sfilename, spicturetitle, spicturefilter;
+extern TText sinput, soutput, sshow, sfilename, spicturetitle, spicturefilter;
 } // namespace upropertyeditor

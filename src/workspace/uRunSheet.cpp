@@ -17,11 +17,11 @@ namespace {
 TRunSheet* instance = nullptr;
 } // namespace
 
-QString TRunSheet::stofront = QStringLiteral("Nach Vorne");
-QString TRunSheet::stoback = QStringLiteral("Nach Hinten");
-QString TRunSheet::scopy = QStringLiteral("Kopieren");
-QString TRunSheet::spaste = QStringLiteral("Einfügen");
-QString TRunSheet::sdelete = QStringLiteral("Löschen");
+TText TRunSheet::stofront{"urunsheet.stofront", "Nach Vorne"};
+TText TRunSheet::stoback{"urunsheet.stoback", "Nach Hinten"};
+TText TRunSheet::scopy{"urunsheet.scopy", "Kopieren"};
+TText TRunSheet::spaste{"urunsheet.spaste", "Einfügen"};
+TText TRunSheet::sdelete{"urunsheet.sdelete", "Löschen"};
 
 TRunSheet* TRunSheet::Instance() {
     return instance;
@@ -37,6 +37,7 @@ TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(t
     SetSheetSwitch(this);
     instance = this;
     BuildEditMenus();
+    connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, &TRunSheet::UpdateCaptions);
     TEditPanel::InitEditMode(this);
 }
 
@@ -84,9 +85,9 @@ void TRunSheet::MenuItem_ToBackClick() {
 void TRunSheet::MenuItem_CopyClick() {
     TEditComp* handle = TEditPanel::MenuHandle();
     TQDElement* e = handle ? handle->Instrument() : nullptr;
-    if (!e || !CopyElement || !TSheet::Current()) return;
+    if (!e || !TSheet::Current()) return;
     const auto& elements = TSheet::Current()->Elements();
-    if (std::find(elements.begin(), elements.end(), e) != elements.end()) CopyElement(e);
+    if (std::find(elements.begin(), elements.end(), e) != elements.end()) EditHost().CopyElement(e);
 }
 
 void TRunSheet::MenuItem_PasteClick() {
@@ -154,7 +155,8 @@ void TRunSheet::MoveSheet(int from, int to) {
 }
 
 void TRunSheet::SheetChanged() {
-    if (BeforeSheetChange) BeforeSheetChange();
+    TEditPanel::ClearMarks();
+    EditHost().HideProperties();
     auto& list = TSheet::List();
     const int index = strip_->ActiveIndex();
     if (index < 0 || index >= int(list.size())) return;
@@ -163,7 +165,7 @@ void TRunSheet::SheetChanged() {
     TSheet::SetCurrent(sheet);
     sheet->show();
     strip_->raise();
-    if (AfterSheetChange) AfterSheetChange(sheet);
+    TEditPanel::RefreshOverlay(TEditPanel::Of(sheet));
     strip_->SetTabColor(TSheet::EditMode() ? sheet->Background()->EditColor()
                                            : sheet->Background()->RunColor());
     PublishSheetState();
@@ -171,14 +173,14 @@ void TRunSheet::SheetChanged() {
 
 void TRunSheet::RunMode() {
     TSheet::SetEditModeFlag(false);
-    if (EditModeChanged) EditModeChanged(false);
+    TEditPanel::SetEditMode(false);
     SetViewColor(kRunViewColor);
     if (TSheet* s = TSheet::Current()) strip_->SetTabColor(s->Background()->RunColor());
 }
 
 void TRunSheet::EditMode() {
     TSheet::SetEditModeFlag(true);
-    if (EditModeChanged) EditModeChanged(true);
+    TEditPanel::SetEditMode(true);
     SetViewColor(kEditViewColor);
     if (TSheet* s = TSheet::Current()) {
         s->setFocus();
@@ -214,13 +216,13 @@ void TRunSheet::ShowSheet(int number) {
 bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
     // Installed on the application: edit mode previews the keys of the view and of
     // everything inside it, before a child such as a sheet's scroll area takes them.
-    if (event->type() != QEvent::KeyPress || !EditKeyHook || !watched->isWidgetType()) return false;
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (w != this && !isAncestorOf(w)) return false;
     // A sheet name being typed keeps its keys: Delete there must not delete the
     // marked instruments.
     if (strip_->isAncestorOf(w)) return false;
-    return EditKeyHook(static_cast<QKeyEvent*>(event));
+    return TEditPanel::EditKeyDown(static_cast<QKeyEvent*>(event));
 }
 
 void TRunSheet::keyPressEvent(QKeyEvent* e) {

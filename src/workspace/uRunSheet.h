@@ -2,17 +2,31 @@
 // tab strip along its bottom edge that names and selects them.
 #pragma once
 
+#include "ui/uText.h"
+
 #include "formula/USheetSwitch.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 #include <atomic>
-#include <functional>
 
 class TQDElement;
 class TSheet;
 class TTabLeiste;
+
+// What edit mode asks of the window around the worksheets: the property panel, the
+// channel table and the clipboard. Every call defaults to nothing.
+class TEditHost {
+public:
+    virtual ~TEditHost() = default;
+    // The property page of an instrument.
+    virtual void ShowProperties(TQDElement*) {}
+    virtual void HideProperties() {}
+    virtual void HideChannelTable() {}
+    virtual void CopyElement(TQDElement*) {}
+    virtual void PasteElement() {}
+};
 
 class TRunSheet : public QWidget, public TSheetSwitch {
     Q_OBJECT
@@ -52,20 +66,9 @@ public:
     int VisibleSheet() const override { return visibleSheet_.load(); }
     void ShowSheet(int number) override;
 
-    // Edit mode and the property editor plug in here.
-    std::function<void()> BeforeSheetChange;       // clear marks, hide properties
-    std::function<void(TSheet*)> AfterSheetChange; // refresh edit handles
-    std::function<void(bool)> EditModeChanged;     // edit overlays on or off
-    // Edit mode sees every key for the view and its children first (also keys that a
-    // child would take); returns true when it consumed the key.
-    std::function<bool(QKeyEvent*)> EditKeyHook;
-
-    // What edit mode asks of the window; each may stay unset.
-    std::function<void(TQDElement*)> ShowProperties; // property page of an instrument
-    std::function<void()> HideProperties;
-    std::function<void()> HideChannelTable;
-    std::function<void(TQDElement*)> CopyElement;
-    std::function<void()> PasteElement;
+    // The window around the worksheets, as edit mode sees it; never null.
+    TEditHost& EditHost() const { return *editHost_; }
+    void SetEditHost(TEditHost* host) { editHost_ = host ? host : &noHost_; }
 
     // The handle menu and the background menu of edit mode.
     QMenu* PopupMenu1;
@@ -83,7 +86,7 @@ public:
     void MenuItem_DelClick();
 
     // Translatable texts of the edit menus.
-    static QString stofront, stoback, scopy, spaste, sdelete;
+    static TText stofront, stoback, scopy, spaste, sdelete;
     void UpdateCaptions();
 
 signals:
@@ -102,6 +105,8 @@ private:
     void BuildEditMenus();
 
     TTabLeiste* strip_;
+    TEditHost noHost_;
+    TEditHost* editHost_ = &noHost_;
     std::atomic<int> sheetCount_{0};
     std::atomic<int> visibleSheet_{0};
 };

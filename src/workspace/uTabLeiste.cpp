@@ -20,12 +20,12 @@ QFont BoldFont(const QWidget* w) {
 }
 } // namespace
 
-QString TTabLeiste::sblatt = QStringLiteral("Blatt");
-QString TTabLeiste::snewsheet = QStringLiteral("Neues Blatt");
-QString TTabLeiste::sdeletesheet = QStringLiteral("Blatt Löschen");
-QString TTabLeiste::smoveleft = QStringLiteral("Nach Links");
-QString TTabLeiste::smoveright = QStringLiteral("Nach Rechts");
-QString TTabLeiste::srename = QStringLiteral("Umbenennen");
+TText TTabLeiste::sblatt{"utableiste.sblatt", "Blatt"};
+TText TTabLeiste::snewsheet{"utableiste.snewsheet", "Neues Blatt"};
+TText TTabLeiste::sdeletesheet{"utableiste.sdeletesheet", "Blatt Löschen"};
+TText TTabLeiste::smoveleft{"utableiste.smoveleft", "Nach Links"};
+TText TTabLeiste::smoveright{"utableiste.smoveright", "Nach Rechts"};
+TText TTabLeiste::srename{"utableiste.srename", "Umbenennen"};
 
 // ---------------------------------------------------------------- tab
 
@@ -149,6 +149,7 @@ std::uint32_t TTabLeiste::TabColor() {
 }
 
 TTabLeiste::TTabLeiste(QWidget* owner) : QWidget(owner) {
+    connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, &TTabLeiste::UpdateCaptions);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColorOf(kStripColor));

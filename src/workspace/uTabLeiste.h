@@ -3,6 +3,8 @@
 // menu that adds, deletes, moves and renames sheets.
 #pragma once
 
+#include "ui/uText.h"
+
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -79,7 +81,7 @@ public:
     static constexpr std::uint32_t kInitialTabColor = 0xD2EAEC;
 
     // Translatable texts.
-    static QString sblatt, snewsheet, sdeletesheet, smoveleft, smoveright, srename;
+    static TText sblatt, snewsheet, sdeletesheet, smoveleft, smoveright, srename;
 
     explicit TTabLeiste(QWidget* owner);
 

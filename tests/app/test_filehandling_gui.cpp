@@ -1,14 +1,14 @@
 // The window's file commands: saving and reading back whole projects, the title,
 // failed opens and saves, and the question before changed work is dropped.
 #include "../support/WindowFixture.h"
+#include "app/uFileHandling.h"
+#include "app/uInterfaceSheet.h"
 #include "app/uRibbonButton.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDNumericDisp.h"
 #include "ports/uComPort.h"
-#include "app/uInterfaceSheet.h"
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
-#include "app/uFileHandling.h"
 #include "project/uFileNames.h"
 
 #include <QFile>
@@ -66,8 +66,8 @@ protected:
 
     // A display on the current sheet with properties that test the file's text rules.
     TQDNumericDisp* AddDisplay(int x, int y, const std::string& denom, const std::string& source) {
-        auto* d = static_cast<TQDNumericDisp*>(
-            TQDElement::CreateKind(ikNumericDisp, TSheet::Current()));
+        auto* d =
+            static_cast<TQDNumericDisp*>(TQDElement::CreateKind(ikNumericDisp, TSheet::Current()));
         std::string s = denom;
         d->SetDenom(s);
         s = source;
@@ -185,7 +185,7 @@ TEST_F(FileCommands, NewLeavesOneEmptySheetNoPortAndTheBareTitle) {
 
 TEST_F(FileCommands, NewWhileConnectedDisconnectsFirst) {
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     files->New();
     EXPECT_FALSE(Terminal->Connected());
@@ -216,8 +216,8 @@ TEST_F(FileCommands, ASaveThatCannotWriteSaysSoAndKeepsTheChange) {
     AddDisplay(10, 10, "A", "#1");
     saveName = Path(QStringLiteral("no/such/folder/p.qndr"));
     files->SaveAs();
-    EXPECT_EQ(messages,
-              QStringList{QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Fehler beim Speichern: Datei kann nicht geöffnet werden.")});
     // The new name stays, and the work still counts as unsaved.
     EXPECT_EQ(TFileLoad::ProjectFileName, saveName.toStdString());
     EXPECT_TRUE(files->Changed());
@@ -247,9 +247,9 @@ TEST_F(FileCommands, ASecondSaveWritesUnderTheNameWithoutAsking) {
 struct QuestionCase {
     const char* name;
     TSaveChangesAnswer answer;
-    bool hasName;   // the project has a file to save to
-    bool proceeds;  // the command goes on
-    bool written;   // the project was saved on the way
+    bool hasName;  // the project has a file to save to
+    bool proceeds; // the command goes on
+    bool written;  // the project was saved on the way
 };
 
 class UnsavedChanges : public FileCommands, public ::testing::WithParamInterface<QuestionCase> {
@@ -266,7 +266,8 @@ protected:
         ASSERT_TRUE(files->Changed());
     }
     bool Written() const {
-        return ReadFile(Path(QStringLiteral("work.qndr"))).find("denom \"neu\"") != std::string::npos;
+        return ReadFile(Path(QStringLiteral("work.qndr"))).find("denom \"neu\"") !=
+               std::string::npos;
     }
 };
 
@@ -416,8 +417,8 @@ TEST_F(FileCommands, ARelayProjectSavedInTheWindowWorksWhenStartedAgain) {
     probe.Close();
 
     SelectPage(piInterface);
-    Click(form->BitBtnUDP);
-    auto* page = qobject_cast<TInterfaceSheet*>(form->InterfaceView);
+    Click(form->InterfacePage->BitBtnUDP);
+    auto* page = qobject_cast<TInterfaceSheet*>(form->InterfacePage->Sheet());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Boxes().size(), 1u);
     page->SelectBox(page->Boxes()[0]);
@@ -431,8 +432,8 @@ TEST_F(FileCommands, ARelayProjectSavedInTheWindowWorksWhenStartedAgain) {
     type(page->EditClientPort, QString::number(device.LocalPort()));
 
     SelectPage(piEdit);
-    emit form->Popup_Erweitert->aboutToShow();
-    form->PaletteAction(ikInOut)->trigger();
+    emit form->EditPage->Palette(pgExtended)->aboutToShow();
+    form->EditPage->PaletteAction(ikInOut)->trigger();
     ASSERT_EQ(SheetAt(0)->Elements().size(), 2u) << "the relay and its output part";
     auto* relay = static_cast<TQDInOut*>(SheetAt(0)->Elements()[0]);
     std::string in = "#5*2", out = "#6";

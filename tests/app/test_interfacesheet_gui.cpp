@@ -1,9 +1,9 @@
 #include "support/WindowFixture.h"
 
-#include "app/uRibbonButton.h"
-#include "ports/uComPort.h"
 #include "app/uInterfaceSheet.h"
 #include "app/uPortBox.h"
+#include "app/uRibbonButton.h"
+#include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
 #include "project/uFileLoader.h"
@@ -47,7 +47,7 @@ class InterfacePage : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        page = qobject_cast<TInterfaceSheet*>(form->InterfaceView);
+        page = qobject_cast<TInterfaceSheet*>(form->InterfacePage->Sheet());
         ASSERT_NE(page, nullptr);
         page->DeviceSource = [this] { return devices; };
         SelectPage(piInterface);
@@ -55,12 +55,12 @@ protected:
     }
 
     TComPort& AddSerial() {
-        Click(form->BitBtnCom);
+        Click(form->InterfacePage->BitBtnCom);
         Process();
         return static_cast<TComPort&>(ProgramPorts().Port(ProgramPorts().Count() - 1));
     }
     TUDPPort& AddUdp() {
-        Click(form->BitBtnUDP);
+        Click(form->InterfacePage->BitBtnUDP);
         Process();
         return static_cast<TUDPPort&>(ProgramPorts().Port(ProgramPorts().Count() - 1));
     }
@@ -89,7 +89,7 @@ protected:
         Process();
     }
     void Connect() {
-        form->ButtonConnectClick();
+        form->RunPage->ButtonConnectClick();
         Process();
     }
 
@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(InterfaceStartup, ShowsTheStartupPortAndTheTenDeviceNames) {
-    auto* page = qobject_cast<TInterfaceSheet*>(form->InterfaceView);
+    auto* page = qobject_cast<TInterfaceSheet*>(form->InterfacePage->Sheet());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Boxes().size(), 1u);
     EXPECT_EQ(page->Boxes()[0]->Title->text(), QStringLiteral("Serielle Schnittstelle"));
@@ -152,12 +152,12 @@ TEST_F(InterfacePage, AddingAndDeletingRestacksTheBoxes) {
               QStringLiteral("127.0.0.1 /15005 | 127.0.0.1 /15005 |"));
 
     // Nothing selected: the button deletes nothing.
-    Click(form->BitBtnEntf);
+    Click(form->InterfacePage->BitBtnEntf);
     EXPECT_EQ(ProgramPorts().Count(), 3);
 
     // The middle one by the button.
     Select(second);
-    Click(form->BitBtnEntf);
+    Click(form->InterfacePage->BitBtnEntf);
     Process();
     ASSERT_EQ(ProgramPorts().Count(), 2);
     EXPECT_EQ(&ProgramPorts().Port(1), &third);
@@ -174,7 +174,7 @@ TEST_F(InterfacePage, AddingAndDeletingRestacksTheBoxes) {
     EXPECT_EQ(Box(third)->y(), 1);
 
     Select(third);
-    Click(form->BitBtnEntf);
+    Click(form->InterfacePage->BitBtnEntf);
     Process();
     EXPECT_EQ(ProgramPorts().Count(), 0);
     EXPECT_TRUE(page->Boxes().empty());
@@ -377,10 +377,10 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
     Connect();
     ASSERT_TRUE(Terminal->Connected());
 
-    Click(form->BitBtnCom);
-    Click(form->BitBtnUDP);
+    Click(form->InterfacePage->BitBtnCom);
+    Click(form->InterfacePage->BitBtnUDP);
     EXPECT_EQ(ProgramPorts().Count(), 1);
-    Click(form->BitBtnEntf);
+    Click(form->InterfacePage->BitBtnEntf);
     Key(Box(udp), Qt::Key_Delete);
     Process();
     ASSERT_EQ(ProgramPorts().Count(), 1);
@@ -388,7 +388,7 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
     Click(page->ScrollBoxPorts->viewport(), Qt::LeftButton, QPoint(100, 300));
     EXPECT_EQ(page->SelectedBox(), Box(udp));
 
-    form->ButtonDisconnectClick();
+    form->RunPage->ButtonDisconnectClick();
     Click(page->ScrollBoxPorts->viewport(), Qt::LeftButton, QPoint(100, 300));
     EXPECT_EQ(page->SelectedBox(), nullptr);
 }
@@ -396,7 +396,7 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
 TEST_F(InterfacePage, ConnectingWithNoPortsSucceedsAndAddsNothing) {
     Connect();
     ASSERT_TRUE(Terminal->Connected());
-    Click(form->BitBtnCom);
+    Click(form->InterfacePage->BitBtnCom);
     Process();
     EXPECT_EQ(ProgramPorts().Count(), 0);
     EXPECT_TRUE(page->Boxes().empty());
@@ -411,7 +411,7 @@ TEST_F(InterfacePage, ConnectionTestLeavesEachBoxItsStrip) {
     udp.SetClientPort(free);
     EXPECT_FALSE(Box(serial)->Indicator->isVisible());
 
-    Click(form->ButtonTest);
+    Click(form->InterfacePage->ButtonTest);
     Process();
     EXPECT_FALSE(serial.IsConnected());
     EXPECT_FALSE(udp.IsConnected());

@@ -55,7 +55,7 @@ TEST_F(MainWindow, ScreenshotOfEveryPageShowsSelectedTabAndStatus) {
 
 TEST_F(MainWindow, ConnectedStatusIsGreenOnScreenshot) {
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     Process(20);
     SaveScreenshot(form.get(), QStringLiteral("mainwindow_connected"));
     const QPoint status = form->ConnectStatus3->geometry().topLeft() + QPoint(4, 4);
@@ -77,9 +77,9 @@ TEST_P(PageSwitching, ShowsExactlyThePageView) {
     SelectPage(c.page);
     EXPECT_EQ(form->MenueBar->currentIndex(), c.page);
     EXPECT_EQ(form->RunSheet->isVisible(), c.worksheet);
-    EXPECT_EQ(form->ConsoleView->isVisible(), c.console);
-    EXPECT_EQ(form->TerminalView->isVisible(), c.terminal);
-    EXPECT_EQ(form->InterfaceView->isVisible(), c.interface);
+    EXPECT_EQ(form->ConsolePage->View()->isVisible(), c.console);
+    EXPECT_EQ(form->TermPage->View()->isVisible(), c.terminal);
+    EXPECT_EQ(form->InterfacePage->Sheet()->isVisible(), c.interface);
     if (c.page == piRun || c.page == piEdit) {
         EXPECT_EQ(TSheet::EditMode(), c.page == piEdit);
         EXPECT_EQ(form->RunSheet->Strip()->EditAllowed(), c.page == piEdit);
@@ -120,7 +120,7 @@ TEST_F(MainWindow, TabBarLayoutFollowsWidths) {
 
 TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     EXPECT_TRUE(Terminal->Connected());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Verbunden"));
     EXPECT_EQ(form->ConnectStatus3->Fill(), kGreen);
@@ -133,7 +133,7 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     EXPECT_TRUE(WaitFor([&] { return form->Alive->Fill() != first; }));
     EXPECT_TRUE(WaitFor([&] { return form->Alive->Fill() == first; }));
 
-    form->ButtonDisconnectClick();
+    form->RunPage->ButtonDisconnectClick();
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
     EXPECT_EQ(form->ConnectStatus3->Fill(), kSilver);
@@ -152,7 +152,7 @@ TEST_F(MainWindow, FailedConnectShowsInterfacePage) {
     } ports;
     Terminal->SetPorts(&ports);
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     Terminal->SetPorts(&ProgramPorts());
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->TabBar->ActiveIndex(), piInterface);
@@ -171,7 +171,7 @@ TEST_F(MainWindow, LostPortEndsTheConnectionThroughTheRunLoop) {
     } ports;
     Terminal->SetPorts(&ports);
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     ports.lost = true;
     EXPECT_TRUE(WaitFor([] { return !Terminal->Connected(); }));
@@ -185,7 +185,7 @@ TEST_F(MainWindow, EditPageDisconnectsAndClearsCompileState) {
     SelectPage(piRun);
     EXPECT_TRUE(TQDElement::CompileStateShown());
     EXPECT_EQ(e->Frame->Outline(), TQDElement::kCompileOkColor);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     EXPECT_FALSE(TQDElement::CompileStateShown());
     EXPECT_EQ(e->Frame->Outline(), e->FrameColor);
     SelectPage(piEdit);
@@ -202,7 +202,7 @@ TEST_F(MainWindow, StripConnectOnConsolePageSwitchesToRunFirst) {
 
 TEST_F(MainWindow, ClosingTheWindowDisconnects) {
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     form->close();
     EXPECT_FALSE(Terminal->Connected());
@@ -220,10 +220,10 @@ TEST_P(SimulatedReceive, HandsTheCommandFromItsFirstHash) {
     const RecvCase c = GetParam();
     Terminal->Channel(5).Value = -1;
     SelectPage(piRun);
-    form->EditSimulateRecv->setText(QString::fromUtf8(c.field));
-    Click(form->BitBtnRecvSimu);
+    form->RunPage->EditSimulateRecv->setText(QString::fromUtf8(c.field));
+    Click(form->RunPage->BitBtnRecvSimu);
     EXPECT_EQ(Terminal->Channel(5).Value, c.channel5) << c.field;
-    EXPECT_EQ(NewestAnimColor(form->PanelRecvSimu), c.anim) << c.field;
+    EXPECT_EQ(NewestAnimColor(form->RunPage->PanelRecvSimu), c.anim) << c.field;
 }
 
 // No instrument reads channel 5, so every command is unhandled: red.
@@ -236,13 +236,13 @@ INSTANTIATE_TEST_SUITE_P(FieldRules, SimulatedReceive,
 
 TEST_F(MainWindow, EnterInSimulationFieldPressesButtonAndInsertsNothing) {
     SelectPage(piRun);
-    form->EditSimulateRecv->setText(QStringLiteral("#6F7;"));
-    Key(form->EditSimulateRecv, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(form->EditSimulateRecv->text(), QStringLiteral("#6F7;"));
+    form->RunPage->EditSimulateRecv->setText(QStringLiteral("#6F7;"));
+    Key(form->RunPage->EditSimulateRecv, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(form->RunPage->EditSimulateRecv->text(), QStringLiteral("#6F7;"));
     EXPECT_EQ(Terminal->Channel(6).Value, 7);
-    Key(form->EditSimulateSend, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
-    EXPECT_EQ(form->EditSimulateSend->text(), QStringLiteral("#25STest;"));
-    EXPECT_EQ(form->PanelSendSimu->findChildren<TAnim*>().size(), 1);
+    Key(form->RunPage->EditSimulateSend, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
+    EXPECT_EQ(form->RunPage->EditSimulateSend->text(), QStringLiteral("#25STest;"));
+    EXPECT_EQ(form->RunPage->PanelSendSimu->findChildren<TAnim*>().size(), 1);
 }
 
 TEST_F(MainWindow, ManualSendIsYellowWhileDisconnectedAndGreenWhenSent) {
@@ -259,14 +259,14 @@ TEST_F(MainWindow, ManualSendIsYellowWhileDisconnectedAndGreenWhenSent) {
     } ports;
     Terminal->SetPorts(&ports);
     SelectPage(piRun);
-    Click(form->BitBtnSendSimu);
-    EXPECT_EQ(NewestAnimColor(form->PanelSendSimu), 0x00FFFFu);
+    Click(form->RunPage->BitBtnSendSimu);
+    EXPECT_EQ(NewestAnimColor(form->RunPage->PanelSendSimu), 0x00FFFFu);
     EXPECT_TRUE(ports.sent.empty());
-    form->ButtonConnectClick();
-    Click(form->BitBtnSendSimu);
-    EXPECT_EQ(NewestAnimColor(form->PanelSendSimu), 0x008000u);
+    form->RunPage->ButtonConnectClick();
+    Click(form->RunPage->BitBtnSendSimu);
+    EXPECT_EQ(NewestAnimColor(form->RunPage->PanelSendSimu), 0x008000u);
     EXPECT_EQ(ports.sent, "#25STest;");
-    form->ButtonDisconnectClick();
+    form->RunPage->ButtonDisconnectClick();
     Terminal->SetPorts(&ProgramPorts());
 }
 
@@ -278,7 +278,7 @@ TEST_F(MainWindow, ValueResetReachesEveryElementOfEverySheet) {
     b->InitValue = 4;
     a->SetValue(10);
     b->SetValue(11);
-    form->ButtonValResetClick();
+    form->RunPage->ButtonValResetClick();
     EXPECT_EQ(a->Shown, 3);
     EXPECT_EQ(b->Shown, 4);
     EXPECT_FALSE(a->ValueChanged);
@@ -290,33 +290,33 @@ TEST_F(MainWindow, CompileStateCheckBoxRestoresFrameColoursAtOnce) {
     CompileForTest(e);
     SelectPage(piRun);
     EXPECT_EQ(e->Frame->Outline(), TQDElement::kCompileErrorColor);
-    form->CheckBoxCompileState->setChecked(false);
+    form->RunPage->CheckBoxCompileState->setChecked(false);
     EXPECT_EQ(e->Frame->Outline(), 0x123456u);
-    form->CheckBoxCompileState->setChecked(true);
+    form->RunPage->CheckBoxCompileState->setChecked(true);
     EXPECT_EQ(e->Frame->Outline(), TQDElement::kCompileErrorColor);
     // While connected checking it has no visible effect.
-    form->CheckBoxCompileState->setChecked(false);
-    form->ButtonConnectClick();
-    form->CheckBoxCompileState->setChecked(true);
+    form->RunPage->CheckBoxCompileState->setChecked(false);
+    form->RunPage->ButtonConnectClick();
+    form->RunPage->CheckBoxCompileState->setChecked(true);
     EXPECT_EQ(e->Frame->Outline(), 0x123456u);
 }
 
 TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     SelectPage(piEdit);
     TQDElement::RegisterKind(ikLed, [](TSheet* s) { return new TTestInstrument(s); });
-    emit form->Popup_Optische->aboutToShow();
-    EXPECT_TRUE(form->PaletteAction(ikLed)->isEnabled());
-    EXPECT_FALSE(form->PaletteAction(ikPicture)->isEnabled());
-    form->PaletteAction(ikLed)->trigger();
+    emit form->EditPage->Palette(pgOptical)->aboutToShow();
+    EXPECT_TRUE(form->EditPage->PaletteAction(ikLed)->isEnabled());
+    EXPECT_FALSE(form->EditPage->PaletteAction(ikPicture)->isEnabled());
+    form->EditPage->PaletteAction(ikLed)->trigger();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     EXPECT_EQ(TSheet::Current()->Elements()[0]->pos(), QPoint(0, 0));
     TQDElement::RegisterKind(ikLed, nullptr);
 }
 
 TEST_F(MainWindow, PopupOpensTwoPixelsBelowItsButton) {
-    const QPoint p = TMainForm::PopupPoint(form->ButtonInstChart);
-    const QPoint expected =
-        form->ButtonInstChart->mapToGlobal(QPoint(0, form->ButtonInstChart->height() + 2));
+    const QPoint p = TEditPage::PopupPoint(form->EditPage->PaletteButton(pgCharts));
+    const QPoint expected = form->EditPage->PaletteButton(pgCharts)->mapToGlobal(
+        QPoint(0, form->EditPage->PaletteButton(pgCharts)->height() + 2));
     EXPECT_EQ(p, expected);
 }
 
@@ -384,29 +384,29 @@ TEST_F(MainWindow, ReceiveFieldReachesInstrumentOnChannelOneAtOnce) {
     SelectPage(piRun); // compiles the sources
     ASSERT_TRUE(e->InputOk);
     ASSERT_FALSE(Terminal->Connected());
-    form->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
-    Click(form->BitBtnRecvSimu);
+    form->RunPage->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
+    Click(form->RunPage->BitBtnRecvSimu);
     EXPECT_EQ(e->Draws, 1);
     EXPECT_EQ(e->Shown, 10);
-    EXPECT_EQ(NewestAnimColor(form->PanelRecvSimu), 0x008000u); // handled: green
+    EXPECT_EQ(NewestAnimColor(form->RunPage->PanelRecvSimu), 0x008000u); // handled: green
 }
 
 TEST_F(MainWindow, SilentReceiveStoresButDoesNotEvaluate) {
     auto* e = new TTestInstrument(TSheet::Current(), "#7+#8");
     SelectPage(piRun);
-    form->EditSimulateRecv->setText(QStringLiteral("/#7F5;"));
-    Click(form->BitBtnRecvSimu);
+    form->RunPage->EditSimulateRecv->setText(QStringLiteral("/#7F5;"));
+    Click(form->RunPage->BitBtnRecvSimu);
     EXPECT_EQ(e->Draws, 0);
-    EXPECT_EQ(NewestAnimColor(form->PanelRecvSimu), 0x0000FFu);
-    form->EditSimulateRecv->setText(QStringLiteral("#8F1;"));
-    Click(form->BitBtnRecvSimu);
+    EXPECT_EQ(NewestAnimColor(form->RunPage->PanelRecvSimu), 0x0000FFu);
+    form->RunPage->EditSimulateRecv->setText(QStringLiteral("#8F1;"));
+    Click(form->RunPage->BitBtnRecvSimu);
     EXPECT_EQ(e->Shown, 6);
 }
 
 TEST_F(MainWindow, TRefreshConcurrencyCommandFromReceiveThreadIsDrawnByTheTick) {
     auto* e = new TTestInstrument(TSheet::Current(), "#3*2");
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     WaitFor([] { return false; }, 450); // one tick with nothing new
     const int before = e->Draws;

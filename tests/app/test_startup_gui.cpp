@@ -1,5 +1,8 @@
 #include "support/WindowFixture.h"
 
+#include "app/uLangUpdate.h"
+#include "workspace/uEditMode.h"
+
 #include "app/IconButton.h"
 #include "app/uCmdArgs.h"
 #include "app/uProjectFiles.h"
@@ -87,9 +90,13 @@ class CommandLine : public WindowFixture {
 protected:
     void Apply(const QStringList& args) {
         form->Files = &files;
-        form->SetLanguage = [this](const QString& l) { language = l; };
         ApplyCommandLine(*form, TCmdArgs(args));
+        language = TLanguage::Current();
         Process();
+    }
+    void TearDown() override {
+        TLanguage::SetLanguage(QStringLiteral("de"));
+        WindowFixture::TearDown();
     }
     FakeFiles files;
     QString language;
@@ -246,7 +253,7 @@ TEST(SendFeedbackLifetime, EndsWithItsOwner) {
 TEST_F(CommandLine, TerminationSignalDisconnectsAndClosesWithoutAsking) {
     InstallTerminationHandlers(*form);
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     std::raise(SIGTERM);
     EXPECT_TRUE(WaitFor([] { return !Terminal->Connected(); }));
@@ -255,17 +262,16 @@ TEST_F(CommandLine, TerminationSignalDisconnectsAndClosesWithoutAsking) {
 
 TEST_F(CommandLine, CtrlSAndCtrlOInTheWorksheetViewSaveAndOpen) {
     form->Files = &files;
-    int editKeys = 0;
-    form->RunSheet->EditKeyHook = [&editKeys](QKeyEvent* e) {
-        ++editKeys;
-        return e->key() == Qt::Key_O; // edit mode consumes this one
-    };
+    SelectPage(piEdit);
     Key(form->RunSheet, Qt::Key_S, Qt::ControlModifier);
-    Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(editKeys, 2);
     EXPECT_EQ(files.saves, 1);
+    // Edit mode sees the keys first: with an instrument marked it keeps them all.
+    auto* marked = new TTestInstrument(TSheet::Current());
+    Process();
+    TEditPanel::MarkInstrument(marked);
+    Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(files.opens, 0);
-    form->RunSheet->EditKeyHook = nullptr;
+    TEditPanel::ClearMarks();
     Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(files.opens, 1);
     Click(form->IconButtonSave);
@@ -278,7 +284,7 @@ TEST_F(CommandLine, SecondInitMovesStatusLabelDownForGood) {
     form->resize(1000, 600);
     Process();
     EXPECT_EQ(form->StatusLabel->y(), y + 2);
-    EXPECT_EQ(form->MemoHelpCons->font().pointSize(), 8);
+    EXPECT_EQ(form->ConsolePage->MemoHelpCons->font().pointSize(), 8);
 }
 
 TEST(StartUp, WithoutArgumentsEditPageOneSheetOneSerialPort) {

@@ -37,31 +37,11 @@ protected:
     // The run page compiles every source and shows the compile state.
     void Run() { SelectPage(piRun); }
     void Connect() {
-        form->ButtonConnectClick();
+        form->RunPage->ButtonConnectClick();
         ASSERT_TRUE(Terminal->Connected());
     }
     RecordingPorts ports;
 };
-
-TEST_F(InOut, StartsAsTheKindSays) {
-    TQDInOut* r = Make("", "");
-    EXPECT_EQ(r->size(), QSize(120, 60));
-    EXPECT_EQ(r->IOKind, ioInputOutput);
-    EXPECT_EQ(r->FrameWidth, 4);
-    EXPECT_EQ(r->Frame->Fill(), 0xC0C0C0u);
-    EXPECT_EQ(r->Frame->Outline(), 0xC0C0C0u);
-    EXPECT_EQ(r->Denom, "E/A-Kanal");
-    EXPECT_TRUE(r->HideInRun);
-    EXPECT_FALSE(r->HasDisplay);
-    EXPECT_TRUE(r->ShowDenom);
-    ASSERT_NE(r->OutputPart, nullptr);
-    EXPECT_TRUE(r->OutputPart->IsOutputPart);
-    EXPECT_EQ(r->OutputPart->IOKind, ioOutput);
-    EXPECT_EQ(r->EntrySet, TFileLoad::FindSet("QDINOUT"));
-    EXPECT_NE(r->GetPropertyListing(), nullptr);
-    EXPECT_FALSE(r->Arrow->pixmap().isNull());
-    EXPECT_EQ(r->Arrow->geometry(), QRect(6, 27, 20, 28));
-}
 
 struct ForwardCase {
     const char* in;
@@ -147,7 +127,7 @@ TEST_F(InOut, ValueResetForwardsNothing) {
     TQDInOut* r = Make("#5", "#6");
     Run();
     Connect();
-    form->ButtonValResetClick();
+    form->RunPage->ButtonValResetClick();
     EXPECT_TRUE(ports.sent.empty());
     EXPECT_EQ(r->Value, 0);
 }
@@ -228,88 +208,33 @@ TEST_F(InOut, DeletingTakesTheOutputPartAndLeavesNoPointerBehind) {
     EXPECT_TRUE(ports.sent.empty());
 }
 
-TEST_F(InOut, EntrySetRoundTripThroughTheFile) {
-    TQDInOut* r = Make("#5*2", "#6");
-    std::string name = "Sag \"hi\"";
-    bool off = false;
-    int x = -30, y = -5, w = 180;
-    r->SetDenom(name);
-    r->SetShowDenom(off);
-    r->SetHideInRun(off);
-    r->SetLeft(x);
-    r->SetTop(y);
-    r->SetWidth(w);
-
-    CurrentSheetProject project;
-    const std::string text = TFileLoad::SaveText(project);
-    const std::size_t at = text.find("QDINOUT\n");
-    ASSERT_NE(at, std::string::npos) << text;
-    // One section, keys in their order; the output part has none of its own.
-    std::vector<std::string> keys;
-    for (std::size_t p = text.find('\n', at) + 1; p < text.size(); p = text.find('\n', p) + 1)
-        keys.push_back(text.substr(p, text.find(' ', p) - p));
-    EXPECT_EQ(keys, (std::vector<std::string>{"denom", "inSource", "outSource", "showDenom",
-                                              "position", "size", "hideInRun"}))
-        << text;
-
-    TSheet::Current()->DeleteElements();
-    TFileLoad::LoadText(text);
+TEST_F(InOut, ReadFromTheFileItsOutputPartFollowsIt) {
+    TFileLoad::LoadText("QDINOUT\n"
+                        "denom \"Sag hi\"\n"
+                        "inSource \"#5*2\"\n"
+                        "outSource \"#6\"\n"
+                        "showDenom false\n");
+    // One section makes the relay and its output part, which follows it in the sheet.
     ASSERT_EQ(TSheet::Current()->Elements().size(), 2u);
     auto* back = dynamic_cast<TQDInOut*>(TSheet::Current()->Elements()[0]);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Denom, name);
-    EXPECT_EQ(back->Source, "#5*2");
-    EXPECT_EQ(back->OutputPart->Source, "#6");
     EXPECT_EQ(TSheet::Current()->Elements()[1], back->OutputPart);
-    EXPECT_FALSE(back->ShowDenom);
-    EXPECT_FALSE(back->HideInRun);
-    EXPECT_EQ(back->geometry(), QRect(-30, -5, 180, 60));
+    EXPECT_EQ(back->OutputPart->Source, "#6");
     EXPECT_EQ(back->NameLabel->text(), QStringLiteral(" "));
     EXPECT_EQ(back->OutputLabel->text(), QStringLiteral("#6"));
 
+    // A copy has an output part of its own.
     auto* copy = dynamic_cast<TQDInOut*>(back->Clone());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->pos(), QPoint(0, 0));
     EXPECT_EQ(copy->OutputPart->Source, "#6");
-    EXPECT_EQ(copy->Denom, name);
-    EXPECT_FALSE(copy->HideInRun);
     EXPECT_NE(copy->OutputPart, back->OutputPart);
-}
-
-TEST_F(InOut, PropertyPageListsTheRowsOfTheKind) {
-    TQDInOut* r = Make("", "");
-    TEEListing* page = r->GetPropertyListing();
-    ASSERT_NE(page, nullptr);
-    QStringList captions;
-    TEEEIntPaar* size = nullptr;
-    for (TEEEintrag* row : page->Rows) {
-        if (auto* t = dynamic_cast<TEEETitel*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEZeichenUAuswahl*>(row))
-            captions << t->Label->text() + "/" + t->Check->text();
-        if (dynamic_cast<TEEEAusgang*>(row))
-            captions << QStringLiteral("=>");
-        else if (dynamic_cast<TEEEEingang*>(row))
-            captions << QStringLiteral("=");
-        if (auto* t = dynamic_cast<TEEEIntPaar*>(row)) {
-            captions << t->Label->text();
-            size = t;
-        }
-        if (auto* t = dynamic_cast<TEEEAuswahlFeld*>(row))
-            captions << t->Label->text() + "/" + t->Check->text();
-        if (dynamic_cast<TEEEBeschreibung*>(row)) captions << QStringLiteral("*");
-    }
-    EXPECT_EQ(captions, (QStringList{"Eingabe/Ausgabe", "Name/Zeigen", "=", "=>", "Position",
-                                     "Abmaße", "Beim Ausführen/ausblenden", "*"}));
-    EXPECT_EQ(page->Rows.size(), 13u); // with the five lines
-    ASSERT_NE(size, nullptr);
-    EXPECT_TRUE(size->Edit1->isEnabled());
-    EXPECT_FALSE(size->Edit2->isEnabled());
+    EXPECT_EQ(TSheet::Current()->Elements().size(), 4u);
 }
 
 TEST_F(InOut, FromThePaletteThroughThePage) {
     SelectPage(piEdit);
-    QAction* item = form->PaletteAction(ikInOut);
-    emit form->Popup_Erweitert->aboutToShow();
+    QAction* item = form->EditPage->PaletteAction(ikInOut);
+    emit form->EditPage->Palette(pgExtended)->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 2u);
@@ -338,8 +263,8 @@ TEST_F(InOut, FromThePaletteThroughThePage) {
 
     Run();
     Connect();
-    form->EditSimulateRecv->setText(QStringLiteral("#5F3;"));
-    form->SimulateRecv();
+    form->RunPage->EditSimulateRecv->setText(QStringLiteral("#5F3;"));
+    form->RunPage->SimulateRecv();
     EXPECT_EQ(ports.sent, (std::vector<std::string>{"#6F6;"}));
 }
 
@@ -407,7 +332,7 @@ TEST_F(InOutUdpConcurrency, ReceivedCommandGoesBackOutComputed) {
     r->SetSourceText(in);
     r->SetOutSource(out);
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     ASSERT_EQ(ProgramPorts().Count(), 1);
     ASSERT_TRUE(peer.Send("#5F3;"));

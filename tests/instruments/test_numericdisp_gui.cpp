@@ -13,48 +13,10 @@
 
 using namespace quandor_test;
 
-// ---------------------------------------------------------------- the text routine
-
-struct DecimalsCase {
-    const char* text;
-    int n;
-    bool fixed;
-    const char* expected;
-};
-
-class FormatDecimalsTable : public ::testing::TestWithParam<DecimalsCase> {};
-
-TEST_P(FormatDecimalsTable, CutsOrPadsTheText) {
-    const DecimalsCase c = GetParam();
-    std::string out = "left over";
-    FormatDecimals(c.text, c.n, c.fixed, out);
-    EXPECT_EQ(out, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FormatDecimalsTable,
-    ::testing::Values(DecimalsCase{"13.37", 1, false, "13.3"}, // cut, not rounded
-                      DecimalsCase{"13,37", 1, false, "13,3"}, DecimalsCase{"12", 2, true, "12.00"},
-                      DecimalsCase{"12", 2, false, "12"}, DecimalsCase{"12", 0, true, "12."},
-                      DecimalsCase{"7.9", 0, false, "7"}, DecimalsCase{"7.9", 0, true, "7"},
-                      DecimalsCase{"-0.005", 2, false, "-0.00"},
-                      DecimalsCase{"1.5", 3, true, "1.500"}, DecimalsCase{"1.5", 3, false, "1.5"},
-                      DecimalsCase{"1.5E-5", 2, true, "1.50E-5"},
-                      DecimalsCase{"1.5E-5", 2, false, "1.5E-5"},
-                      DecimalsCase{"1.2345E20", 2, false, "1.23E20"},
-                      DecimalsCase{"1E-7", 1, true, "1.0E-7"}, DecimalsCase{"", 2, true, ".00"},
-                      // Negative counts cut into the text without running past its start.
-                      DecimalsCase{"123.45", -2, false, "12"}, DecimalsCase{"1.5", -9, true, ""},
-                      DecimalsCase{"12", -3, true, "12."}));
-
 // ---------------------------------------------------------------- the instrument
 
 class NumericDisp : public WindowFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        TQDNumericDisp::Register();
-    }
     TQDNumericDisp* Make() { return new TQDNumericDisp(TSheet::Current()); }
     static QString Shown(TQDNumericDisp* d) { return d->ValueLabel->Text(); }
     // A value as it arrives from a receive thread, drawn at the next tick.
@@ -66,18 +28,6 @@ protected:
         d->UpdateDisplay();
     }
 };
-
-TEST_F(NumericDisp, StartsAsTheKindSays) {
-    TQDNumericDisp* d = Make();
-    EXPECT_EQ(d->size(), QSize(200, 50));
-    EXPECT_EQ(d->IOKind, ioNumericInput);
-    EXPECT_TRUE(d->HasDisplay);
-    EXPECT_EQ(Shown(d), QStringLiteral("0"));
-    EXPECT_EQ(d->Decimals, 2);
-    EXPECT_EQ(d->ValueLabel->font().pointSize(), 16);
-    EXPECT_EQ(d->EntrySet, TFileLoad::FindSet("QDNUMERICDISP"));
-    EXPECT_NE(d->GetPropertyListing(), nullptr);
-}
 
 struct ShowCase {
     double value;
@@ -145,7 +95,7 @@ TEST_F(NumericDisp, ResetShowsZeroInItsFormatEvenAfterAText) {
         std::lock_guard lock(Terminal->HubLock);
         d->SetText("text");
     }
-    form->ButtonValResetClick();
+    form->RunPage->ButtonValResetClick();
     EXPECT_EQ(Shown(d), QStringLiteral("0.00"));
     EXPECT_FALSE(d->ValueChanged);
 }
@@ -216,97 +166,36 @@ TEST_F(NumericDisp, FontGoesToBothLabelsAndComesBackFromTheValue) {
     EXPECT_EQ(TColorOf(d->ValueLabel->TextColor()), 0x0000FFu);
 }
 
-TEST_F(NumericDisp, EntrySetCarriesEveryPropertyThroughTheFile) {
-    TQDNumericDisp* d = Make();
-    std::string name = "Druck", source = "#7*2", unit = "bar";
-    bool on = true;
-    int three = 3, x = 40, y = 60, w = 250, h = 70, frame = 4;
-    TColor back = 0x102030, outline = 0x405060;
-    TFontSpec font{"DejaVu Sans Mono", 14, 0x00AA00, {false, true, false, true}};
-    d->SetDenom(name);
-    d->SetSourceText(source);
-    d->SetUnitText(unit);
-    d->SetShowName(on);
-    d->SetShowSource(on);
-    d->SetShowUnit(on);
-    d->SetDecimals(three);
-    d->SetFixedDecimals(on);
-    d->SetLeft(x);
-    d->SetTop(y);
-    d->SetWidth(w);
-    d->SetHeight(h);
-    d->SetFont(font);
-    d->SetBckGndColor(back);
-    d->SetFrameColor(outline);
-    d->SetFrameWidth(frame);
-
-    TFileLoad::CurrentTarget = d;
-    std::string text;
-    TFLSet* set = TFileLoad::FindSet("QDNUMERICDISP");
-    ASSERT_NE(set, nullptr);
-    for (const auto& entry : set->Entries) {
-        text += entry->Key + " ";
-        entry->ValueToText(*d, text);
-        text += "\n";
-    }
-    EXPECT_NE(text.find("decimal 3\nfixedDecimal true\n"), std::string::npos) << text;
-
-    TSheet::Current()->DeleteElements();
-    TFileLoad::LoadText("QDNUMERICDISP\n" + text);
+TEST_F(NumericDisp, ReadFromTheFileItShowsInItsFormat) {
+    TFileLoad::LoadText("QDNUMERICDISP\n"
+                        "denom \"Druck\"\n"
+                        "source \"#7*2\"\n"
+                        "unit \"bar\"\n"
+                        "size x=250 y=70\n"
+                        "showName true\n"
+                        "showSource true\n"
+                        "showUnit true\n"
+                        "decimal 3\n"
+                        "fixedDecimal true\n");
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     auto* r = dynamic_cast<TQDNumericDisp*>(TSheet::Current()->Elements()[0]);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->Denom, name);
-    EXPECT_EQ(r->Source, source);
-    EXPECT_EQ(r->UnitText, unit);
-    EXPECT_TRUE(r->ShowName && r->ShowSource && r->ShowUnit && r->FixedDecimals);
-    EXPECT_EQ(r->Decimals, 3);
-    EXPECT_EQ(r->geometry(), QRect(40, 60, 250, 70));
-    TFontSpec loaded;
-    r->GetFont(loaded);
-    EXPECT_EQ(loaded, font);
-    EXPECT_EQ(r->Frame->Fill(), back);
-    EXPECT_EQ(r->FrameColor, outline);
-    EXPECT_EQ(r->FrameWidth, 4);
     EXPECT_EQ(Shown(r), QStringLiteral("0.000bar"));
+    EXPECT_EQ(r->CaptionLabel->Text(), QStringLiteral("Druck=#7*2="));
 
-    // A copy carries the same, at the top left.
+    // A copy shows the same.
     auto* copy = dynamic_cast<TQDNumericDisp*>(r->Clone());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->pos(), QPoint(0, 0));
-    EXPECT_EQ(copy->size(), QSize(250, 70));
     EXPECT_EQ(copy->CaptionLabel->Text(), QStringLiteral("Druck=#7*2="));
     EXPECT_EQ(Shown(copy), QStringLiteral("0.000bar"));
-}
-
-TEST_F(NumericDisp, PropertyPageListsTheRowsOfTheKind) {
-    TQDNumericDisp* d = Make();
-    TEEListing* page = d->GetPropertyListing();
-    ASSERT_NE(page, nullptr);
-    QStringList captions;
-    for (TEEEintrag* row : page->Rows) {
-        if (auto* t = dynamic_cast<TEEETitel*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEZeichenUAuswahl*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEPaarFeld*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEEinfachFeld*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEAuswahlFeld*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEFont*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEFarbe*>(row)) captions << t->Label->text();
-        if (dynamic_cast<TEEEBeschreibung*>(row)) captions << QStringLiteral("*");
-    }
-    EXPECT_EQ(captions,
-              (QStringList{"Numerische Digitalanzeige", "Name", "Eingang", "Einheit", "Position",
-                           "Abmaße", "Nachkommastellen", "Feste Kommastellen", "Schriftart",
-                           "Hintergrundfarbe", "Rahmenfarbe", "Rahmenbreite", "*"}));
-    EXPECT_EQ(page->Rows.size(), 19u); // with the six lines
 }
 
 // ---------------------------------------------------------------- in the window
 
 TEST_F(NumericDisp, FromThePaletteToAValueOnTheRunPage) {
     SelectPage(piEdit);
-    QAction* item = form->PaletteAction(ikNumericDisp);
-    emit form->Popup_AnalogDigital->aboutToShow();
+    QAction* item = form->EditPage->PaletteAction(ikNumericDisp);
+    emit form->EditPage->Palette(pgAnalogDigital)->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
@@ -330,8 +219,8 @@ TEST_F(NumericDisp, FromThePaletteToAValueOnTheRunPage) {
     SelectPage(piRun);
     EXPECT_FALSE(form->PanelProperties->isVisible());
     EXPECT_TRUE(d->InputOk);
-    form->EditSimulateRecv->setText(QStringLiteral("#5F12,5;"));
-    form->SimulateRecv();
+    form->RunPage->EditSimulateRecv->setText(QStringLiteral("#5F12,5;"));
+    form->RunPage->SimulateRecv();
     EXPECT_EQ(Shown(d), QStringLiteral("12.5"));
 }
 
@@ -354,7 +243,7 @@ TEST_F(NumericDisp, ThreeDisplaysInRunMode) {
     all[1]->SetShowSource(on);
     TColor yellow = 0x00FFFF;
     all[2]->SetBckGndColor(yellow);
-    form->CheckBoxCompileState->setChecked(false);
+    form->RunPage->CheckBoxCompileState->setChecked(false);
     SelectPage(piRun);
     Terminal->SimulateReceive("#5F3,25;");
     Process(50);

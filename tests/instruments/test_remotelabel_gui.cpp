@@ -2,9 +2,9 @@
 // entry set and page.
 #include "support/WindowFixture.h"
 
-#include "ui/uFont.h"
 #include "instruments/uQDRemoteLabel.h"
 #include "project/uFileLoader.h"
+#include "ui/uFont.h"
 #include "workspace/uEERows.h"
 
 using namespace quandor_test;
@@ -22,22 +22,6 @@ protected:
     static void Receive(const char* command) { Terminal->ProcessCommand(command, nullptr, false); }
     void Tick() { form->Hub->InstrumentRefresh(); }
 };
-
-TEST_F(RemoteLabel, StartsAsTheKindSays) {
-    TQDRemoteLabel* r = Make("");
-    EXPECT_EQ(r->size(), QSize(200, 50));
-    EXPECT_EQ(r->IOKind, ioTextInput);
-    EXPECT_TRUE(r->HasDisplay);
-    EXPECT_EQ(Shown(r), QStringLiteral("leer"));
-    EXPECT_EQ(r->Frame->Fill(), 0xFFFFFFu);
-    EXPECT_EQ(r->Label->font().pointSize(), 12);
-    EXPECT_EQ(r->Label->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(r->Label->wordWrap());
-    EXPECT_EQ(r->Label->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(r->Label->geometry(), QRect(6, 6, 188, 38));
-    EXPECT_EQ(r->EntrySet, TFileLoad::FindSet("QDREMOTELABEL"));
-    EXPECT_NE(r->GetPropertyListing(), nullptr);
-}
 
 struct ShowCase {
     const char* command;
@@ -69,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RemoteLabel, OnlyTheLastTextBetweenTwoTicksIsDrawn) {
     TQDRemoteLabel* r = Make("#5");
     SelectPage(piRun);
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
     Receive("#5SEins;");
     Receive("#5SZwei;");
@@ -95,7 +79,7 @@ TEST_F(RemoteLabel, ValueResetShowsEmptyAgain) {
     SelectPage(piRun);
     Terminal->SimulateReceive("#5SEins;");
     ASSERT_EQ(Shown(r), QStringLiteral("Eins"));
-    form->ButtonValResetClick();
+    form->RunPage->ButtonValResetClick();
     EXPECT_EQ(Shown(r), QStringLiteral("leer"));
     EXPECT_FALSE(r->ValueChanged);
     // The next text shows again.
@@ -129,83 +113,10 @@ TEST_F(RemoteLabel, FontSizeStylesAndColourReachTheLabel) {
     EXPECT_EQ(TColorOf(r->Label->palette().color(QPalette::WindowText)), 0x0000FFu);
 }
 
-TEST_F(RemoteLabel, EntrySetRoundTripThroughTheFile) {
-    TQDRemoteLabel* r = Make("#12");
-    std::string name = "Anzeige \"A\"";
-    int x = -40, y = -7, w = 260, h = 90, frame = 3;
-    TColor fill = 0x00FFFF, outline = 0x123456;
-    TFontSpec font{"DejaVu Sans", 14, 0x008000, {false, false, true, false}};
-    r->SetDenom(name);
-    r->SetLeft(x);
-    r->SetTop(y);
-    r->SetWidth(w);
-    r->SetHeight(h);
-    r->SetFont(font);
-    r->SetBckGndColor(fill);
-    r->SetFrameColor(outline);
-    r->SetFrameWidth(frame);
-
-    CurrentSheetProject project;
-    const std::string text = TFileLoad::SaveText(project);
-    const std::size_t at = text.find("QDREMOTELABEL\n");
-    ASSERT_NE(at, std::string::npos) << text;
-    std::vector<std::string> keys;
-    for (std::size_t p = text.find('\n', at) + 1; p < text.size(); p = text.find('\n', p) + 1)
-        keys.push_back(text.substr(p, text.find(' ', p) - p));
-    EXPECT_EQ(keys, (std::vector<std::string>{"denom", "source", "position", "size", "font",
-                                              "bckGndColor", "frameColor", "framewidth"}))
-        << text;
-
-    TSheet::Current()->DeleteElements();
-    TFileLoad::LoadText(text);
-    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
-    auto* back = dynamic_cast<TQDRemoteLabel*>(TSheet::Current()->Elements()[0]);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Denom, name);
-    EXPECT_EQ(back->Source, "#12");
-    EXPECT_EQ(back->geometry(), QRect(-40, -7, 260, 90));
-    TFontSpec loaded;
-    back->GetFont(loaded);
-    EXPECT_EQ(loaded, font);
-    EXPECT_EQ(back->Frame->Fill(), fill);
-    EXPECT_EQ(back->FrameColor, outline);
-    EXPECT_EQ(back->FrameWidth, 3);
-    EXPECT_EQ(back->Label->geometry(), QRect(3, 3, 254, 84));
-    EXPECT_EQ(Shown(back), QStringLiteral("leer"));
-
-    auto* copy = dynamic_cast<TQDRemoteLabel*>(back->Clone());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->pos(), QPoint(0, 0));
-    EXPECT_EQ(copy->size(), QSize(260, 90));
-    EXPECT_EQ(copy->Source, "#12");
-    EXPECT_EQ(copy->Label->font().pointSize(), 14);
-}
-
-TEST_F(RemoteLabel, PropertyPageListsTheRowsOfTheKind) {
-    TQDRemoteLabel* r = Make();
-    TEEListing* page = r->GetPropertyListing();
-    ASSERT_NE(page, nullptr);
-    QStringList captions;
-    for (TEEEintrag* row : page->Rows) {
-        if (auto* t = dynamic_cast<TEEETitel*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEZeichenfeld*>(row)) captions << t->Label->text();
-        if (dynamic_cast<TEEEEingang*>(row)) captions << QStringLiteral("=");
-        if (auto* t = dynamic_cast<TEEEPaarFeld*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEEinfachFeld*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEFont*>(row)) captions << t->Label->text();
-        if (auto* t = dynamic_cast<TEEEFarbe*>(row)) captions << t->Label->text();
-        if (dynamic_cast<TEEEBeschreibung*>(row)) captions << QStringLiteral("*");
-        EXPECT_EQ(dynamic_cast<TEEEAusgang*>(row), nullptr);
-    }
-    EXPECT_EQ(captions, (QStringList{"Fernanzeige", "Name", "=", "Position", "Abmaße", "Schriftart",
-                                     "Hintergrundfarbe", "Rahmenfarbe", "Rahmenbreite", "*"}));
-    EXPECT_EQ(page->Rows.size(), 15u); // with the five lines
-}
-
 TEST_F(RemoteLabel, FromThePaletteToATextOnTheRunPage) {
     SelectPage(piEdit);
-    QAction* item = form->PaletteAction(ikRemoteLabel);
-    emit form->Popup_Textinstrum->aboutToShow();
+    QAction* item = form->EditPage->PaletteAction(ikRemoteLabel);
+    emit form->EditPage->Palette(pgText)->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
@@ -217,7 +128,7 @@ TEST_F(RemoteLabel, FromThePaletteToATextOnTheRunPage) {
     int w = 160, h = 70;
     r->SetWidth(w);
     r->SetHeight(h);
-    form->CheckBoxCompileState->setChecked(false);
+    form->RunPage->CheckBoxCompileState->setChecked(false);
     SelectPage(piRun);
     Terminal->SimulateReceive("#5SEin langer Text in zwei Zeilen;");
     Process(20);

@@ -2,8 +2,8 @@
 // that records what the core shows on it.
 #pragma once
 
+#include "datapath/uTermModel.h"
 #include "datapath/uTerminal.h"
-#include "ports/uMonitorBuffers.h"
 #include "ports/uPortView.h"
 #include "ports/uUdpSocket.h"
 
@@ -83,23 +83,24 @@ private:
     TViewRecord& record_;
 };
 
-// Drains the terminal buffers as the GUI thread would, keeping everything seen so far.
-struct TMonitorLog {
-    TMonitorBuffers buffers;
+// The terminal page's models as the GUI thread fills them, read back as the bytes and the
+// commands they show.
+struct TTermLog {
+    TTermMonitor feed;
+    TTermLines lines;
+    TTermCommands grid;
     std::string raw;
     std::string commands; // "text=handled\n" per command
 
     void Drain() {
-        if (buffers.Raw.StartRead()) {
-            std::uint8_t c;
-            while (buffers.Raw.ReadNext(c))
-                raw += char(c);
-        }
-        if (buffers.Commands.StartRead()) {
-            std::string text;
-            bool handled = false;
-            while (buffers.Commands.ReadNext(text, handled))
-                commands += text + "=" + (handled ? "1" : "0") + "\n";
+        feed.Flush(lines, grid);
+        raw.clear();
+        for (int i = 0; i < lines.CellCount(); ++i)
+            raw += char(lines.Cell(i).Char);
+        commands.clear();
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            const std::string& row = grid.Row(r).Text;
+            commands += row.substr(row.find(" | ") + 3) + (grid.Row(r).Handled ? "=1\n" : "=0\n");
         }
     }
 };

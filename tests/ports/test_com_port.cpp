@@ -1,5 +1,6 @@
 #include "ports/uComPort.h"
 
+#include "datapath/uTermModel.h"
 #include "ports/PortTestSupport.h"
 #include "ports/PtyPair.h"
 
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(pty.Ok());
         list.SetHub(&hub);
-        list.SetMonitor(&monitor.buffers);
+        list.SetMonitor(&monitor.feed);
         port.SetPortName(pty.SlaveName());
         ASSERT_TRUE(list.ConnectAll());
         list.StartAll();
@@ -79,7 +80,7 @@ protected:
 
     TPtyPair pty;
     TTerminal hub;
-    TMonitorLog monitor;
+    TTermLog monitor;
     TPortList list;
     TComPort& port = list.AddComPort();
     int markers = 0;

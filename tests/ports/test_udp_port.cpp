@@ -42,7 +42,7 @@ class TUdpPortConcurrency : public testing::Test {
 protected:
     void SetUp() override {
         list.SetHub(&hub);
-        list.SetMonitor(&monitor.buffers);
+        list.SetMonitor(&monitor.feed);
         ASSERT_TRUE(device.Bind("127.0.0.1", "0"));
         port.SetPort(FreeUdpPort());
         port.SetClientPort(std::to_string(device.LocalPort()));
@@ -70,7 +70,7 @@ protected:
     }
 
     TTerminal hub;
-    TMonitorLog monitor;
+    TTermLog monitor;
     TPortList list;
     TUDPPort& port = list.AddUDPPort();
     TUdpSocket device;

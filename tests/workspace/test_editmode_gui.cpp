@@ -34,20 +34,26 @@ int VisibleFrames(TEditPanel* overlay) {
 } // namespace
 
 // The window on its edit page, with the property panel, the channel table and the
-// clipboard replaced by recorders.
-class EditMode : public WindowFixture {
+// clipboard replaced by a recorder.
+class EditMode : public WindowFixture, public TEditHost {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
         SelectPage(piEdit);
         view = form->RunSheet;
-        view->ShowProperties = [this](TQDElement* e) { shown.push_back(e); };
-        view->HideProperties = [this] { ++propertyHides; };
-        view->HideChannelTable = [this] { ++tableHides; };
-        view->CopyElement = [this](TQDElement* e) { copied.push_back(e); };
-        view->PasteElement = [this] { ++pastes; };
+        view->SetEditHost(this);
         QObject::connect(view, &TRunSheet::SaveKey, [this] { ++saves; });
     }
+    void TearDown() override {
+        if (view) view->SetEditHost(form.get());
+        WindowFixture::TearDown();
+    }
+
+    void ShowProperties(TQDElement* e) override { shown.push_back(e); }
+    void HideProperties() override { ++propertyHides; }
+    void HideChannelTable() override { ++tableHides; }
+    void CopyElement(TQDElement* e) override { copied.push_back(e); }
+    void PasteElement() override { ++pastes; }
 
     TTestInstrument* Add(QRect bounds) {
         auto* e = new TTestInstrument(TSheet::Current());
@@ -428,7 +434,7 @@ TEST_F(EditMode, TheRibbonButtonDeletesTheMarkedInstruments) {
     auto* a = Add(QRect(10, 10, 100, 50));
     Add(QRect(200, 10, 100, 50));
     ClickHandle(a);
-    Click(form->ButtonDelete);
+    Click(form->EditPage->ButtonDelete);
     EXPECT_EQ(TSheet::Current()->Elements().size(), 1u);
 }
 
@@ -592,9 +598,10 @@ TEST_F(EditMode, AUserDragsMovesAndDeletesAnInstrumentThroughTheWindow) {
 
 TEST_F(EditMode, AnInstrumentFromThePaletteShowsItsOwnLookOnItsHandle) {
     if (!TQDElement::KindAvailable(ikNumericDisp)) GTEST_SKIP() << "no numeric display";
-    Click(form->ButtonInstAD); // the palette enables the kinds that exist
-    form->PaletteAction(ikNumericDisp)->trigger();
-    form->Popup_AnalogDigital->hide();
+    Click(
+        form->EditPage->PaletteButton(pgAnalogDigital)); // the palette enables the kinds that exist
+    form->EditPage->PaletteAction(ikNumericDisp)->trigger();
+    form->EditPage->Palette(pgAnalogDigital)->hide();
     Process();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     TQDElement* e = TSheet::Current()->Elements().front();

@@ -1,4 +1,6 @@
 #include "support/WindowFixture.h"
+#include "workspace/uEERows.h"
+#include "workspace/uEditMode.h"
 
 #include "instruments/uSendAnim.h"
 #include "project/uFileLoader.h"
@@ -58,21 +60,30 @@ TEST_F(Elements, TextFieldsAreCutToTheirLimits) {
 }
 
 TEST_F(Elements, PropertyChangedRefreshesHandleAndPage) {
+    // A page of its own for the test instrument, with a row that shows the frame colour.
+    TPropertyEditor::AddPage("QDTESTFRAME", [] {
+        TEEEFarbe::Add<TQDElement>(QStringLiteral("Rahmen"), &TQDElement::GetFrameColor,
+                                   &TQDElement::SetFrameColor);
+    });
+    SelectPage(piEdit);
     auto* e = new TTestInstrument(TSheet::Current());
-    QWidget handle;
-    e->EditComp = &handle;
-    int handles = 0, pages = 0;
-    TQDElement::RefreshHandleHook = [&](TQDElement* el) { handles += el == e; };
-    TQDElement::RefreshPropertiesHook = [&] { ++pages; };
+    e->move(10, 10);
+    Process();
+    TPropertyEditor::ShowProperties(TEEListing::Find("QDTESTFRAME"), e);
+    auto* row = dynamic_cast<TEEEFarbe*>(TPropertyEditor::CurrentPage()->Rows.at(0));
+    ASSERT_NE(row, nullptr);
+    auto* handle = qobject_cast<TEditComp*>(e->EditComp.data());
+    ASSERT_NE(handle, nullptr);
+
     std::uint32_t c = 0x112233;
     e->SetFrameColor(c);
+    Process();
+    // The page reads the new colour, and the handle shows the new frame.
+    EXPECT_EQ(row->Swatch->Color(), 0x112233u);
+    EXPECT_EQ(TColorOf(handle->Picture().toImage().pixelColor(1, 30)), 0x112233u);
     int w = 9001;
-    e->SetWidth(w); // ignored: no refresh
-    TQDElement::RefreshHandleHook = nullptr;
-    TQDElement::RefreshPropertiesHook = nullptr;
-    e->EditComp = nullptr;
-    EXPECT_EQ(handles, 1);
-    EXPECT_EQ(pages, 1);
+    e->SetWidth(w); // ignored
+    EXPECT_EQ(handle->geometry(), e->geometry());
     EXPECT_EQ(e->Frame->Outline(), 0x112233u);
 }
 
@@ -110,9 +121,9 @@ TEST_F(Elements, OutputPartsAreNotColouredAndHiddenElementsFollowCompileState) {
     SelectPage(piRun);
     EXPECT_EQ(part->Frame->Outline(), 0x010203u);
     EXPECT_TRUE(hidden->isVisible());
-    form->ButtonConnectClick(); // connecting hides the compile state
+    form->RunPage->ButtonConnectClick(); // connecting hides the compile state
     EXPECT_FALSE(hidden->isVisible());
-    form->ButtonDisconnectClick();
+    form->RunPage->ButtonDisconnectClick();
     SelectPage(piEdit);
     EXPECT_TRUE(hidden->isVisible());
 }
@@ -167,7 +178,7 @@ TEST_F(Sending, WhileDisconnectedYellowAndNothingSent) {
 
 TEST_F(Sending, InvalidOutputChannelIsRefusedRed) {
     TQDElement* e = Output("#x");
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     EXPECT_EQ(e->SendNumber(e, 1.5), ssRefused);
     EXPECT_EQ(AnimColor(e), 0x0000FFu);
     EXPECT_TRUE(ports.sent.empty());
@@ -175,7 +186,7 @@ TEST_F(Sending, InvalidOutputChannelIsRefusedRed) {
 
 TEST_F(Sending, NumberAndTextCommandsGoOutGreen) {
     TQDElement* e = Output("#12");
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     EXPECT_EQ(e->SendNumber(e, 1.5), ssSent);
     EXPECT_EQ(e->SendText(e, "Hallo"), ssSent);
     EXPECT_EQ(AnimColor(e), 0x008000u);
@@ -184,7 +195,7 @@ TEST_F(Sending, NumberAndTextCommandsGoOutGreen) {
 
 TEST_F(Sending, NonFiniteValueIsRefused) {
     TQDElement* e = Output("#12");
-    form->ButtonConnectClick();
+    form->RunPage->ButtonConnectClick();
     EXPECT_EQ(e->SendNumber(e, std::numeric_limits<double>::quiet_NaN()), ssRefused);
     EXPECT_EQ(e->SendNumber(e, std::numeric_limits<double>::infinity()), ssRefused);
     EXPECT_TRUE(ports.sent.empty());

@@ -1,0 +1,107 @@
+#include "app/uEditPage.h"
+
+#include "app/uHubGui.h"
+#include "app/uRibbonButton.h"
+#include "app/ulangstrings.h"
+#include "instruments/uQDControls.h"
+#include "ports/uPorts.h"
+#include "workspace/uEditMode.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+#include "workspace/uTabLeiste.h"
+
+namespace ueditpage {
+TText sgroupedit{"tmainform.groupeditedit.caption", "Bearbeiten"};
+TText sgroupadd{"tmainform.groupeditadd.caption", "Instrumente Hinzufügen"};
+TText sgrouptools{"tmainform.groupedittools.caption", "Hilfsmittel"};
+} // namespace ueditpage
+
+namespace {
+// The palette buttons, in the order of the palette groups.
+struct TPaletteButton {
+    const TText& Caption;
+    const char* Picture;
+    int X, Y;
+};
+const TPaletteButton kPaletteButtons[pgGroupCount] = {
+    {ulangstrings::sbuttoninstad, "inst_ad", 104, 18},
+    {ulangstrings::sbuttoninstchart, "inst_chart", 104, 52},
+    {ulangstrings::sbuttoninsttext, "inst_text", 264, 18},
+    {ulangstrings::sbuttoninstswitches, "inst_switch", 264, 52},
+    {ulangstrings::sbuttoninstopt, "inst_opt", 424, 18},
+    {ulangstrings::sbuttoninstext, "inst_ext", 424, 52},
+};
+} // namespace
+
+TEditPage::TEditPage(TPageHost& host) : TPage(host) {
+    using namespace ulangstrings;
+    using namespace ueditpage;
+    TRibbon* r = Ribbon();
+    r->Group(sgroupedit, 0, 97);
+    ButtonDelete = r->Large(sbuttondelete, "entfernen", 8, 81);
+
+    r->Group(sgroupadd, 97, 488);
+    for (int g = 0; g < pgGroupCount; ++g) {
+        const TPaletteButton& b = kPaletteButtons[g];
+        buttons_[std::size_t(g)] = r->Small(&b.Caption, b.Picture, b.X, b.Y, 153);
+    }
+
+    r->Group(sgrouptools, 585, 152);
+    ButtonKanalliste = r->Small(&sbuttonkanalliste, "kanalliste", 592, 18, 137);
+    ButtonHintergrund = r->Small(&sbuttonhintergrund, "hintergrund", 592, 52, 137);
+
+    connect(ButtonDelete, &TRibbonButton::clicked, this, [] { TEditPanel::DeleteMarked(); });
+    BuildPalettes();
+}
+
+void TEditPage::BuildPalettes() {
+    for (int g = 0; g < pgGroupCount; ++g) {
+        TRibbonButton* button = buttons_[std::size_t(g)];
+        auto* menu = new QMenu(Ribbon());
+        palettes_[std::size_t(g)] = menu;
+        std::vector<TInstrumentKind> kinds;
+        for (const TKindRow& row : KindTable()) {
+            if (row.Group != g) continue;
+            const TInstrumentKind kind = row.Kind;
+            kinds.push_back(kind);
+            const QIcon icon(QPixmap::fromImage(PictureOf(row.Picture)));
+            QAction* a = menu->addAction(icon, QString(), this, [kind] {
+                if (TSheet* sheet = TSheet::Current()) TQDElement::CreateKind(kind, sheet);
+            });
+            Captions.Bind(a, row.Caption, &QAction::setText);
+            // Kinds that are not built into this program are offered, but disabled.
+            a->setEnabled(false);
+            actions_[std::size_t(kind)] = a;
+        }
+        connect(menu, &QMenu::aboutToShow, menu, [this, kinds] {
+            for (TInstrumentKind kind : kinds)
+                actions_[std::size_t(kind)]->setEnabled(TQDElement::KindAvailable(kind));
+        });
+        connect(button, &TRibbonButton::clicked, menu,
+                [menu, button] { menu->popup(PopupPoint(button)); });
+    }
+}
+
+QAction* TEditPage::PaletteAction(TInstrumentKind kind) const {
+    return kind >= 0 && kind < ikKindCount ? actions_[std::size_t(kind)] : nullptr;
+}
+
+QPoint TEditPage::PopupPoint(const QWidget* button) {
+    const QPoint local(button->x(), button->y() + button->height() + 2);
+    return button->parentWidget() ? button->parentWidget()->mapToGlobal(local) : local;
+}
+
+QWidget* TEditPage::View() const {
+    return Host.Worksheets();
+}
+
+void TEditPage::Enter() {
+    Host.HubGui().Disconnect();
+    TQDElement::HideCompileState();
+    Host.ShowView(View());
+    TQDElement::SetHiddenVisible(true);
+    TRunSheet* sheets = Host.Worksheets();
+    if (sheets) sheets->EditMode();
+    ProgramPorts().HideIndicators();
+    if (sheets) sheets->Strip()->SetEditAllowed(true);
+}

@@ -1,0 +1,53 @@
+#include "app/uInterfacePage.h"
+
+#include "app/uInterfaceSheet.h"
+#include "app/uRibbonButton.h"
+#include "app/ulangstrings.h"
+
+namespace uinterfacepage {
+TText sgroupedit{"tmainform.groupintfedit.caption", "Bearbeiten"};
+TText sgroupadd{"tmainform.groupintfadd.caption", "Schnittstelle Hinzufügen"};
+TText sgrouptools{"tmainform.groupintftools.caption", "Hilfsmittel"};
+TText sgrouphelp{"tmainform.groupintfhelp.caption", "Hilfe"};
+} // namespace uinterfacepage
+
+TInterfacePage::TInterfacePage(TPageHost& host)
+    : TPage(host), sheet_(new TInterfaceSheet(host.ViewArea())) {
+    using namespace ulangstrings;
+    using namespace uinterfacepage;
+    sheet_->hide();
+    // The page makes the box of every port created from now on.
+    sheet_->InstallViewFactory();
+
+    TRibbon* r = Ribbon();
+    r->Group(sgroupedit, 0, 97);
+    BitBtnEntf = r->Large(sbuttonentf, "entfernen", 8, 81);
+    r->Group(sgroupadd, 97, 220);
+    BitBtnCom = r->Large(sbuttoncom, "seriell", 105, 96);
+    BitBtnUDP = r->Large(sbuttonudp, "udp", 207, 104);
+    r->Group(sgrouptools, 317, 152);
+    ButtonTest = r->Small(&sbuttontest, "verbindungstest", 324, 18, 137);
+    r->Group(sgrouphelp, 469, 468);
+    MemoHelpInterf = r->HelpMemo(shelpinterf, 477);
+
+    connect(BitBtnEntf, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
+    connect(BitBtnCom, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddComPort);
+    connect(BitBtnUDP, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddUDPPort);
+    connect(ButtonTest, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::TestConnection);
+}
+
+QWidget* TInterfacePage::View() const {
+    return sheet_;
+}
+
+void TInterfacePage::Enter() {
+    HidePanels();
+    sheet_->Prepare();
+    Host.ShowView(sheet_);
+    sheet_->UpdatePorts();
+}
+
+void TInterfacePage::UpdateCaptions() {
+    TPage::UpdateCaptions();
+    sheet_->UpdateCaptions();
+}

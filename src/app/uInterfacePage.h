@@ -1,0 +1,31 @@
+// The interface page ("Schnittstelle"): add serial and UDP interfaces, remove the
+// selected one, test the connections. Its view lists the interfaces and edits the
+// selected one's settings.
+#pragma once
+
+#include "app/uPage.h"
+
+#include <QPlainTextEdit>
+
+class TInterfaceSheet;
+class TRibbonButton;
+
+class TInterfacePage : public TPage {
+    Q_OBJECT
+public:
+    explicit TInterfacePage(TPageHost& host);
+
+    QWidget* View() const override;
+    TInterfaceSheet* Sheet() const { return sheet_; }
+    void Enter() override;
+    void UpdateCaptions() override;
+
+    TRibbonButton* BitBtnEntf;
+    TRibbonButton* BitBtnCom;
+    TRibbonButton* BitBtnUDP;
+    TRibbonButton* ButtonTest;
+    QPlainTextEdit* MemoHelpInterf;
+
+private:
+    TInterfaceSheet* sheet_;
+};

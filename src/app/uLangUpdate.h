@@ -1,0 +1,14 @@
+// Switching the language of the user interface: every text takes its translation,
+// then one notification re-labels whatever already shows a text.
+#pragma once
+
+#include <QString>
+
+class TLanguage {
+public:
+    // The language in use: "de", "en" or "zh"; "nn" before the first switch.
+    static QString Current();
+    // Translates every text into the language of code and re-labels the program. A
+    // language without a catalogue keeps the texts as they are.
+    static void SetLanguage(const QString& code);
+};

@@ -1,0 +1,47 @@
+// The run page ("Ausführen"): connect and disconnect, clear the values, feed a command
+// in as if a device had sent it or send one by hand, the compile-state option and the
+// two view modes. Its view is the worksheet view in run mode.
+#pragma once
+
+#include "app/uPage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+class TRibbonButton;
+class TPanel;
+
+class TRunPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TRunPage(TPageHost& host);
+
+    QWidget* View() const override;
+    void Enter() override;
+
+    TRibbonButton* ButtonConnect;
+    TRibbonButton* ButtonDisconnect;
+    TRibbonButton* ButtonValReset;
+    QLineEdit* EditSimulateRecv;
+    TRibbonButton* BitBtnRecvSimu;
+    TPanel* PanelRecvSimu;
+    QLineEdit* EditSimulateSend;
+    TRibbonButton* BitBtnSendSimu;
+    TPanel* PanelSendSimu;
+    QCheckBox* CheckBoxCompileState;
+    TRibbonButton* ButtonFullWindow;
+    TRibbonButton* ButtonFullScreen;
+
+    void ButtonConnectClick();
+    void ButtonDisconnectClick();
+    // Every instrument of every sheet back to its reset state.
+    void ButtonValResetClick();
+    void CheckBoxCompileStateChange();
+    // The "Eingang" field: its command as if a device had sent it, connected or not.
+    void SimulateRecv();
+    // The "Ausgang" field: its text sent as typed, only while connected.
+    void SimulateSend();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,166 @@
+// What every instrument kind shares, in one table: its row in the table of kinds, every
+// entry of its set through the file, its clone, and its creation from the palette. A new
+// kind adds a row here.
+#include "support/WindowFixture.h"
+
+#include "instruments/uQDKinds.h"
+#include "project/uFileLoader.h"
+#include "workspace/uEERows.h"
+#include "workspace/uEditMode.h"
+
+#include <set>
+#include <sstream>
+
+using namespace quandor_test;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct KindCase {
+    TInstrumentKind kind;
+    // The kind's section with a value other than the default in every entry, in file order.
+    const char* section;
+};
+
+class Kinds : public WindowFixture, public ::testing::WithParamInterface<KindCase> {
+protected:
+    // The section of the current sheet's instruments, from the kind's header on.
+    std::string SavedSection() {
+        CurrentSheetProject project;
+        const std::string text = TFileLoad::SaveText(project);
+        const std::size_t at = text.find(KindRow(GetParam().kind).SetName + std::string("\n"));
+        return at == std::string::npos ? text : text.substr(at);
+    }
+    TQDElement* LoadOne() {
+        TFileLoad::LoadText(GetParam().section);
+        const auto& elements = TSheet::Current()->Elements();
+        return elements.empty() ? nullptr : elements.front();
+    }
+};
+
+TEST_P(Kinds, EveryEntryMakesTheRoundTripThroughTheFile) {
+    const KindCase c = GetParam();
+    ASSERT_NE(TQDElement::CreateKind(c.kind, TSheet::Current()), nullptr);
+    const std::vector<std::string> defaults = Lines(SavedSection());
+    TSheet::Current()->DeleteElements();
+
+    TQDElement* e = LoadOne();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Kind(), c.kind);
+    EXPECT_EQ(SavedSection(), c.section);
+    // The table holds every entry, and none at its default value.
+    const std::vector<std::string> given = Lines(c.section);
+    ASSERT_EQ(given.size(), defaults.size()) << SavedSection();
+    ASSERT_EQ(given.size(), e->EntrySet->Entries.size() + 1);
+    for (std::size_t i = 1; i < given.size(); ++i)
+        EXPECT_NE(given[i], defaults[i]) << "default value in the table";
+}
+
+TEST_P(Kinds, ACloneCarriesEveryEntryToTheTopLeft) {
+    TQDElement* original = LoadOne();
+    ASSERT_NE(original, nullptr);
+    TQDElement* copy = original->Clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Kind(), GetParam().kind);
+    EXPECT_EQ(copy->pos(), QPoint(0, 0));
+    delete original;
+    std::vector<std::string> expected = Lines(GetParam().section);
+    for (std::string& line : expected)
+        if (line.starts_with("position ")) line = "position x=0 y=0";
+    EXPECT_EQ(Lines(SavedSection()), expected);
+}
+
+TEST_P(Kinds, ThePaletteMakesOneWithItsPageAndHandle) {
+    const TKindRow& row = KindRow(GetParam().kind);
+    SelectPage(piEdit);
+    QMenu* palette = form->EditPage->Palette(row.Group);
+    QAction* item = form->EditPage->PaletteAction(row.Kind);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(palette->actions().contains(item));
+    EXPECT_EQ(item->text(), row.Caption.Text());
+    EXPECT_FALSE(item->icon().isNull());
+    emit palette->aboutToShow();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    Process();
+
+    ASSERT_FALSE(TSheet::Current()->Elements().empty());
+    TQDElement* e = TSheet::Current()->Elements().front();
+    EXPECT_EQ(e->Kind(), row.Kind);
+    EXPECT_EQ(e->pos(), QPoint(0, 0));
+    ASSERT_NE(e->EntrySet, nullptr);
+    EXPECT_EQ(e->EntrySet->Name, row.SetName);
+    TEEListing* page = e->GetPropertyListing();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->Rows.empty());
+    EXPECT_NE(dynamic_cast<TEEETitel*>(page->Rows.front()), nullptr);
+    ASSERT_NE(e->EditComp, nullptr);
+    EXPECT_EQ(e->EditComp->geometry(), e->geometry());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Kinds,
+    ::testing::Values(KindCase{ikNumericDisp,
+                               "QDNUMERICDISP\n"
+                               "denom \"Druck\"\n"
+                               "source \"#7*2\"\n"
+                               "unit \"bar\"\n"
+                               "position x=-40 y=60\n"
+                               "size x=250 y=70\n"
+                               "showName true\n"
+                               "showSource true\n"
+                               "showUnit true\n"
+                               "decimal 3\n"
+                               "fixedDecimal true\n"
+                               "font name=\"DejaVu Sans Mono\" size=14 color=$0000AA00 "
+                               "style=italic,underline\n"
+                               "bckGndColor $00102030\n"
+                               "frameColor $00405060\n"
+                               "framewidth 4\n"},
+                      KindCase{ikRemoteLabel, "QDREMOTELABEL\n"
+                                              "denom \"Anzeige\"\n"
+                                              "source \"#12\"\n"
+                                              "position x=-40 y=-7\n"
+                                              "size x=260 y=90\n"
+                                              "font name=\"DejaVu Sans\" size=14 color=$00008000 "
+                                              "style=strikeout\n"
+                                              "bckGndColor $0000FFFF\n"
+                                              "frameColor $00123456\n"
+                                              "framewidth 3\n"},
+                      KindCase{ikInOut, "QDINOUT\n"
+                                        "denom \"Sag hi\"\n"
+                                        "inSource \"#5*2\"\n"
+                                        "outSource \"#6\"\n"
+                                        "showDenom false\n"
+                                        "position x=-30 y=-5\n"
+                                        "size x=180 y=60\n"
+                                        "hideInRun false\n"}),
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+        return std::string(KindRow(info.param.kind).SetName);
+    });
+
+TEST(KindTable, OneRowPerKindInPaletteOrder) {
+    static const bool resources = (InitResources(), true);
+    (void)resources;
+    const auto table = KindTable();
+    ASSERT_EQ(table.size(), std::size_t(ikKindCount));
+    std::set<std::string> names;
+    for (int i = 0; i < ikKindCount; ++i) {
+        const TKindRow& row = table[std::size_t(i)];
+        EXPECT_EQ(row.Kind, i);
+        EXPECT_TRUE(names.insert(row.SetName).second) << row.SetName;
+        EXPECT_GE(row.Group, 0);
+        EXPECT_LT(row.Group, pgGroupCount);
+        EXPECT_FALSE(row.Caption.Text().isEmpty());
+        EXPECT_FALSE(PictureOf(row.Picture).isNull()) << row.Picture;
+    }
+}
+
+} // namespace
