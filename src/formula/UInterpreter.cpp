@@ -2,10 +2,13 @@
 
 #include "formula/UUPNStack.h"
 
-TUPNStack UPNStack;
+namespace {
+// One value stack per thread: evaluation never nests, and a stack shared between threads
+// would mix their values.
+thread_local TUPNStack stack;
+} // namespace
 
 double TInterpreter::Interpret(const TUPNList& upn) const {
-    TUPNStack& stack = UPNStack;
     stack.Clear();
     for (const TToken* token : upn) {
         switch (token->Kind) {

@@ -17,8 +17,9 @@ class TInterpreter {
 public:
     explicit TInterpreter(const TChannelValues& channels) : channels_(&channels) {}
 
-    // Evaluates on the shared UPNStack, so calls must be serialised (the hub lock
-    // does that). An empty program gives 0.0.
+    // Evaluates on a value stack of the calling thread, so formulas may be evaluated on
+    // several threads at once; the channel values must be safe to read there (the hub
+    // reads them under its lock). An empty program gives 0.0.
     double Interpret(const TUPNList& upn) const;
 
 private:

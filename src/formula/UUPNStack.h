@@ -23,7 +23,3 @@ private:
     double values_[kCapacity] = {};
     int count_ = 0;
 };
-
-// The one stack of the program. Not re-entrant: every evaluation runs under the
-// hub lock.
-extern TUPNStack UPNStack;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 
 using formula_test::TArrayChannels;
 using formula_test::TCompiled;
@@ -234,3 +235,27 @@ TEST(TSheetFunctionWithoutWorkspace, GivesNaN) {
 }
 
 } // namespace
+
+// Two threads evaluate at once, each over channel values of its own (as a chart's
+// sampling thread beside a receive thread): neither sees the other's intermediate values.
+TEST(TInterpreterConcurrency, TwoThreadsEvaluateAtOnce) {
+    TCompiled f("max(#1;#2;#3)*(#4+1)-min(#1;#2)+(#3-#4)*(#2+#1)");
+    ASSERT_TRUE(f.Ok());
+    auto run = [&f](double scale, int& wrong) {
+        TArrayChannels store;
+        for (int c = 1; c <= 4; ++c)
+            store.Values[c] = c * scale;
+        const double a = store.Values[1], b = store.Values[2], c3 = store.Values[3],
+                     d = store.Values[4];
+        const double expected = c3 * (d + 1) - a + (c3 - d) * (b + a);
+        TInterpreter interpreter(store);
+        for (int i = 0; i < 20000; ++i)
+            wrong += interpreter.Interpret(f.UPN) != expected;
+    };
+    int wrongA = 0, wrongB = 0;
+    std::thread other([&] { run(10.0, wrongB); });
+    run(1.0, wrongA);
+    other.join();
+    EXPECT_EQ(wrongA, 0);
+    EXPECT_EQ(wrongB, 0);
+}
