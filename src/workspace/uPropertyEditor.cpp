@@ -113,7 +113,7 @@ TEEListing* TPropertyEditor::CurrentPage() {
 
 void TPropertyEditor::ShowProperties(TEEListing* page, TFLTarget* object) {
     if (!page) {
-        if (ShowMessage) ShowMessage(QString::fromUtf8(kEEMissingPageMessage));
+        if (ShowMessage) ShowMessage(upropertyeditor::smissingpage);
         return;
     }
     QWidget* panel = Panel();
@@ -307,4 +307,6 @@ TText sshow{"upropertyeditor.sshow", "Zeigen"};
 TText sfilename{"upropertyeditor.sfilename", "Dateiname"};
 TText spicturetitle{"upropertyeditor.spicturetitle", "Bilddatei auswählen"};
 TText spicturefilter{"upropertyeditor.spicturefilter", "Bildformate|*.png;*.bmp;*.jpg;*.jpeg|"};
+TText smissingpage{"upropertyeditor.smissingpage",
+                   "EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?"};
 } // namespace upropertyeditor

@@ -35,9 +35,6 @@ class TEEListing;
 class TEEEintrag;
 class TQDElement;
 
-// Shown when an object kind has no page (a set-up error of the program).
-inline constexpr const char* kEEMissingPageMessage =
-    "EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?";
 
 // Class operations and state of the editor.
 class TPropertyEditor {
@@ -172,4 +169,6 @@ QString EECaption(const QString& text, int n);
 // The editor's own texts (German defaults; the language switch replaces them).
 namespace upropertyeditor {
 extern TText sinput, soutput, sshow, sfilename, spicturetitle, spicturefilter;
+// Shown when an object kind has no page (a set-up error of the program).
+extern TText smissingpage;
 } // namespace upropertyeditor

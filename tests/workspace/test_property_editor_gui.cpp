@@ -45,7 +45,7 @@ TEST_F(PropertyEditor, LeavingAnEditAppliesItOnceOnly) {
 TEST_F(PropertyEditor, AMissingPageShowsTheMessageAndNothingElse) {
     TPropertyEditor::ShowProperties(nullptr, &probe);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QString::fromUtf8(kEEMissingPageMessage));
+    EXPECT_EQ(messages[0], upropertyeditor::smissingpage.German());
     EXPECT_FALSE(TPropertyEditor::PanelVisible());
     EXPECT_EQ(TPropertyEditor::EditedElement(), nullptr);
 }
