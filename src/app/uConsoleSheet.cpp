@@ -3,8 +3,6 @@
 #include "app/uHubGui.h"
 #include "app/uRibbonButton.h"
 #include "app/ulangstrings.h"
-#include "instruments/uQDControls.h"
-#include "ports/uPorts.h"
 
 namespace uconsolesheet {
 TText sgroupaction{"tmainform.groupconsaction.caption", "Aktion"};
@@ -57,8 +55,5 @@ TConsolePage::TConsolePage(TPageHost& host)
 }
 
 void TConsolePage::Enter() {
-    HidePanels();
-    Host.ShowView(View());
-    TQDElement::CompileAll();
-    ProgramPorts().HideIndicators();
+    ShowLiveView();
 }

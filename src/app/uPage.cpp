@@ -1,6 +1,8 @@
 #include "app/uPage.h"
 
 #include "app/uRibbon.h"
+#include "instruments/uQDControls.h"
+#include "ports/uPorts.h"
 
 TPage::TPage(TPageHost& host) : Host(host), ribbon_(new TRibbon(Captions)) {}
 
@@ -16,4 +18,11 @@ void TPage::UpdateCaptions() {
 void TPage::HidePanels() {
     Host.HidePropertyPanel();
     Host.HideChannelTable();
+}
+
+void TPage::ShowLiveView() {
+    HidePanels();
+    Host.ShowView(View());
+    TQDElement::CompileAll();
+    ProgramPorts().HideIndicators();
 }

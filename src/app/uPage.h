@@ -56,6 +56,10 @@ public:
 protected:
     // Hides the property panel and the channel table.
     void HidePanels();
+    // What the console and terminal pages do when chosen: the panels hide, the view
+    // shows, every input is compiled so that received values reach the instruments, and
+    // the port indicators go.
+    void ShowLiveView();
 
     TPageHost& Host;
     TCaptions Captions;

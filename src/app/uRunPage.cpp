@@ -49,23 +49,20 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     ButtonValReset = r->Small(&sbuttonvalreset, "werteloeschen", 144, 18, 137);
 
     r->Group(sgroupcommands, 289, 219);
-    r->Label(slabelrecv, QRect(298, 19, 68, 26));
-    EditSimulateRecv = new QLineEdit(QStringLiteral("#1F10;"), r);
-    EditSimulateRecv->setGeometry(368, 19, 99, 26);
-    EditSimulateRecv->setMaxLength(255);
-    BitBtnRecvSimu = r->Small(nullptr, nullptr, 469, 18, 30);
-    PanelRecvSimu = new TPanel(r, TRibbon::kColor);
-    PanelRecvSimu->setGeometry(370, 14, 125, 4);
-
-    r->Label(slabelsend, QRect(298, 53, 68, 26));
-    EditSimulateSend = new QLineEdit(QStringLiteral("#25STest;"), r);
-    EditSimulateSend->setGeometry(368, 53, 99, 26);
-    EditSimulateSend->setMaxLength(255);
-    BitBtnSendSimu = r->Small(nullptr, nullptr, 469, 52, 30);
-    PanelSendSimu = new TPanel(r, TRibbon::kColor);
-    PanelSendSimu->setGeometry(370, 48, 125, 4);
-    BitBtnRecvSimu->SetPicture(SimulationGlyph("eingang", BitBtnRecvSimu->size()));
-    BitBtnSendSimu->SetPicture(SimulationGlyph("ausgang4", BitBtnSendSimu->size()));
+    // A field, its button and the strip on which the button's feedback runs.
+    auto field = [r](const TText& caption, const char* text, int y, const char* glyph,
+                     QLineEdit*& edit, TRibbonButton*& button, TPanel*& strip) {
+        r->Label(caption, QRect(298, y + 1, 68, 26));
+        edit = new QLineEdit(QString::fromLatin1(text), r);
+        edit->setGeometry(368, y + 1, 99, 26);
+        edit->setMaxLength(255);
+        button = r->Small(nullptr, nullptr, 469, y, 30);
+        button->SetPicture(SimulationGlyph(glyph, button->size()));
+        strip = new TPanel(r, TRibbon::kColor);
+        strip->setGeometry(370, y - 4, 125, 4);
+    };
+    field(slabelrecv, "#1F10;", 18, "eingang", EditSimulateRecv, BitBtnRecvSimu, PanelRecvSimu);
+    field(slabelsend, "#25STest;", 52, "ausgang4", EditSimulateSend, BitBtnSendSimu, PanelSendSimu);
 
     r->Group(sgroupdisplay, 508, 154);
     auto* box = new TPanel(r, TRibbon::kColor);

@@ -1,8 +1,6 @@
 #include "app/uTermSheet.h"
 
 #include "app/ulangstrings.h"
-#include "instruments/uQDControls.h"
-#include "ports/uPorts.h"
 
 namespace utermsheet {
 TText sgroupaction{"tmainform.grouptermaction.caption", "Aktion"};
@@ -35,8 +33,5 @@ TTermPage::TTermPage(TPageHost& host) : TPage(host), view_(new TPanel(host.ViewA
 }
 
 void TTermPage::Enter() {
-    HidePanels();
-    Host.ShowView(View());
-    TQDElement::CompileAll();
-    ProgramPorts().HideIndicators();
+    ShowLiveView();
 }
