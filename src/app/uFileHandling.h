@@ -3,10 +3,9 @@
 // the project changed since it was opened or saved.
 #pragma once
 
-#include "ui/uText.h"
-
 #include "app/uProjectFiles.h"
 #include "project/uFileLoader.h"
+#include "ui/uText.h"
 
 #include <QObject>
 #include <QString>

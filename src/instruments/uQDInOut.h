@@ -4,9 +4,8 @@
 // name, formula and output channel only while editing; it has no value display.
 #pragma once
 
-#include "ui/uText.h"
-
 #include "instruments/uQDControls.h"
+#include "ui/uText.h"
 
 #include <QLabel>
 #include <QString>

@@ -3,9 +3,8 @@
 // its name and its formula.
 #pragma once
 
-#include "ui/uText.h"
-
 #include "instruments/uQDControls.h"
+#include "ui/uText.h"
 
 #include <QColor>
 #include <QString>

@@ -2,9 +2,8 @@
 // centred and wrapped inside its frame.
 #pragma once
 
-#include "ui/uText.h"
-
 #include "instruments/uQDControls.h"
+#include "ui/uText.h"
 
 #include <QLabel>
 #include <QString>

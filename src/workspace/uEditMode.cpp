@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 

@@ -69,7 +69,7 @@ public:
     static TEditPanel* Of(TSheet* sheet);
 
     // ---- class operations ----
-    // Start-up: binds the worksheet view's edit hooks and the instruments' handle hooks.
+    // Start-up: edit mode sees the keys of the worksheet view before its children do.
     static void InitEditMode(TRunSheet* view);
     static bool EditMode();
     // On: every overlay shown in front and refreshed. Off: overlays hidden, marks cleared.

@@ -16,9 +16,8 @@
 // accessors and only takes the new captions.
 #pragma once
 
-#include "ui/uText.h"
-
 #include "project/uFileLoaderAccessors.h"
+#include "ui/uText.h"
 
 #include <QPointer>
 #include <QScrollArea>

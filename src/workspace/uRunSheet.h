@@ -2,9 +2,8 @@
 // tab strip along its bottom edge that names and selects them.
 #pragma once
 
-#include "ui/uText.h"
-
 #include "formula/USheetSwitch.h"
+#include "ui/uText.h"
 
 #include <QKeyEvent>
 #include <QMenu>
