@@ -58,6 +58,7 @@ void TConsoleLines::NewLine() {
         // The dropped line's storage serves the new one.
         std::string reused = std::move(lines_.front());
         lines_.pop_front();
+        ++firstNumber_;
         reused.clear();
         lines_.push_back(std::move(reused));
     } else {
@@ -67,6 +68,7 @@ void TConsoleLines::NewLine() {
 }
 
 void TConsoleLines::Clear() {
+    firstNumber_ += lines_.size();
     lines_.assign(1, " ");
     ++revision_;
 }
@@ -106,8 +108,10 @@ bool TConsole::ChooseRecordFile(std::string_view path) {
 }
 
 std::string TConsole::RecordPath() const {
-    if (recordFileName_.empty()) return TFileLoad::ProjectPath + "record.dat";
-    return MakeAbsolute(recordFileName_);
+    // Without a name the console keeps to its own default file; it never shares one
+    // with a file recorder.
+    return MakeAbsolute(recordFileName_.empty() ? std::string(DefaultRecordFileName)
+                                                : recordFileName_);
 }
 
 void TConsole::Start() {

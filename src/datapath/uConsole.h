@@ -30,11 +30,15 @@ public:
     void Clear();
 
     const std::deque<std::string>& Lines() const { return lines_; }
+    // The running number of the first line: every line the view ever held has one, so
+    // a page can tell which of its lines are gone and which are new.
+    std::uint64_t FirstNumber() const { return firstNumber_; }
     // Changes with every change of the lines, so a page redraws only then.
     std::uint64_t Revision() const { return revision_; }
 
 private:
     std::deque<std::string> lines_;
+    std::uint64_t firstNumber_ = 0;
     std::uint64_t revision_ = 0;
 };
 
@@ -49,7 +53,9 @@ struct TRecordFailure {
 
 class TConsole : public TConsoleSink {
 public:
-    static constexpr int BufferCapacity = 100;
+    // Texts that one 10 ms turn of the run loop can take: a device that writes ten
+    // thousand lines a second fills a hundred.
+    static constexpr int BufferCapacity = 4096;
     static constexpr const char* DefaultRecordFileName = "ConsoleLog.txt";
     // The local date and time written into the record file's header line.
     using TClock = std::function<std::tm()>;
@@ -98,6 +104,7 @@ public:
     bool Flush();
     void Clear() { lines_.Clear(); }
     const std::deque<std::string>& Lines() const { return lines_.Lines(); }
+    std::uint64_t FirstNumber() const { return lines_.FirstNumber(); }
     // Changes with every change of the lines, including those made by Stop and
     // SetRecording, which drain the buffer too.
     std::uint64_t Revision() const { return lines_.Revision(); }

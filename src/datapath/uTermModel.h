@@ -93,8 +93,10 @@ private:
 // commands into two hand-off buffers; the GUI thread moves them into the two models.
 class TTermMonitor : public TPortMonitor {
 public:
-    static constexpr int RawCapacity = 1000;
-    static constexpr int CommandCapacity = 100;
+    // What one 10 ms turn of the run loop can take from a port that delivers a hundred
+    // thousand bytes a second, commands of a few bytes each included.
+    static constexpr int RawCapacity = 16384;
+    static constexpr int CommandCapacity = 4096;
 
     // ---- the monitored port's receive thread; ignored while clearing
     void AddRawChar(std::uint8_t c) override;

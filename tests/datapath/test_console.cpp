@@ -76,6 +76,10 @@ TEST(TConsoleView, KeepsTheNewest201Lines) {
     ASSERT_EQ(console.Lines().size(), 201u);
     EXPECT_EQ(console.Lines().front(), "L1");
     EXPECT_EQ(console.Lines().back(), "L201");
+    // The first line kept is line 1 of all lines ever shown; a clear numbers on.
+    EXPECT_EQ(console.FirstNumber(), 1u);
+    console.Clear();
+    EXPECT_EQ(console.FirstNumber(), 202u);
 }
 
 TEST(TConsoleView, ClearLeavesOneBlankLineThatTextContinues) {
@@ -227,11 +231,13 @@ TEST_F(TConsoleRecord, ChosenFileIsKeptRelativeAndStartsAfresh) {
     EXPECT_EQ(Content("other.txt"), Header);
 }
 
-TEST_F(TConsoleRecord, EmptyNameRecordsIntoRecordDat) {
+// A file recorder without a name writes "record.dat"; the console never does.
+TEST_F(TConsoleRecord, EmptyNameRecordsIntoTheConsolesOwnDefaultFile) {
     console.SetRecordFileName("");
     console.SetRecording(true);
     console.Start();
-    EXPECT_EQ(Content("record.dat"), Header);
+    EXPECT_EQ(Content("ConsoleLog.txt"), Header);
+    EXPECT_EQ(Content("record.dat"), "<missing>");
 }
 
 TEST_F(TConsoleRecord, FileThatCannotBeOpenedIsReportedAndTheViewGoesOn) {
