@@ -1,5 +1,7 @@
 #include "app/uFileHandling.h"
 
+#include "app/uSettings.h"
+
 #include "app/uHubGui.h"
 #include "app/uMain.h"
 #include "app/uTabBar.h"
@@ -271,7 +273,7 @@ void TFileHandling::UpdateCaptions() {
 // ---------------------------------------------------------------- project sections
 
 TFLSection TFileHandling::GeneralSettings() {
-    return {};
+    return {TSettings::DeclareSet(), TSettings::Instance(), false};
 }
 
 int TFileHandling::InterfaceCount() {

@@ -8,6 +8,7 @@
 #include "app/uLangUpdate.h"
 #include "app/uMain.h"
 #include "app/uProjectFiles.h"
+#include "app/uSettings.h"
 #include "app/uTabBar.h"
 #include "app/uViewMode.h"
 #include "app/ulangstrings.h"
@@ -82,6 +83,9 @@ void MainInit(TMainForm& form) {
     form.TabBar->Select(piRun);
 
     // Entry sets: their order is the order in which sections are matched when reading.
+    // The general settings read and write the window's live options.
+    form.Settings = std::make_unique<TSettings>(form);
+    TSettings::DeclareSet();
     TRunSheet::DeclareSheetSet();
     DeclarePortSetsOnce();
 

@@ -10,6 +10,7 @@
 #include "app/uLangUpdate.h"
 #include "app/uProjectFiles.h"
 #include "app/uRunPage.h"
+#include "app/uSettings.h"
 #include "app/uTabBar.h"
 #include "app/uTermSheet.h"
 #include "app/uViewMode.h"
@@ -72,6 +73,7 @@ TMainForm::TMainForm() {
 
 TMainForm::~TMainForm() {
     if (TFileHandling* files = FileHandling(); files && &files->Form() == this) delete files;
+    Settings.reset();
     // The hub must not report to a window that is going away.
     delete Hub;
     Hub = nullptr;

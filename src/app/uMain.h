@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TIconButton;
@@ -21,6 +22,7 @@ class TTabBar;
 class TProjectFiles;
 class THubGui;
 class TFormAbout;
+class TSettings;
 class TRunPage;
 class TEditPage;
 class TConsolePage;
@@ -89,6 +91,8 @@ public:
     THubGui* Hub;
     TFormAbout* About = nullptr;
     TProjectFiles* Files = nullptr;
+    // The general settings of the project; made at start-up.
+    std::unique_ptr<TSettings> Settings;
     // A termination signal closes the window without asking about unsaved work.
     bool CloseWithoutAsking = false;
 

@@ -1,6 +1,15 @@
 #include "app/uTermSheet.h"
 
+#include "app/uConsoleSheet.h"
+#include "app/uHubGui.h"
+#include "app/uRibbonButton.h"
+#include "app/uTermBox.h"
 #include "app/ulangstrings.h"
+#include "datapath/uTerminal.h"
+#include "ports/uPorts.h"
+
+#include <QEvent>
+#include <QHeaderView>
 
 namespace utermsheet {
 TText sgroupaction{"tmainform.grouptermaction.caption", "Aktion"};
@@ -11,9 +20,40 @@ TText sportchoice{"tmainform.labeltermport.caption", "Terminalschnittstelle:"};
 TText sgrouphelp{"tmainform.grouptermhelp.caption", "Hilfe"};
 } // namespace utermsheet
 
-TTermPage::TTermPage(TPageHost& host) : TPage(host), view_(new TPanel(host.ViewArea(), 0xF0F0F0)) {
+namespace {
+// Lays the page out whenever its view changes size.
+class TTermView : public QWidget {
+public:
+    TTermView(QWidget* parent, std::function<void()> arrange)
+        : QWidget(parent), arrange_(std::move(arrange)) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        setPalette(pal);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { arrange_(); }
+
+private:
+    std::function<void()> arrange_;
+};
+} // namespace
+
+TTermPage::TTermPage(TPageHost& host)
+    : TPage(host), view_(new TTermView(host.ViewArea(), [this] { Arrange(); })) {
     using namespace utermsheet;
     view_->hide();
+    TermBox = new TTermBox(view_, Lines);
+    CommandList = new QTableWidget(0, 2, view_);
+    CommandList->horizontalHeader()->hide();
+    CommandList->verticalHeader()->hide();
+    CommandList->setColumnWidth(0, 300);
+    CommandList->setColumnWidth(1, 24);
+    CommandList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CommandList->setSelectionMode(QAbstractItemView::NoSelection);
+    CommandList->verticalHeader()->setDefaultSectionSize(20);
+
     TRibbon* r = Ribbon();
     const TRibbon::TActionGroups actions =
         r->ActionGroups(sgroupaction, sactive, sgroupports, host);
@@ -30,8 +70,96 @@ TTermPage::TTermPage(TPageHost& host) : TPage(host), view_(new TPanel(host.ViewA
 
     r->Group(sgrouphelp, 517, 420);
     MemoHelpTerm = r->HelpMemo(ulangstrings::shelpterm, 525);
+
+    connect(CheckBox1, &QCheckBox::toggled, this, &TTermPage::SelectPort);
+    connect(ButtonClear, &TRibbonButton::clicked, this, &TTermPage::Clear);
+    connect(ComboPortChoice, &QComboBox::currentIndexChanged, this, &TTermPage::ChoiceChanged);
+    connect(&host.HubGui(), &THubGui::HubStateChanged, this, &TTermPage::UpdateLamp);
+    ProgramPorts().SetMonitor(&Monitor);
+}
+
+TTermPage::~TTermPage() {
+    // The ports outlive the window; none may hand bytes to a monitor that is gone.
+    ProgramPorts().SelectMonitor(0);
+    ProgramPorts().SetMonitor(nullptr);
+}
+
+void TTermPage::Arrange() {
+    const int w = view_->width(), h = view_->height();
+    CommandList->setGeometry(std::max(0, w - kGridWidth - 16), 40, kGridWidth, std::max(0, h - 56));
+    TermBox->setGeometry(16, 16, std::max(0, w - kGridWidth - 48), std::max(0, h - 32));
 }
 
 void TTermPage::Enter() {
     ShowLiveView();
+    RefreshPortChoice();
+}
+
+void TTermPage::Flush() {
+    if (!Monitor.Flush(Lines, Commands)) return;
+    TermBox->LinesChanged();
+    ShowCommands();
+}
+
+void TTermPage::ShowCommands() {
+    const int rows = Commands.RowCount();
+    if (CommandList->rowCount() != rows) CommandList->setRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        const TTermCommands::TRow& row = Commands.Row(r);
+        const QString text = QString::fromStdString(row.Text);
+        const QString mark = QString::fromLatin1(row.Mark().data(), qsizetype(row.Mark().size()));
+        for (int column = 0; column < 2; ++column) {
+            QTableWidgetItem* item = CommandList->item(r, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                CommandList->setItem(r, column, item);
+            }
+            const QString& shown = column == 0 ? text : mark;
+            if (item->text() != shown) item->setText(shown);
+        }
+    }
+    CommandList->scrollToBottom();
+}
+
+void TTermPage::RefreshPortChoice() {
+    TPortList& ports = ProgramPorts();
+    filling_ = true;
+    ComboPortChoice->clear();
+    for (int i = 0; i < ports.Count(); ++i)
+        ComboPortChoice->addItem(QStringLiteral("%1: %2").arg(i + 1).arg(
+            QString::fromStdString(ports.Port(i).Description())));
+    if (selected_ >= ports.Count()) selected_ = 0;
+    ComboPortChoice->setCurrentIndex(ports.Count() > 0 ? selected_ : -1);
+    filling_ = false;
+    SelectPort();
+}
+
+void TTermPage::ChoiceChanged(int index) {
+    if (filling_ || index < 0) return;
+    if (index != selected_) {
+        selected_ = index;
+        // Another port's bytes do not continue the last one's.
+        Clear();
+    }
+    SelectPort();
+}
+
+void TTermPage::SelectPort() {
+    TPortList& ports = ProgramPorts();
+    ports.SelectMonitor(0);
+    if (CheckBox1->isChecked() && selected_ < ports.Count()) ports.SelectMonitor(selected_ + 1);
+    UpdateLamp();
+}
+
+void TTermPage::Clear() {
+    Monitor.Clear(Lines, Commands);
+    CommandList->setRowCount(0);
+    TermBox->LinesChanged();
+}
+
+void TTermPage::UpdateLamp() {
+    const bool on = CheckBox1->isChecked();
+    StatusFrame->SetFill(!on                     ? TConsolePage::kLampOff
+                         : Terminal->Connected() ? TConsolePage::kLampConnected
+                                                 : TConsolePage::kLampOn);
 }
