@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int kCell = TTermLines::CellWidth;
@@ -47,18 +48,45 @@ const QImage& HexGlyph(std::uint8_t c) {
     return glyph;
 }
 
+// The control picture of a byte below 32 or of 127: its short name, letters stepping
+// down from the upper left, as the control pictures of Unicode look. Drawn here, because
+// few fonts carry those pictures.
+QImage ControlGlyph(std::uint8_t c) {
+    static constexpr const char* kNames[32] = {
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    const char* name = c < 32 ? kNames[c] : "DEL";
+    QImage glyph(QSize(kCell, kLine - kBand - 1), QImage::Format_RGB32);
+    glyph.fill(QColorOf(TTermBox::kControlColor));
+    QPainter p(&glyph);
+    QFont font;
+    font.setPixelSize(7);
+    font.setStyleHint(QFont::SansSerif);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int n = int(std::strlen(name));
+    const int step = n == 3 ? 4 : 6;
+    for (int i = 0; i < n; ++i)
+        p.drawText(QRect(1 + i * step, 1 + i * step, 6, 8), Qt::AlignCenter,
+                   QString(QChar(name[i])));
+    return glyph;
+}
+
 // The character of a cell, or its control picture on a grey cell.
 const QImage& CellGlyph(const TTermCell& cell) {
     static QImage plain[256];
     static QImage controls[256];
     QImage& glyph = (cell.Control ? controls : plain)[cell.Char];
     if (glyph.isNull()) {
-        static const QFont* charFont = new QFont(CellFont("Lucida Console", 11, QFont::TypeWriter));
-        static const QFont* pictureFont =
-            new QFont(CellFont("Arial Unicode MS", 12, QFont::SansSerif));
-        glyph = Glyph(QString(QChar(cell.Picture)), cell.Control ? *pictureFont : *charFont,
-                      QSize(kCell, kLine - kBand - 1),
-                      cell.Control ? QColorOf(TTermBox::kControlColor) : QColor(Qt::white));
+        if (cell.Control) {
+            glyph = ControlGlyph(cell.Char);
+        } else {
+            static const QFont* charFont =
+                new QFont(CellFont("Lucida Console", 11, QFont::TypeWriter));
+            glyph = Glyph(QString(QChar(cell.Picture)), *charFont, QSize(kCell, kLine - kBand - 1),
+                          QColor(Qt::white));
+        }
     }
     return glyph;
 }
