@@ -155,6 +155,7 @@ double PortRate(long& sent, long& processed, long& drops) {
     }
     TUDPPort& port = list.AddUDPPort();
     port.SetPort(std::to_string(localPort));
+    port.SetClientIp("127.0.0.1");
     port.SetClientPort(std::to_string(sender.LocalPort()));
     list.ConnectAll();
     list.SelectMonitor(1);

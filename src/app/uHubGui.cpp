@@ -8,11 +8,20 @@
 #include "instruments/uQDControls.h"
 #include "ports/uPorts.h"
 
+#include <QMetaObject>
+
+namespace uhubgui {
+TText swaiting{"uhubgui.swaiting", "Warte auf Gerät…"};
+} // namespace uhubgui
+
 THubGui::THubGui(TMainForm& form) : form_(form) {
-    runLoop_.setInterval(kRunLoopMs);
+    runLoop_.setSingleShot(true);
     refresh_.setInterval(kRefreshMs);
-    connect(&runLoop_, &QTimer::timeout, this, [] { Terminal->RunLoopTick(); });
+    reconnect_.setInterval(kReconnectMs);
+    connect(&runLoop_, &QTimer::timeout, this, &THubGui::RunLoopTick);
     connect(&refresh_, &QTimer::timeout, this, &THubGui::InstrumentRefresh);
+    connect(&reconnect_, &QTimer::timeout, this, &THubGui::TryReconnect);
+    lastStep_.start();
     Terminal->SetObserver(this);
 }
 
@@ -22,19 +31,52 @@ THubGui::~THubGui() {
 }
 
 void THubGui::Connect() {
+    StopWaiting();
     Terminal->Connect();
 }
 
 void THubGui::Disconnect() {
+    StopWaiting();
     Terminal->Disconnect();
 }
 
+// ---------------------------------------------------------------- run loop
+
+void THubGui::WakeRunLoop() {
+    // A receive thread: the step itself runs on this object's thread.
+    QMetaObject::invokeMethod(this, &THubGui::RunLoopDue, Qt::QueuedConnection);
+}
+
+void THubGui::RunLoopDue() {
+    const qint64 since = lastStep_.elapsed();
+    if (since >= kRunLoopMs) {
+        RunLoopTick();
+    } else if (!runLoop_.isActive()) {
+        runLoop_.start(int(kRunLoopMs - since));
+    }
+}
+
+void THubGui::RunLoopTick() {
+    runLoop_.stop();
+    lastStep_.restart();
+    Terminal->RunLoopTick();
+}
+
+void THubGui::FlushRequest() {
+    for (TPage* page : form_.Pages())
+        page->Flush();
+}
+
 void THubGui::InstrumentRefresh() {
-    for (TQDElement* e : TQDElement::DisplayList())
-        if (e->ValueChanged.load(std::memory_order_acquire)) e->UpdateDisplay();
+    if (TQDElement::TakeAnyValueChanged())
+        for (TQDElement* e : TQDElement::DisplayList())
+            if (e->ValueChanged.load(std::memory_order_acquire)) e->UpdateDisplay();
+    ProgramPorts().ShowDropped();
     blink_ = !blink_;
     form_.Alive->SetFill(blink_ ? 0xFFFFFF : 0x000000);
 }
+
+// ---------------------------------------------------------------- state
 
 void THubGui::HideCompileState() {
     TQDElement::HideCompileState();
@@ -54,13 +96,17 @@ void THubGui::StateChanged(THubState state) {
         form_.StatusLabel->setText(ulangstrings::sterconnec);
         form_.Alive->show();
         form_.Alive->raise();
-        runLoop_.start();
         break;
     case THubState::Disconnected:
         runLoop_.stop();
-        form_.ConnectStatus3->SetFill(kDisconnectedColor);
-        form_.StatusLabel->setText(ulangstrings::sterdiscon);
+        ProgramPorts().ShowDropped();
         form_.Alive->hide();
+        if (waiting_) {
+            ShowWaiting();
+        } else {
+            form_.ConnectStatus3->SetFill(kDisconnectedColor);
+            form_.StatusLabel->setText(ulangstrings::sterdiscon);
+        }
         break;
     }
     emit HubStateChanged(state);
@@ -89,6 +135,8 @@ void THubGui::StreamingStop() {
 }
 
 void THubGui::ConnectFailed() {
+    // While waiting for a device the user is not sent to the interface page every second.
+    if (reconnecting_) return;
     if (form_.TabBar) form_.TabBar->Select(piInterface);
 }
 
@@ -96,7 +144,49 @@ void THubGui::RefreshRequest() {
     InstrumentRefresh();
 }
 
-void THubGui::FlushRequest() {
-    for (TPage* page : form_.Pages())
-        page->Flush();
+// ---------------------------------------------------------------- reconnecting
+
+void THubGui::SetAutoReconnect(bool on) {
+    if (on == autoReconnect_) return;
+    autoReconnect_ = on;
+    if (!on) StopWaiting();
+    emit AutoReconnectChanged(on);
+}
+
+void THubGui::ConnectionLost() {
+    if (autoReconnect_) StartWaiting();
+}
+
+void THubGui::StartWaiting() {
+    waiting_ = true;
+    ShowWaiting();
+    reconnect_.start();
+}
+
+void THubGui::StopWaiting() {
+    if (!waiting_) return;
+    waiting_ = false;
+    reconnect_.stop();
+    if (!Terminal->Connected()) {
+        form_.ConnectStatus3->SetFill(kDisconnectedColor);
+        form_.StatusLabel->setText(ulangstrings::sterdiscon);
+    }
+}
+
+void THubGui::ShowWaiting() {
+    form_.ConnectStatus3->SetFill(kConnectingColor);
+    form_.StatusLabel->setText(uhubgui::swaiting);
+}
+
+void THubGui::TryReconnect() {
+    if (!waiting_ || Terminal->Connected()) return;
+    // Only when every device is back: a half-present set would fail on the rest.
+    if (!ProgramPorts().DevicesPresent()) return;
+    reconnecting_ = true;
+    const bool connected = Terminal->Connect();
+    reconnecting_ = false;
+    if (connected) {
+        waiting_ = false;
+        reconnect_.stop();
+    }
 }

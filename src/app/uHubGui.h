@@ -1,20 +1,28 @@
-// The hub's GUI side: shows the connection state in the window header, runs the
-// 10 ms run-loop tick (in which every page shows what the receive threads handed over)
-// and the 400 ms instrument refresh while connected.
+// The hub's GUI side: shows the connection state in the window header, runs the hub's
+// run loop when a receive thread woke it (at most every 10 ms; every page then shows what
+// the receive threads handed over), refreshes the instruments every 400 ms while
+// connected, and, when asked to, connects again on its own after a device was lost.
 #pragma once
 
 #include "datapath/uHubInterfaces.h"
+#include "ui/uText.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 class TMainForm;
+
+namespace uhubgui {
+extern TText swaiting;
+} // namespace uhubgui
 
 class THubGui : public QObject, public THubObserver {
     Q_OBJECT
 public:
     static constexpr int kRunLoopMs = 10;
     static constexpr int kRefreshMs = 400;
+    static constexpr int kReconnectMs = 1000;
     static constexpr std::uint32_t kConnectingColor = 0x00FFFF; // yellow
     static constexpr std::uint32_t kConnectedColor = 0x00FF00;  // green
     static constexpr std::uint32_t kDisconnectedColor = 0xC0C0C0;
@@ -22,6 +30,7 @@ public:
     explicit THubGui(TMainForm& form);
     ~THubGui() override;
 
+    // The user connects or disconnects; either ends waiting for a lost device.
     void Connect();
     void Disconnect();
 
@@ -29,8 +38,13 @@ public:
     // indicator blinks.
     void InstrumentRefresh();
     bool BlinkState() const { return blink_; }
-    const QTimer& RunLoopTimer() const { return runLoop_; }
     const QTimer& RefreshTimer() const { return refresh_; }
+
+    // After a lost device: wait for every port's device and connect again ("Automatisch
+    // neu verbinden"). Off by default.
+    bool AutoReconnect() const { return autoReconnect_; }
+    void SetAutoReconnect(bool on);
+    bool Waiting() const { return waiting_; }
 
     // THubObserver
     void HideCompileState() override;
@@ -42,6 +56,9 @@ public:
     void ConnectFailed() override;
     void RefreshRequest() override;
     void FlushRequest() override;
+    void ConnectionLost() override;
+    // Any thread.
+    void WakeRunLoop() override;
 
 signals:
     // For the pages: the connection state changed; the console's record file opens or
@@ -49,10 +66,23 @@ signals:
     void HubStateChanged(THubState state);
     void ConsoleStarted();
     void ConsoleStopped();
+    void AutoReconnectChanged(bool on);
 
 private:
+    void RunLoopDue();
+    void RunLoopTick();
+    void StartWaiting();
+    void StopWaiting();
+    void TryReconnect();
+    void ShowWaiting();
+
     TMainForm& form_;
-    QTimer runLoop_;
+    QTimer runLoop_; // a single step, when a wake-up came sooner than 10 ms after the last
+    QElapsedTimer lastStep_;
     QTimer refresh_;
+    QTimer reconnect_;
     bool blink_ = false;
+    bool autoReconnect_ = false;
+    bool waiting_ = false;
+    bool reconnecting_ = false;
 };

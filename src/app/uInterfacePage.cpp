@@ -1,5 +1,7 @@
 #include "app/uInterfacePage.h"
 
+#include "app/uHubGui.h"
+
 #include "app/uInterfaceSheet.h"
 #include "app/uRibbonButton.h"
 #include "app/ulangstrings.h"
@@ -9,6 +11,7 @@ TText sgroupedit{"tmainform.groupintfedit.caption", "Bearbeiten"};
 TText sgroupadd{"tmainform.groupintfadd.caption", "Schnittstelle Hinzufügen"};
 TText sgrouptools{"tmainform.groupintftools.caption", "Hilfsmittel"};
 TText sgrouphelp{"tmainform.groupintfhelp.caption", "Hilfe"};
+TText sautoreconnect{"tmainform.checkboxautoreconnect.caption", "Automatisch neu verbinden"};
 } // namespace uinterfacepage
 
 TInterfacePage::TInterfacePage(TPageHost& host)
@@ -27,6 +30,7 @@ TInterfacePage::TInterfacePage(TPageHost& host)
     BitBtnUDP = r->Large(sbuttonudp, "udp", 207, 104);
     r->Group(sgrouptools, 317, 152);
     ButtonTest = r->Small(&sbuttontest, "verbindungstest", 324, 18, 137);
+    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, QRect(324, 52, 140, 30));
     r->Group(sgrouphelp, 469, 468);
     MemoHelpInterf = r->HelpMemo(shelpinterf, 477);
 
@@ -34,6 +38,9 @@ TInterfacePage::TInterfacePage(TPageHost& host)
     connect(BitBtnCom, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddComPort);
     connect(BitBtnUDP, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddUDPPort);
     connect(ButtonTest, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::TestConnection);
+    THubGui& hub = host.HubGui();
+    connect(CheckBoxAutoReconnect, &QCheckBox::toggled, &hub, &THubGui::SetAutoReconnect);
+    connect(&hub, &THubGui::AutoReconnectChanged, CheckBoxAutoReconnect, &QCheckBox::setChecked);
 }
 
 QWidget* TInterfacePage::View() const {

@@ -5,6 +5,7 @@
 
 #include "app/uPage.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 
 class TInterfaceSheet;
@@ -24,6 +25,8 @@ public:
     TRibbonButton* BitBtnCom;
     TRibbonButton* BitBtnUDP;
     TRibbonButton* ButtonTest;
+    // "Automatisch neu verbinden": after a lost device, connect again once it is back.
+    QCheckBox* CheckBoxAutoReconnect;
     QPlainTextEdit* MemoHelpInterf;
 
 private:

@@ -156,6 +156,9 @@ public:
     void SettingsChanged() override {
         if (box_ && sheet_) sheet_->PortSettingsChanged(box_);
     }
+    void ShowDropped(std::uint64_t count) override {
+        if (box_) box_->ShowDropped(count);
+    }
 
 private:
     QPointer<TInterfaceSheet> sheet_;

@@ -9,6 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace uportbox {
+TText sdropped{"uportbox.sdropped", "Verworfen: %1"};
+} // namespace uportbox
+
 namespace {
 constexpr int kTextLeft = 55;
 constexpr int kFilterWidth = 110;
@@ -58,6 +62,12 @@ TPortBox::TPortBox(QWidget* parent, TQDPort& port, int kindNumber, const char* p
     SettingsLine->move(kTextLeft, 30);
     FilterLine = BoxLabel(this);
     FilterLine->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    DroppedLine = BoxLabel(this);
+    DroppedLine->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QPalette red = DroppedLine->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    DroppedLine->setPalette(red);
+    DroppedLine->hide();
 
     Indicator = new TPortStateStrip(this);
     resize(width(), kHeight);
@@ -88,6 +98,11 @@ void TPortBox::HideState() {
     Indicator->hide();
 }
 
+void TPortBox::ShowDropped(std::uint64_t count) {
+    DroppedLine->setText(uportbox::sdropped.Text().arg(count));
+    DroppedLine->setVisible(count > 0);
+}
+
 void TPortBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColorOf(selected_ ? kSelectedColor : kColor));
@@ -98,6 +113,7 @@ void TPortBox::resizeEvent(QResizeEvent*) {
     const int textHeight = Title->sizeHint().height();
     const int filterRight = w - kStripWidth - 6;
     FilterLine->setGeometry(filterRight - kFilterWidth, 5, kFilterWidth, textHeight);
+    DroppedLine->setGeometry(filterRight - kFilterWidth, 30, kFilterWidth, textHeight);
     Title->setGeometry(kTextLeft, 5, std::max(0, filterRight - kFilterWidth - kTextLeft - 4),
                        textHeight);
     SettingsLine->setGeometry(kTextLeft, 30, std::max(0, w - kStripWidth - 4 - kTextLeft),

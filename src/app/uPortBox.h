@@ -7,7 +7,13 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ui/uText.h"
+
 class TQDPort;
+
+namespace uportbox {
+extern TText sdropped;
+} // namespace uportbox
 class TComPort;
 class TUDPPort;
 
@@ -52,11 +58,14 @@ public:
     // return to the event loop between ports).
     void ShowState(bool connected, bool immediate);
     void HideState();
+    // Commands the port dropped because its device took nothing; none: the line hides.
+    void ShowDropped(std::uint64_t count);
 
     QLabel* Picture;
     QLabel* Title;
     QLabel* SettingsLine;
     QLabel* FilterLine;
+    QLabel* DroppedLine;
     TPortStateStrip* Indicator;
 
 signals:

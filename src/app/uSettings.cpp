@@ -1,6 +1,7 @@
 #include "app/uSettings.h"
 
 #include "app/uConsoleSheet.h"
+#include "app/uHubGui.h"
 #include "app/uMain.h"
 #include "app/uRunPage.h"
 #include "instruments/uQDControls.h"
@@ -33,6 +34,7 @@ TFLSet* TSettings::DeclareSet() {
     set.String("consoleRecFile", &S::GetConsoleRecFile, &S::SetConsoleRecFile);
     set.Font("consoleFont", &S::GetConsoleFont, &S::SetConsoleFont);
     set.Color("consoleBackColor", &S::GetConsoleBackColor, &S::SetConsoleBackColor);
+    set.Bool("autoReconnect", &S::GetAutoReconnect, &S::SetAutoReconnect);
     declared = &set;
     return declared;
 }
@@ -85,4 +87,12 @@ void TSettings::GetConsoleBackColor(TColor& c) {
 
 void TSettings::SetConsoleBackColor(TColor& c) {
     form_.ConsolePage->SetBackColor(c);
+}
+
+void TSettings::GetAutoReconnect(bool& v) {
+    v = form_.Hub->AutoReconnect();
+}
+
+void TSettings::SetAutoReconnect(bool& v) {
+    form_.Hub->SetAutoReconnect(v);
 }

@@ -33,6 +33,8 @@ public:
     void SetConsoleFont(TFontSpec& f);
     void GetConsoleBackColor(TColor& c);
     void SetConsoleBackColor(TColor& c);
+    void GetAutoReconnect(bool& v);
+    void SetAutoReconnect(bool& v);
 
 private:
     TMainForm& form_;

@@ -88,4 +88,9 @@ public:
     virtual void RefreshRequest() {}
     // Draw what the terminal and console buffers hold.
     virtual void FlushRequest() {}
+    // A port lost its device and the hub disconnected.
+    virtual void ConnectionLost() {}
+    // Any thread: something waits for the run loop (console text, terminal bytes, a lost
+    // port). The window runs RunLoopTick soon, at most every 10 ms; called once until then.
+    virtual void WakeRunLoop() {}
 };

@@ -14,7 +14,9 @@ constexpr int SimulatedSendChannel = 1;
 TTerminal* Terminal = &ProgramTerminal;
 
 TTerminal::TTerminal()
-    : channels_(std::make_unique<TKanal[]>(ChannelCount)), observer_(&noObserver_) {}
+    : channels_(std::make_unique<TKanal[]>(ChannelCount)) {
+    observer_.store(&noObserver_);
+}
 
 TTerminal::~TTerminal() = default;
 
@@ -38,20 +40,20 @@ bool TTerminal::Connect() {
     if (connecting_) return false;
     connecting_ = true;
 
-    observer_->HideCompileState();
-    observer_->StateChanged(THubState::Connecting);
+    observer_.load()->HideCompileState();
+    observer_.load()->StateChanged(THubState::Connecting);
     const bool ok = ports_ ? ports_->ConnectAll() : true;
     if (ok) {
         connected_.store(true);
-        observer_->ConsoleStart();
+        observer_.load()->ConsoleStart();
         if (ports_) ports_->StartAll();
-        observer_->StreamingStart();
-        observer_->StateChanged(THubState::Connected);
+        observer_.load()->StreamingStart();
+        observer_.load()->StateChanged(THubState::Connected);
     } else {
-        observer_->ConsoleStop();
-        observer_->StreamingStop();
-        observer_->StateChanged(THubState::Disconnected);
-        observer_->ConnectFailed();
+        observer_.load()->ConsoleStop();
+        observer_.load()->StreamingStop();
+        observer_.load()->StateChanged(THubState::Disconnected);
+        observer_.load()->ConnectFailed();
     }
     connecting_ = false;
     return ok;
@@ -67,16 +69,26 @@ void TTerminal::Disconnect() {
         connected_.store(false);
     }
     if (ports_) ports_->DisconnectAll();
-    observer_->StreamingStop();
-    observer_->RefreshRequest();
-    observer_->StateChanged(THubState::Disconnected);
-    observer_->ConsoleStop();
+    observer_.load()->StreamingStop();
+    observer_.load()->RefreshRequest();
+    observer_.load()->StateChanged(THubState::Disconnected);
+    observer_.load()->ConsoleStop();
 }
 
 void TTerminal::RunLoopTick() {
+    // Cleared first: what arrives while the pages flush wakes the next step.
+    runLoopWanted_.store(false);
     if (!Connected()) return;
-    observer_->FlushRequest();
-    if (ports_ && ports_->AnyConnectionLost()) Disconnect();
+    observer_.load()->FlushRequest();
+    if (ports_ && ports_->AnyConnectionLost()) {
+        Disconnect();
+        observer_.load()->ConnectionLost();
+    }
+}
+
+void TTerminal::RequestRunLoop() {
+    if (runLoopWanted_.load(std::memory_order_relaxed)) return;
+    if (!runLoopWanted_.exchange(true)) observer_.load()->WakeRunLoop();
 }
 
 bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* port, bool silent) {
@@ -89,6 +101,7 @@ bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* 
         // The console shows numbers and strings alike, so it gets the type letter too.
         if (!console_ || !console_->Accepting()) return false;
         console_->Put(command.substr(parts.TypePos, command.size() - parts.TypePos - 1));
+        RequestRunLoop();
         return true;
     }
 
@@ -118,7 +131,7 @@ bool TTerminal::SimulateReceive(std::string_view fieldText) {
     bool silent = false;
     const bool handled = ExtractSimulatedCommand(fieldText, command, silent) &&
                          ProcessCommand(command, nullptr, silent);
-    observer_->RefreshRequest();
+    observer_.load()->RefreshRequest();
     return handled;
 }
 

@@ -55,9 +55,13 @@ public:
     bool Connect();
     // Stops everything Connect started. Nothing is sent once it has begun.
     void Disconnect();
-    // One 10 ms step while connected: flush the terminal and console, and drop the
-    // connection when a port lost its device.
+    // One step of the run loop while connected: flush the terminal and console, and drop
+    // the connection when a port lost its device. The window runs it when woken through
+    // its observer's WakeRunLoop, at most every 10 ms.
     void RunLoopTick();
+    // Any thread: something waits for the run loop. Wakes the window once until the next
+    // step; cheap enough to call for every byte.
+    void RequestRunLoop();
 
     // Checks a framed command and stores it in its channel. port is the receiving
     // port's filter, or null for commands that are never filtered. Returns handled:
@@ -115,7 +119,9 @@ private:
     bool connecting_ = false; // GUI thread only
     THubPorts* ports_ = nullptr;
     TConsoleSink* console_ = nullptr;
-    THubObserver* observer_ = nullptr;
+    // Read by receive threads (RequestRunLoop); set only while disconnected.
+    std::atomic<THubObserver*> observer_{nullptr};
+    std::atomic<bool> runLoopWanted_{false};
     THubObserver noObserver_;
     TInterpreter interpreter_{*this};
 };

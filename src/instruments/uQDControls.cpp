@@ -74,6 +74,8 @@ void TFontLook::Apply(QWidget* label) const {
 
 namespace {
 bool compileStateShown = false;
+// Set after an instrument's ValueChanged, so a refresh that sees it clear misses nothing.
+std::atomic<bool> anyValueChanged{false};
 
 struct TKindRegistration {
     TQDElement::TFactory Factory;
@@ -163,13 +165,19 @@ void TQDElement::RefreshHandle() {
 void TQDElement::SetValue(double v) {
     Value = v;
     ValueIsNumber = true;
-    ValueChanged.store(true, std::memory_order_release);
+    ValueChanged.store(true);
+    anyValueChanged.store(true);
 }
 
 void TQDElement::SetText(const std::string& s) {
     TextValue = s;
     ValueIsNumber = false;
-    ValueChanged.store(true, std::memory_order_release);
+    ValueChanged.store(true);
+    anyValueChanged.store(true);
+}
+
+bool TQDElement::TakeAnyValueChanged() {
+    return anyValueChanged.exchange(false);
 }
 
 TValueCopy TQDElement::TakeValue() {

@@ -182,6 +182,10 @@ public:
     // Takes a consistent copy of the value fields and clears ValueChanged. Drawing
     // then works on the copy without holding the hub lock.
     TValueCopy TakeValue();
+    // Any instrument got a value since the last call: the refresh tick skips its round
+    // over the displays when nothing changed.
+    static bool TakeAnyValueChanged();
+
     // Store a value or text as if it had arrived (a receive thread may be storing one at
     // the same time), then draw it.
     void ShowValue(double v);

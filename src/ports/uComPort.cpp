@@ -1,26 +1,35 @@
 #include "ports/uComPort.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unistd.h>
+
+int TComThread::QueueSlotsFor(int baudRate) {
+    // Ten bits a byte on the line, commands of about eight bytes.
+    return std::clamp(baudRate / 10 / 2 / 8, 64, 1024);
+}
+
+TComThread::TComThread(TComPort& port)
+    : port_(port), writer_(QueueSlotsFor(port.BaudRate())) {}
+
+void TComThread::StartWriter() {
+    writer_.Start(device_.Fd(), TPortWriter::TMode::Stream, [this] { port_.ReportLoss(); });
+}
 
 void TComThread::Start() {
     thread_.Start([this](std::stop_token stop) { Run(std::move(stop)); });
 }
 
-bool TComThread::Send(std::string_view text) {
-    if (thread_.StopRequested()) return false;
-    thread_.Gate.BeginSend();
-    const bool written = device_.Write(text);
-    thread_.Gate.EndSend();
-    return written;
+void TComThread::Stop() {
+    thread_.Stop();
+    writer_.Stop();
 }
 
 bool TComThread::ReadChar(const std::stop_token& stop, unsigned char& c) {
     while (!stop.stop_requested()) {
-        thread_.Gate.BeginRead();
-        const bool read = device_.ReadByte(c, PortReadTimeoutMs);
-        thread_.Gate.EndRead();
-        if (read) {
+        // Asleep until the line brings a byte or a stop request wakes it.
+        if (device_.ReadByte(c, -1, thread_.StopFd())) {
             port_.MonitorChar(c);
             return true;
         }
@@ -43,7 +52,9 @@ void TComThread::Run(std::stop_token stop) {
         // A read error or a stop leaves the command in progress unfinished. Completing it
         // would hand on a cut value ("#5F12" of "#5F12.5;" as 12), so it is dropped.
         framer_.DropCommand();
-        if (!stop.stop_requested()) thread_.Pause(stop);
+        if (stop.stop_requested()) break;
+        if (device_.Lost()) port_.ReportLoss();
+        thread_.Pause();
     }
 }
 
@@ -88,11 +99,14 @@ bool TComPort::Connect() {
     const bool opened = device.Open(SerialDevicePath(portName_)) &&
                         device.Configure(baudRate_, dataBits_, parity_, stopBits_);
     if (opened) {
+        thread_->StartWriter();
         // Many boards reset when the line opens; give them a moment before talking.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } else {
-        // A device that opened but refused its settings must not stay open.
-        device.Close();
+        // A device that opened but refused its settings must not stay open, nor anything
+        // made for it.
+        std::lock_guard lock(threadLock_);
+        thread_.reset();
     }
     connected_.store(opened);
     UpdateIndicator();
@@ -113,12 +127,23 @@ void TComPort::Disconnect() {
         std::lock_guard lock(threadLock_);
         connected_.store(false);
         finished = std::move(thread_);
+        droppedBefore_ = finished->Writer().Dropped();
     }
     finished->Device().Close();
 }
 
 bool TComPort::ConnectionLost() const {
-    return thread_ && thread_->Device().Lost();
+    std::lock_guard lock(threadLock_);
+    return thread_ && (thread_->Device().Lost() || thread_->Writer().Failed());
+}
+
+bool TComPort::DevicePresent() const {
+    return ::access(SerialDevicePath(portName_).c_str(), R_OK | W_OK) == 0;
+}
+
+std::uint64_t TComPort::Dropped() const {
+    std::lock_guard lock(threadLock_);
+    return thread_ ? thread_->Writer().Dropped() : droppedBefore_;
 }
 
 bool TComPort::Send(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "datapath/uCommand.h"
 #include "ports/uPortThread.h"
+#include "ports/uPortWriter.h"
 #include "ports/uPorts.h"
 #include "ports/uSerialDevice.h"
 
@@ -12,19 +13,30 @@
 
 class TComPort;
 
-// The receive thread of a serial port, with the device it owns. Created suspended by
-// Connect, started by Start, stopped and joined by Disconnect.
+// The threads of a serial port, with the device they share: the receive thread reads and
+// frames, the writer sends; neither waits for the other. Created by Connect, the receive
+// thread started by Start, both stopped and joined by Disconnect.
 class TComThread {
 public:
-    explicit TComThread(TComPort& port) : port_(port) {}
-    ~TComThread() { thread_.Stop(); }
+    // Commands that may wait for a line that takes nothing: about half a second of line
+    // time, so that what goes out is never old.
+    static int QueueSlotsFor(int baudRate);
+    // Descriptors the threads keep besides the device: one to stop the receive thread, two
+    // to wake and stop the writer.
+    static constexpr int kWakeDescriptors = 3;
+
+    explicit TComThread(TComPort& port);
+    ~TComThread() { Stop(); }
 
     TSerialDevice& Device() { return device_; }
+    // The writer, once the device is open.
+    void StartWriter();
     void Start();
-    void Stop() { thread_.Stop(); }
+    void Stop();
     bool Running() const { return thread_.Running(); }
-    // Writes the text unless a stop was requested; waits at most for the read in progress.
-    bool Send(std::string_view text);
+    // Never waits for the device: sent, queued, or dropped and counted.
+    bool Send(std::string_view text) { return writer_.Send(text); }
+    const TPortWriter& Writer() const { return writer_; }
 
 private:
     void Run(std::stop_token stop);
@@ -34,6 +46,7 @@ private:
     TComPort& port_;
     TSerialDevice device_;
     TCommandFramer framer_;
+    TPortWriter writer_;
     TPortThread thread_; // last: stops before the members it uses go away
 };
 
@@ -47,6 +60,8 @@ public:
     void Start() override;
     // The device reported an input/output error: a USB adapter was pulled, for instance.
     bool ConnectionLost() const override;
+    bool DevicePresent() const override;
+    std::uint64_t Dropped() const override;
     bool Send(std::string_view text) override;
     // "COM5 | 115200"
     std::string Description() const override;
@@ -79,6 +94,8 @@ private:
     int stopBits_ = 0;
 
     // Guards thread_ against a send from another thread while the GUI thread tears it down.
-    std::mutex threadLock_;
+    mutable std::mutex threadLock_;
     std::unique_ptr<TComThread> thread_;
+    // What the last connection dropped, shown until the next one.
+    std::uint64_t droppedBefore_ = 0;
 };

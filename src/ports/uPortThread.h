@@ -1,21 +1,19 @@
-// What the receive threads of both port kinds share: a stoppable thread, the read/send gate,
-// and a pause that ends early on a stop request.
+// What the receive threads of both port kinds share: a stoppable thread that sleeps in
+// poll until its device has data or it is asked to stop, with no periodic time-out, and a
+// pause after a device error that ends early on a stop request.
 #pragma once
 
-#include "ports/uPortGate.h"
+#include "ports/uWakeFd.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <stop_token>
 #include <thread>
 
-// Device reads wait at most this long, so a stop request is noticed in time.
-inline constexpr int PortReadTimeoutMs = 10;
-
 class TPortThread {
 public:
+    // After a device error, the next try comes this much later.
+    static constexpr int kErrorPauseMs = 10;
+
     TPortThread() = default;
     ~TPortThread() { Stop(); }
     TPortThread(const TPortThread&) = delete;
@@ -26,26 +24,22 @@ public:
         if (thread_.joinable() || stop_.stop_requested()) return;
         thread_ = std::thread([this, body = std::move(body)] { body(stop_.get_token()); });
     }
-    // Asks the thread to end and waits for it.
+    // Asks the thread to end, wakes it from its wait and waits for it.
     void Stop() {
         stop_.request_stop();
+        stopWake_.Signal();
         if (thread_.joinable()) thread_.join();
     }
     bool StopRequested() const { return stop_.stop_requested(); }
     bool Running() const { return thread_.joinable(); }
+    // Readable once a stop was requested: the thread waits on it beside its device.
+    int StopFd() const { return stopWake_.Fd(); }
 
-    // After a device error: wait a little before the next read, but not past a stop request.
-    void Pause(const std::stop_token& stop) {
-        std::unique_lock lock(pauseLock_);
-        pauseWake_.wait_for(lock, stop, std::chrono::milliseconds(PortReadTimeoutMs),
-                            [] { return false; });
-    }
-
-    TPortGate Gate;
+    // After a device error: wait a little before the next try, but not past a stop request.
+    void Pause() { stopWake_.Wait(kErrorPauseMs); }
 
 private:
     std::stop_source stop_;
+    TWakeFd stopWake_;
     std::thread thread_;
-    std::mutex pauseLock_;
-    std::condition_variable_any pauseWake_;
 };

@@ -20,6 +20,8 @@ public:
     virtual void HideState() = 0;
     // The port's settings changed outside the page (e.g. read from a project).
     virtual void SettingsChanged() {}
+    // Commands the port dropped since it connected, because its device took nothing.
+    virtual void ShowDropped(std::uint64_t count) { (void)count; }
 };
 
 // Makes the box of a newly created port; installed by the interface page.

@@ -41,6 +41,7 @@ void TQDPort::Deliver(std::string_view command, bool silent) {
     if (!Monitored()) return;
     TPortMonitor* monitor = list_.Monitor();
     if (!monitor) return;
+    if (hub) hub->RequestRunLoop();
     // Shown in apostrophes, so blanks at either end stay visible.
     char quoted[MaxCommandLength + 2];
     const std::size_t length = std::min<std::size_t>(command.size(), MaxCommandLength);
@@ -52,7 +53,14 @@ void TQDPort::Deliver(std::string_view command, bool silent) {
 
 void TQDPort::MonitorChar(std::uint8_t c) {
     if (!Monitored()) return;
-    if (TPortMonitor* monitor = list_.Monitor()) monitor->AddRawChar(c);
+    TPortMonitor* monitor = list_.Monitor();
+    if (!monitor) return;
+    monitor->AddRawChar(c);
+    if (TTerminal* hub = list_.Hub()) hub->RequestRunLoop();
+}
+
+void TQDPort::ReportLoss() {
+    if (TTerminal* hub = list_.Hub()) hub->RequestRunLoop();
 }
 
 TPortList::TPortList() : hub_(Terminal) {}
@@ -129,6 +137,20 @@ bool TPortList::SendAll(std::string_view command, int channel) {
         sent = true;
     }
     return sent;
+}
+
+bool TPortList::DevicesPresent() const {
+    return std::all_of(ports_.begin(), ports_.end(),
+                       [](const auto& port) { return port->DevicePresent(); });
+}
+
+void TPortList::ShowDropped() {
+    for (auto& port : ports_) {
+        const std::uint64_t dropped = port->Dropped();
+        if (dropped == port->droppedShown_ || !port->view_) continue;
+        port->droppedShown_ = dropped;
+        port->view_->ShowDropped(dropped);
+    }
 }
 
 void TPortList::HideIndicators() {

@@ -8,6 +8,7 @@
 #include "project/uFileLoaderAccessors.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ public:
     // Starts receiving after a successful Connect.
     virtual void Start() = 0;
     virtual bool ConnectionLost() const { return false; }
+    // The device can be opened again (after it was lost): a serial device is back at its
+    // path. A socket is always there.
+    virtual bool DevicePresent() const { return true; }
+    // Commands dropped because the device took nothing while they waited.
+    virtual std::uint64_t Dropped() const { return 0; }
     // Sends a complete command while connected; any thread. Returns whether it was written.
     virtual bool Send(std::string_view text) = 0;
     // One line for the terminal's port choice.
@@ -70,6 +76,8 @@ protected:
     // then the terminal page when this port is monitored.
     void Deliver(std::string_view command, bool silent);
     void MonitorChar(std::uint8_t c);
+    // The device is gone: the hub's run loop is woken to notice it now.
+    void ReportLoss();
 
     std::atomic<bool> connected_{false};
 
@@ -78,6 +86,7 @@ private:
 
     TPortList& list_;
     std::unique_ptr<TPortView> view_;
+    std::uint64_t droppedShown_ = 0;
     std::atomic<bool> monitored_{false};
     std::atomic<bool> filterActive_{false};
     std::atomic<int> filterLow_{DefaultFilterLow};
@@ -123,6 +132,10 @@ public:
     bool SendAll(std::string_view command, int channel) override;
 
     void HideIndicators();
+    // Every port's device is there to be connected again.
+    bool DevicesPresent() const;
+    // Shows each port's count of dropped commands on its box.
+    void ShowDropped();
     // The interface page's test: connect everything and close it again, leaving each box
     // showing its result. Only while the hub is not connected.
     void TestConnection();

@@ -146,14 +146,14 @@ bool TSerialDevice::Configure(int baud, int dataBits, char parity, int stopBits)
     return true;
 }
 
-bool TSerialDevice::ReadByte(unsigned char& byte, int timeoutMs) {
-    if (bufferPos_ == bufferLen_ && !FillBuffer(timeoutMs)) return false;
+bool TSerialDevice::ReadByte(unsigned char& byte, int timeoutMs, int wakeFd) {
+    if (bufferPos_ == bufferLen_ && !FillBuffer(timeoutMs, wakeFd)) return false;
     byte = buffer_[bufferPos_++];
     lastError_.store(kSerialOk, std::memory_order_relaxed);
     return true;
 }
 
-bool TSerialDevice::FillBuffer(int timeoutMs) {
+bool TSerialDevice::FillBuffer(int timeoutMs, int wakeFd) {
     if (fd_ < 0) return IoFail(EBADF);
     bool waited = false;
     for (;;) {
@@ -168,12 +168,15 @@ bool TSerialDevice::FillBuffer(int timeoutMs) {
         if (errno != EAGAIN) return IoFail(errno);
         if (waited) return IoFail(kSerialTimeout);
 
-        pollfd pfd{fd_, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, timeoutMs);
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeoutMs);
         if (ready < 0) return IoFail(errno == EINTR ? kSerialTimeout : errno);
         if (ready == 0) return IoFail(kSerialTimeout);
+        const pollfd& pfd = fds[0];
         if (pfd.revents & POLLNVAL) return IoFail(EBADF);
         if (!(pfd.revents & POLLIN) && (pfd.revents & (POLLHUP | POLLERR))) return IoFail(EIO);
+        // Woken: the caller asks for something else first.
+        if (!(pfd.revents & POLLIN)) return IoFail(kSerialTimeout);
         waited = true;
     }
 }

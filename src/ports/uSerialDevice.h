@@ -24,13 +24,17 @@ public:
     // Raw mode, no flow control. dataBits 7 or 8; parity N, E, O, M or S; stopBits 2 for two
     // stop bits, anything else for one. Any baud rate the driver accepts unchanged.
     bool Configure(int baud, int dataBits, char parity, int stopBits);
-    // One byte, waiting at most timeoutMs. False on time-out (LastError kSerialTimeout) or error.
-    bool ReadByte(unsigned char& byte, int timeoutMs);
+    // One byte, waiting at most timeoutMs (-1: as long as it takes) and, when wakeFd is
+    // given, until that descriptor becomes readable. False on time-out or wake-up (LastError
+    // kSerialTimeout) or error.
+    bool ReadByte(unsigned char& byte, int timeoutMs, int wakeFd = -1);
     // All of data; fails when the device takes nothing for writeTimeoutMs.
     bool Write(std::string_view data, int writeTimeoutMs = 500);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The open, non-blocking descriptor; -1 when closed.
+    int Fd() const { return fd_; }
     // Error code of the last operation: kSerialOk, kSerialTimeout or an errno value.
     int LastError() const { return lastError_.load(std::memory_order_acquire); }
     // The device went away (EIO, hang-up) since it was opened.
@@ -39,7 +43,7 @@ public:
 private:
     bool Fail(int error);
     bool IoFail(int error);
-    bool FillBuffer(int timeoutMs);
+    bool FillBuffer(int timeoutMs, int wakeFd);
 
     int fd_ = -1;
     // Bytes already read from the device but not yet handed out: one system call serves many

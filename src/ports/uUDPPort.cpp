@@ -7,48 +7,39 @@ constexpr int MaxDatagram = 65536;
 } // namespace
 
 TUDPThread::TUDPThread(TUDPPort& port)
-    : port_(port), datagram_(std::make_unique<char[]>(MaxDatagram)) {}
+    : port_(port), datagram_(std::make_unique<char[]>(MaxDatagram)), writer_(kQueueSlots) {}
 
 bool TUDPThread::Open(const std::string& ip, const std::string& port, const std::string& peerIp,
                       const std::string& peerPort) {
-    connectedIp_ = peerIp;
-    connectedPort_ = peerPort;
     // Connected to its peer for good: only the peer's datagrams are taken.
-    if (socket_.Bind(ip, port) && socket_.Connect(peerIp, peerPort)) return true;
-    socket_.Close(); // do not keep the local port taken
-    return false;
+    if (!socket_.Bind(ip, port) || !socket_.Connect(peerIp, peerPort)) {
+        socket_.Close(); // do not keep the local port taken
+        return false;
+    }
+    port_.receiveBuffer_.store(socket_.SetReceiveBuffer(kReceiveBuffer));
+    writer_.Start(socket_.Fd(), TPortWriter::TMode::Datagram, [this] { port_.ReportLoss(); });
+    return true;
 }
 
 void TUDPThread::Start() {
     thread_.Start([this](std::stop_token stop) { Run(std::move(stop)); });
 }
 
-bool TUDPThread::Send(std::string_view text) {
-    if (thread_.StopRequested()) return false;
-    thread_.Gate.BeginSend();
-    // The peer may have been changed since; a text that does not parse keeps the former peer,
-    // and there is nothing to tell the user.
-    port_.PeerAddress(peerIp_, peerPort_);
-    if (peerIp_ != connectedIp_ || peerPort_ != connectedPort_) {
-        socket_.Connect(peerIp_, peerPort_);
-        connectedIp_.assign(peerIp_);
-        connectedPort_.assign(peerPort_);
-    }
-    const bool sent = socket_.Send(text);
-    thread_.Gate.EndSend();
-    return sent;
+void TUDPThread::Stop() {
+    thread_.Stop();
+    writer_.Stop();
 }
 
 void TUDPThread::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
-        thread_.Gate.BeginRead();
-        const int length = socket_.Receive(datagram_.get(), MaxDatagram, PortReadTimeoutMs);
-        thread_.Gate.EndRead();
+        // Asleep until a datagram comes or a stop request wakes it.
+        const int length =
+            socket_.ReceiveOrWake(datagram_.get(), MaxDatagram, -1, thread_.StopFd());
         if (length >= 0) {
             HandleDatagram(std::string_view(datagram_.get(), std::size_t(length)));
         } else if (socket_.LastError() != kUdpTimeout) {
-            // E.g. the peer's port is closed (ICMP): keep polling, without spinning.
-            thread_.Pause(stop);
+            // E.g. the peer's port is closed (ICMP): keep listening, without spinning.
+            thread_.Pause();
         }
     }
 }
@@ -81,6 +72,7 @@ bool TUDPPort::Connect() {
         std::lock_guard lock(settingsLock_);
         ip = ip_, port = port_, peerIp = clientIp_, peerPort = clientPort_;
     }
+    droppedBefore_ = 0;
     const bool opened = thread_->Open(ip, port, peerIp, peerPort);
     connected_.store(opened);
     UpdateIndicator();
@@ -99,8 +91,29 @@ void TUDPPort::Disconnect() {
         std::lock_guard lock(threadLock_);
         connected_.store(false);
         finished = std::move(thread_);
+        droppedBefore_ = finished->Writer().Dropped();
     }
     finished->Socket().Close();
+}
+
+std::uint64_t TUDPPort::Dropped() const {
+    std::lock_guard lock(threadLock_);
+    return thread_ ? thread_->Writer().Dropped() : droppedBefore_;
+}
+
+void TUDPPort::PeerChanged() {
+    std::string peerIp, peerPort;
+    {
+        std::lock_guard lock(settingsLock_);
+        peerIp = clientIp_, peerPort = clientPort_;
+    }
+    if (!IsConnected()) return; // looked up when connecting
+    // Looked up here, on the thread that changed the setting, and outside every lock: a
+    // slow name server holds up no sender.
+    TUdpAddress peer;
+    if (!TUdpSocket::Lookup(peerIp, peerPort, peer)) return;
+    std::lock_guard lock(threadLock_);
+    if (thread_ && IsConnected()) thread_->SetPeer(peer);
 }
 
 bool TUDPPort::Send(std::string_view text) {
@@ -150,6 +163,7 @@ void TUDPPort::SetClientIp(const std::string& ip) {
         std::lock_guard lock(settingsLock_);
         clientIp_ = ip;
     }
+    PeerChanged();
     SettingsChanged();
 }
 
@@ -163,11 +177,7 @@ void TUDPPort::SetClientPort(const std::string& port) {
         std::lock_guard lock(settingsLock_);
         clientPort_ = port;
     }
+    PeerChanged();
     SettingsChanged();
 }
 
-void TUDPPort::PeerAddress(std::string& ip, std::string& port) const {
-    std::lock_guard lock(settingsLock_);
-    ip.assign(clientIp_);
-    port.assign(clientPort_);
-}

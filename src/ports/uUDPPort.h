@@ -4,6 +4,7 @@
 
 #include "datapath/uCommand.h"
 #include "ports/uPortThread.h"
+#include "ports/uPortWriter.h"
 #include "ports/uPorts.h"
 #include "ports/uUdpSocket.h"
 
@@ -13,21 +14,30 @@
 
 class TUDPPort;
 
-// The receive thread of a UDP port, with the socket it owns.
+// The threads of a UDP port, with the socket they share: the receive thread takes the
+// datagrams, the writer sends; neither waits for the other.
 class TUDPThread {
 public:
+    // A burst of datagrams waits in the system's receive buffer instead of being dropped.
+    static constexpr int kReceiveBuffer = 4 * 1024 * 1024;
+    static constexpr int kQueueSlots = 1024;
+
     explicit TUDPThread(TUDPPort& port);
-    ~TUDPThread() { thread_.Stop(); }
+    ~TUDPThread() { Stop(); }
 
     TUdpSocket& Socket() { return socket_; }
-    // Binds and connects the socket; false when either fails.
+    // Binds and connects the socket, then starts the writer; false when either fails. A
+    // peer's name is looked up here, never while sending.
     bool Open(const std::string& ip, const std::string& port, const std::string& peerIp,
               const std::string& peerPort);
+    // The peer changed while connected: taken at once.
+    void SetPeer(const TUdpAddress& peer) { socket_.Connect(peer); }
     void Start();
-    void Stop() { thread_.Stop(); }
+    void Stop();
     bool Running() const { return thread_.Running(); }
-    // Connects again to the port's current peer settings, then sends the text as one datagram.
-    bool Send(std::string_view text);
+    // Never waits for the socket: sent as one datagram, queued, or dropped and counted.
+    bool Send(std::string_view text) { return writer_.Send(text); }
+    const TPortWriter& Writer() const { return writer_; }
 
 private:
     void Run(std::stop_token stop);
@@ -37,16 +47,15 @@ private:
     TUdpSocket socket_;
     TCommandFramer framer_;
     std::unique_ptr<char[]> datagram_; // the largest UDP payload, allocated once
-    // Used by the one sender the gate lets through: the peer settings now, and those the
-    // socket was last connected with (so a host name is not looked up for every send).
-    std::string peerIp_, peerPort_;
-    std::string connectedIp_, connectedPort_;
+    TPortWriter writer_;
     TPortThread thread_; // last: stops before the members it uses go away
 };
 
 // Local and peer addresses start on the loopback interface, so a new port reaches no network
-// before the user chooses addresses.
+// before the user chooses addresses. The peer is another loopback address: the port never
+// hears its own sends, and a device program on this machine can take port 15005 there.
 inline constexpr const char* DefaultUdpIp = "127.0.0.1";
+inline constexpr const char* DefaultUdpPeerIp = "127.0.0.2";
 inline constexpr const char* DefaultUdpPort = "15005";
 
 class TUDPPort : public TQDPort {
@@ -65,7 +74,12 @@ public:
     // "QDUDPPORT", once declared (see uPortSets.h).
     static TFLSet* EntrySet;
 
-    // Settings, as typed. The peer may be changed while connected: the next send uses it.
+    std::uint64_t Dropped() const override;
+    // The size of receive buffer the system granted at the last connect.
+    int ReceiveBuffer() const { return receiveBuffer_.load(); }
+
+    // Settings, as typed. The peer may be changed while connected: it is looked up at once
+    // and the next send goes there; a text that does not parse keeps the former peer.
     std::string Ip() const;
     void SetIp(const std::string& ip);
     std::string Port() const;
@@ -74,8 +88,6 @@ public:
     void SetClientIp(const std::string& ip);
     std::string ClientPort() const;
     void SetClientPort(const std::string& port);
-    // Copies the peer settings without allocating when the strings have room.
-    void PeerAddress(std::string& ip, std::string& port) const;
 
 private:
     friend class TUDPThread;
@@ -83,9 +95,14 @@ private:
     mutable std::mutex settingsLock_;
     std::string ip_ = DefaultUdpIp;
     std::string port_ = DefaultUdpPort;
-    std::string clientIp_ = DefaultUdpIp;
+    std::string clientIp_ = DefaultUdpPeerIp;
     std::string clientPort_ = DefaultUdpPort;
 
-    std::mutex threadLock_;
+    // The peer changed: take it now when connected.
+    void PeerChanged();
+
+    mutable std::mutex threadLock_;
     std::unique_ptr<TUDPThread> thread_;
+    std::uint64_t droppedBefore_ = 0;
+    std::atomic<int> receiveBuffer_{0};
 };

@@ -88,6 +88,25 @@ bool TUdpSocket::Connect(std::string_view ip, std::string_view port) {
     return true;
 }
 
+bool TUdpSocket::Lookup(std::string_view ip, std::string_view port, TUdpAddress& peer) {
+    sockaddr_in sa;
+    if (MakeAddress(ip, port, sa) != 0 || sa.sin_port == 0) return false;
+    peer.Address = sa.sin_addr.s_addr;
+    peer.Port = ntohs(sa.sin_port);
+    return true;
+}
+
+bool TUdpSocket::Connect(const TUdpAddress& peer) {
+    if (fd_ < 0) return Fail(EBADF);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = peer.Address;
+    sa.sin_port = htons(peer.Port);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno);
+    lastError_.store(kUdpOk, std::memory_order_release);
+    return true;
+}
+
 int TUdpSocket::Receive(char* buffer, int capacity, int timeoutMs) {
     if (fd_ < 0) {
         Fail(EBADF);
@@ -113,6 +132,47 @@ int TUdpSocket::Receive(char* buffer, int capacity, int timeoutMs) {
     }
     Fail(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? kUdpTimeout : errno);
     return -1;
+}
+
+int TUdpSocket::ReceiveOrWake(char* buffer, int capacity, int timeoutMs, int wakeFd) {
+    if (fd_ < 0) {
+        Fail(EBADF);
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), MSG_DONTWAIT);
+        if (n >= 0) {
+            lastError_.store(kUdpOk, std::memory_order_relaxed);
+            return static_cast<int>(n);
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            Fail(errno);
+            return -1;
+        }
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) {
+            Fail(errno);
+            return -1;
+        }
+        if (ready == 0 || !(fds[0].revents & (POLLIN | POLLERR))) {
+            Fail(kUdpTimeout);
+            return -1;
+        }
+    }
+}
+
+int TUdpSocket::SetReceiveBuffer(int bytes) {
+    if (fd_ < 0) return 0;
+    // Beyond the system's limit only with the right to raise it; otherwise up to the limit.
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    ::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &length);
+    return granted;
 }
 
 bool TUdpSocket::Send(std::string_view data) {

@@ -10,6 +10,12 @@
 inline constexpr int kUdpOk = 0;
 inline constexpr int kUdpTimeout = -1;
 
+// An IPv4 address and port, looked up once and then used as often as needed.
+struct TUdpAddress {
+    std::uint32_t Address = 0; // network byte order
+    std::uint16_t Port = 0;    // host byte order
+};
+
 class TUdpSocket {
 public:
     TUdpSocket() = default;
@@ -21,14 +27,25 @@ public:
     bool Bind(std::string_view ip, std::string_view port);
     // Sets the only peer: sends go there and only its datagrams are received.
     bool Connect(std::string_view ip, std::string_view port);
+    bool Connect(const TUdpAddress& peer);
+    // Looks a peer up (a host name through the resolver): slow, so never while sending.
+    // False when the text does not name an address and port.
+    static bool Lookup(std::string_view ip, std::string_view port, TUdpAddress& peer);
     // One datagram into buffer (longer ones are cut to capacity). Returns its length, or -1 on
     // time-out (LastError kUdpTimeout) or error.
     int Receive(char* buffer, int capacity, int timeoutMs);
+    // The same, waiting as long as it takes (timeoutMs -1) or until wakeFd becomes readable;
+    // a wake-up returns -1 with LastError kUdpTimeout.
+    int ReceiveOrWake(char* buffer, int capacity, int timeoutMs, int wakeFd);
+    // Asks the system for a receive buffer of this many bytes, so that a burst waits in it
+    // instead of being dropped; returns the size granted.
+    int SetReceiveBuffer(int bytes);
     // data as one datagram to the connected peer.
     bool Send(std::string_view data);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
     int LastError() const { return lastError_.load(std::memory_order_acquire); }
     std::string LastErrorText() const;
     // The bound local port (useful after binding port 0); 0 when not bound.

@@ -149,7 +149,7 @@ TEST_F(InterfacePage, AddingAndDeletingRestacksTheBoxes) {
     EXPECT_EQ(Box(second)->KindNumber(), 2);
     EXPECT_EQ(Box(second)->Title->text(), QStringLiteral("IP/UDP Socket"));
     EXPECT_EQ(Box(second)->SettingsLine->text(),
-              QStringLiteral("127.0.0.1 /15005 | 127.0.0.1 /15005 |"));
+              QStringLiteral("127.0.0.1 /15005 | 127.0.0.2 /15005 |"));
 
     // Nothing selected: the button deletes nothing.
     Click(form->InterfacePage->BitBtnEntf);

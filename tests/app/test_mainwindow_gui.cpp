@@ -125,7 +125,6 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Verbunden"));
     EXPECT_EQ(form->ConnectStatus3->Fill(), kGreen);
     EXPECT_TRUE(form->Alive->isVisible());
-    EXPECT_TRUE(form->Hub->RunLoopTimer().isActive());
     EXPECT_TRUE(form->Hub->RefreshTimer().isActive());
 
     // Blinks: white and black in turn, with the refresh tick.
@@ -138,7 +137,6 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
     EXPECT_EQ(form->ConnectStatus3->Fill(), kSilver);
     EXPECT_FALSE(form->Alive->isVisible());
-    EXPECT_FALSE(form->Hub->RunLoopTimer().isActive());
     EXPECT_FALSE(form->Hub->RefreshTimer().isActive());
 }
 
@@ -173,7 +171,9 @@ TEST_F(MainWindow, LostPortEndsTheConnectionThroughTheRunLoop) {
     SelectPage(piRun);
     form->RunPage->ButtonConnectClick();
     ASSERT_TRUE(Terminal->Connected());
+    // A port's receive thread that finds its device gone wakes the run loop.
     ports.lost = true;
+    Terminal->RequestRunLoop();
     EXPECT_TRUE(WaitFor([] { return !Terminal->Connected(); }));
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
     Terminal->SetPorts(&ProgramPorts());

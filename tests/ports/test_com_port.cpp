@@ -40,7 +40,7 @@ TEST(TComPort, RefusedSettingsCloseTheDeviceAgain) {
 
     port.SetDataBits(7);
     EXPECT_TRUE(port.Connect());
-    EXPECT_EQ(OpenDescriptors(), descriptors + 1);
+    EXPECT_EQ(OpenDescriptors(), descriptors + 1 + TComThread::kWakeDescriptors);
     ASSERT_EQ(::ioctl(pty.Slave(), TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 1);
     port.Disconnect();
@@ -139,7 +139,7 @@ TEST_F(TComPortConcurrency, LostDeviceDropsTheUnfinishedCommandAndDisconnectsThe
     }));
     EXPECT_FALSE(port.IsConnected());
     EXPECT_FALSE(list.AnyConnectionLost());
-    EXPECT_EQ(ThreadCount(), threads - 1);
+    EXPECT_EQ(ThreadCount(), threads - 2) << "its receive thread and its writer ended";
     EXPECT_EQ(ChannelValue(hub, 5), 0.0) << "the cut command #5F12 was used";
     hub.SetPorts(nullptr);
 }

@@ -22,6 +22,7 @@ protected:
     TUDPPort& AddLoopbackUdpPort() {
         TUDPPort& port = list.AddUDPPort();
         port.SetPort(FreeUdpPort());
+        port.SetClientIp("127.0.0.1");
         port.SetClientPort(FreeUdpPort());
         return port;
     }
@@ -195,6 +196,7 @@ TEST(TProgramPortsConcurrency, TheProgramHubConnectsTheProgramPorts) {
     TPortList& ports = ProgramPorts();
     TUDPPort& port = ports.AddUDPPort();
     port.SetPort(FreeUdpPort());
+    port.SetClientIp("127.0.0.1");
     port.SetClientPort(FreeUdpPort());
     ASSERT_TRUE(Terminal->Connect());
     EXPECT_TRUE(port.IsConnected());

@@ -79,7 +79,7 @@ TEST_F(TPortSets, ReadingCreatesThePortsInFileOrder) {
     auto& udp = static_cast<TUDPPort&>(list.Port(1));
     EXPECT_EQ(udp.Ip(), "192.168.1.20");
     EXPECT_EQ(udp.Port(), "15005");
-    EXPECT_EQ(udp.ClientIp(), "127.0.0.1");
+    EXPECT_EQ(udp.ClientIp(), "127.0.0.2");
     EXPECT_EQ(udp.ClientPort(), "4000");
 
     // Values that do not read keep the defaults.

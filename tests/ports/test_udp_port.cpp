@@ -25,7 +25,8 @@ TEST(TUDPPort, NewPortStaysOnLoopback) {
     TUDPPort& port = list.AddUDPPort();
     EXPECT_EQ(port.Ip(), "127.0.0.1");
     EXPECT_EQ(port.Port(), "15005");
-    EXPECT_EQ(port.ClientIp(), "127.0.0.1");
+    // Another loopback address: the port does not talk to itself.
+    EXPECT_EQ(port.ClientIp(), "127.0.0.2");
     EXPECT_EQ(port.ClientPort(), "15005");
     EXPECT_FALSE(port.FilterActive());
     EXPECT_EQ(port.FilterLow(), 50);
@@ -45,6 +46,7 @@ protected:
         list.SetMonitor(&monitor.feed);
         ASSERT_TRUE(device.Bind("127.0.0.1", "0"));
         port.SetPort(FreeUdpPort());
+        port.SetClientIp("127.0.0.1");
         port.SetClientPort(std::to_string(device.LocalPort()));
         ASSERT_TRUE(device.Connect("127.0.0.1", port.Port()));
         ASSERT_TRUE(list.ConnectAll());
@@ -173,10 +175,10 @@ TEST_F(TUdpPortConcurrency, SendingToAnAbsentPeerKeepsReceiving) {
     EXPECT_EQ(ChannelValue(hub, 11), 4.0);
 }
 
-TEST_F(TUdpPortConcurrency, DisconnectEndsTheThreadAndFreesTheLocalPort) {
+TEST_F(TUdpPortConcurrency, DisconnectEndsTheThreadsAndFreesTheLocalPort) {
     const int threads = ThreadCount();
     list.DisconnectAll();
-    EXPECT_EQ(ThreadCount(), threads - 1);
+    EXPECT_EQ(ThreadCount(), threads - 2) << "its receive thread and its writer ended";
     EXPECT_FALSE(port.IsConnected());
     EXPECT_FALSE(list.SendAll("#7F1;", 7) && DeviceReceives(20) != "<none>");
     TUdpSocket again;
