@@ -1,5 +1,7 @@
 #include "instruments/uQDKinds.h"
 
+#include "instruments/uQDAnalogDisp.h"
+#include "instruments/uQDBargraph.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
@@ -33,8 +35,8 @@ using namespace uqdkinds;
 const std::array<TKindRow, ikKindCount> kKinds{{
     {ikNumericDisp,    "QDNUMERICDISP",    snumericdisp,    pgAnalogDigital, "kind_numericdisp",    &RegisterKindOf<TQDNumericDisp>},
     {ikNumericOut,     "QDNUMERICOUT",     snumericout,     pgAnalogDigital, "kind_numericout",     nullptr},
-    {ikAnalogDisp,     "QDANALOGDISP",     sanalogdisp,     pgAnalogDigital, "kind_analogdisp",     nullptr},
-    {ikBargraph,       "QDBarGraph",       sbargraph,       pgAnalogDigital, "kind_bargraph",       nullptr},
+    {ikAnalogDisp,     "QDANALOGDISP",     sanalogdisp,     pgAnalogDigital, "kind_analogdisp",     &RegisterKindOf<TQDAnalogDisp>},
+    {ikBargraph,       "QDBarGraph",       sbargraph,       pgAnalogDigital, "kind_bargraph",       &RegisterKindOf<TQDBargraph>},
     {ikTimeChart,      "QDTIMECHART",      stimechart,      pgCharts,        "kind_timechart",      nullptr},
     {ikMultiTimeChart, "QDMULTITIMECHART", smultitimechart, pgCharts,        "kind_multitimechart", nullptr},
     {ikRemoteLabel,    "QDREMOTELABEL",    sremotelabel,    pgText,          "kind_remotelabel",    &RegisterKindOf<TQDRemoteLabel>},

@@ -1,0 +1,562 @@
+#include "instruments/uQDAnalogDisp.h"
+
+#include "datapath/uDisplayText.h"
+#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKind.h"
+#include "instruments/uQDNumericDisp.h"
+#include "project/uFileLoaderText.h"
+
+#include <QFontMetrics>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace uqdanalogdisp {
+TText stitle{"uqdanalogdisp.stitle", "Analoganzeige/-schieber"};
+TText sdescription{
+    "uqdanalogdisp.sdescription",
+    "Zeigt den Wert, der aus der als Eingang angegebenen Formel berechnet wird, auf einer "
+    "analogen Skala an (Modus \"Eingang\"). Das Instrument kann stattdessen als Schieberegler "
+    "eingestellt werden (Modus \"Ausgang\") oder beides gemischt (Modus \"Ein- und Ausgang\"). "
+    "Die Eingangswerte müssen numerische Befehle (\"F\") sein.\n"
+    "Beispiel: Eingang #5, der Befehl #5F12; zeigt den Wert 12 auf der Skala an."};
+TText soutname{"uqdanalogdisp.soutname", "Name Ausgang"};
+// Between a name and its unit in a caption: "Pegel in m".
+TText sunitin{"uqdanalogdisp.sunitin", " in "};
+TText snumeric{"uqdanalogdisp.snumeric", "Numerischen Wert"};
+TText sspacing{"uqdanalogdisp.sspacing", "Teilung"};
+TText ssubspacing{"uqdanalogdisp.ssubspacing", "Feinteilung"};
+TText sthickness{"uqdanalogdisp.sthickness", "Skalenstärke"};
+TText ssubthickness{"uqdanalogdisp.ssubthickness", "Fein"};
+TText sslidersteps{"uqdanalogdisp.sslidersteps", "Schritte Schieber"};
+TText sneedlecolor{"uqdanalogdisp.sneedlecolor", "Zeigerfarbe"};
+TText sscalecolor{"uqdanalogdisp.sscalecolor", "Skalenfarbe"};
+TText sscaleback{"uqdanalogdisp.sscaleback", "Skalenhintergrund"};
+} // namespace uqdanalogdisp
+
+namespace {
+using namespace scalemath;
+
+// The knob: shades of grey across it, darker towards the end of the scale.
+constexpr std::uint32_t kKnobShades[] = {0xC3C3C3, 0xB4B4B4, 0xA4A4A4, 0xA4A4A4, 0xA4A4A4,
+                                         0xA4A4A4, 0xA4A4A4, 0x8C8C8C, 0x818181};
+constexpr std::uint32_t kKnobLine = 0x606060;
+constexpr std::uint32_t kKnobTip = 0x8C8C8C;
+
+// The rows of the page that only some modes use.
+struct TModeRows {
+    QPointer<TEEEintrag> Name, OutName, Input, Output, Steps;
+};
+TModeRows modeRows;
+
+void EnableRowsFor(int mode) {
+    const bool in = mode != TQDScale::mdOut;
+    const bool out = mode != TQDScale::mdIn;
+    for (TEEEintrag* row : {modeRows.Name.data(), modeRows.Input.data()})
+        if (row) row->setEnabled(in);
+    for (TEEEintrag* row : {modeRows.OutName.data(), modeRows.Output.data(), modeRows.Steps.data()})
+        if (row) row->setEnabled(out);
+}
+
+QString QStringOf(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+} // namespace
+
+// ---------------------------------------------------------------- scale
+
+scalemath::TSpan TAnalogDisp::Run() const {
+    return ScaleSpan(Vertical() ? height() : width());
+}
+
+void TAnalogDisp::SetNeedlePos(double p) {
+    p = ClampPos(p);
+    if (p == NeedlePos) return;
+    NeedlePos = p;
+    Invalidate();
+}
+
+void TAnalogDisp::SetSliderPos(double p) {
+    p = ClampPos(p);
+    if (p == SliderPos) return;
+    SliderPos = p;
+    Invalidate();
+}
+
+void TAnalogDisp::Draw(QImage& image) {
+    TScaleRaster r(image, Vertical());
+    const int along = r.Along(), across = r.Across();
+    r.Fill(0, along, 0, across, ScaleBackColor);
+
+    const TSpan span = Run();
+    std::vector<TTick> ticks;
+    ScaleTicks(span, Spacing, SubSpacing, ticks);
+    const int major = PenWidth(Thickness, along), minor = PenWidth(SubThickness, along);
+    for (const TTick& t : ticks) {
+        const int w = t.Major ? major : minor;
+        const int inset = t.Major ? 4 : 6;
+        const int a = PenStart(t.Pos, w);
+        r.Fill(a, a + w, inset, across - inset, ScaleColor);
+    }
+
+    const int mode = owner_->Mode;
+    if (mode != TQDScale::mdOut) {
+        // A band with a lighter stripe in the middle, so the tick beneath shows through.
+        const int a = PixelOf(span, NeedlePos, Vertical());
+        const int k = NeedleReach(Thickness, along);
+        r.Fill(a - k, a, 0, across, NeedleColor);
+        r.Fill(a + 1, a + 1 + k, 0, across, NeedleColor);
+        r.Fill(a, a + 1, 0, 4, NeedleColor);
+        r.Fill(a, a + 1, across - 3, across, NeedleColor);
+        const std::uint32_t under = r.Pixel(a, across / 2, ScaleBackColor);
+        r.Fill(a, a + 1, 4, across - 3, BlendColor(NeedleColor, under, 0.4));
+    }
+    if (mode != TQDScale::mdIn) {
+        const int a = PixelOf(span, SliderPos, Vertical());
+        for (int d = -4; d <= 4; ++d)
+            r.Fill(a + d, a + d + 1, 1, across - 1, kKnobShades[d + 4]);
+        r.Fill(a, a + 1, 4, across - 4, kKnobLine);
+        r.SetPixel(a, 3, kKnobTip);
+        r.SetPixel(a, across - 4, kKnobTip);
+    }
+}
+
+// ---------------------------------------------------------------- instrument
+
+TQDAnalogDisp::TQDAnalogDisp(TSheet* owner)
+    : TQDScale(owner, ikAnalogDisp), Scale(new TAnalogDisp(this)),
+      InCaption(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)),
+      OutCaption(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)),
+      InNumber(new TDisplayLabel(this, Qt::AlignRight | Qt::AlignVCenter)),
+      OutNumber(new TDisplayLabel(this, Qt::AlignRight | Qt::AlignVCenter)) {
+    View = Scale;
+    Steps = kDefaultSteps;
+    for (TDisplayLabel* label : {InCaption, OutCaption, InNumber, OutNumber})
+        Font.Show(label);
+    InNumber->SetText(QStringLiteral("0"));
+    OutNumber->SetText(QStringLiteral("0"));
+    Frame->SetFill(kBackground);
+    Scale->show();
+    RebuildScaleLabels();
+    resize(kDefaultWidth, kDefaultHeight);
+    HasDisplay = true;
+    ValueIsNumber = true;
+    LayoutLabels();
+    PanelResize();
+}
+
+// ---------------------------------------------------------------- values
+
+QString TQDAnalogDisp::NumberText(double v) const {
+    if (!std::isfinite(v)) return QString();
+    if (v == 0) v = 0; // no "-0"
+    std::string number, shown;
+    fltext::WriteReal(number, v);
+    FormatDecimals(number, Decimals, FixedDecimals, shown);
+    if (ShowUnit) shown += UnitText;
+    return QStringOf(shown);
+}
+
+void TQDAnalogDisp::ShowNumbers() {
+    if (const QString t = NumberText(shownValue_); !t.isEmpty()) InNumber->SetText(t);
+    if (const QString t = NumberText(OutputPart->Value); !t.isEmpty()) OutNumber->SetText(t);
+}
+
+void TQDAnalogDisp::UpdateDisplay() {
+    const TValueCopy v = TakeValue();
+    if (!v.ValueIsNumber) return;
+    shownValue_ = v.Value;
+    Scale->SetNeedlePos(ValueToPos(v.Value));
+    if (ShowNumeric)
+        if (const QString t = NumberText(v.Value); !t.isEmpty()) InNumber->SetText(t);
+}
+
+void TQDAnalogDisp::ResetDisplay() {
+    ShowValue(0);
+}
+
+void TQDAnalogDisp::DragShown() {
+    if (!ShowNumeric) return;
+    if (const QString t = NumberText(PosToValue(Scale->SliderPos)); !t.isEmpty())
+        OutNumber->SetText(t);
+}
+
+// ---------------------------------------------------------------- layout
+
+void TQDAnalogDisp::UpdateCaptions() {
+    LayoutLabels();
+    PanelResize();
+}
+
+void TQDAnalogDisp::SourceChanged() {
+    LayoutLabels();
+    PanelResize();
+}
+
+void TQDAnalogDisp::LayoutLabels() {
+    ShowNumbers();
+    const int mode = Mode;
+    const std::string unitIn = uqdanalogdisp::sunitin.StdString();
+    // name [in unit] [=source] [=], the same for the output with "->" before its channel.
+    const auto caption = [&](bool showName, const std::string& name, bool showSource,
+                             const char* sourceSign, const std::string& source) {
+        std::string s;
+        if (showName) s += name;
+        if (ShowUnit && !UnitText.empty() && !ShowNumeric) s += unitIn + UnitText;
+        if (showSource) s += sourceSign + source;
+        if (ShowNumeric && (showName || showSource)) s += "=";
+        return s;
+    };
+    InCaption->SetText(
+        mode == mdOut ? QString() : QStringOf(caption(ShowName, Denom, ShowSource, "=", Source)));
+    OutCaption->SetText(mode == mdIn ? QString()
+                                     : QStringOf(caption(ShowOutName, OutputPart->Denom,
+                                                         ShowOutSource, "->", OutputPart->Source)));
+
+    textHeight_ = QFontMetrics(InCaption->font()).height();
+    const bool inCaption = mode != mdOut && (ShowName || ShowUnit || ShowSource || ShowNumeric);
+    const bool outCaption = mode == mdOut  ? ShowOutName || ShowUnit || ShowOutSource || ShowNumeric
+                            : mode == mdIn ? false
+                                           : ShowOutName || ShowOutSource || ShowNumeric;
+    InCaption->setVisible(inCaption);
+    OutCaption->setVisible(outCaption);
+    InNumber->setVisible(ShowNumeric && mode != mdOut);
+    OutNumber->setVisible(ShowNumeric && mode != mdIn);
+    inCaptionHeight_ = inCaption ? textHeight_ : 0;
+    outCaptionHeight_ = outCaption ? textHeight_ : 0;
+    CaptionHeight = inCaptionHeight_ + outCaptionHeight_;
+    MarkHeight = ScaleLabeling ? QFontMetrics(ScaleLabels.front()->font()).height() : 0;
+}
+
+void TQDAnalogDisp::RebuildScaleLabels() {
+    const std::size_t needed = std::size_t(Scale->Spacing) + 1;
+    while (ScaleLabels.size() < needed) {
+        auto* label = new TDisplayLabel(this, Qt::AlignCenter);
+        Font.Show(label);
+        ScaleLabels.push_back(label);
+    }
+    for (TDisplayLabel* label : ScaleLabels)
+        label->hide();
+}
+
+void TQDAnalogDisp::PlaceScaleLabels(int scaleTop, int length) {
+    const int f = FrameWidth;
+    const TSpan span = ScaleSpan(length);
+    std::vector<double> values;
+    ScaleLabelValues(MinScale, MaxScale, Scale->Spacing, values);
+    const double step = values.size() > 1 ? values[1] - values[0] : 0;
+    const QFontMetrics fm(ScaleLabels.front()->font());
+    const int th = fm.height();
+    std::vector<QString> texts;
+    std::vector<int> widths, extents;
+    std::string number, shown;
+    for (double v : values) {
+        // Adding up the steps leaves a trace of rounding where the scale passes 0.
+        if (std::abs(v) < std::abs(step) * 1e-9) v = 0;
+        number.clear();
+        fltext::WriteReal(number, v);
+        FormatDecimals(number, Decimals, FixedDecimals, shown);
+        texts.push_back(QStringOf(shown));
+        widths.push_back(fm.horizontalAdvance(texts.back()));
+        extents.push_back(IsVertical ? th : widths.back());
+    }
+    const int origin = IsVertical ? scaleTop + span.End : span.Start + f;
+    std::vector<TLabelPlace> places;
+    scalemath::PlaceScaleLabels(origin, span.Length(), Scale->Spacing, IsVertical ? -1 : 1,
+                                IsVertical, extents, places);
+    MarkWidth = ScaleLabeling ? widths.front() : 0;
+    for (std::size_t i = 0; i < ScaleLabels.size(); ++i) {
+        TDisplayLabel* label = ScaleLabels[i];
+        if (i >= places.size()) {
+            label->hide();
+            continue;
+        }
+        label->SetText(texts[i]);
+        const int centre = places[i].Centre;
+        if (IsVertical)
+            label->setGeometry(label->x(), centre - th / 2, widths[i], th);
+        else
+            label->setGeometry(centre - widths[i] / 2, label->y(), widths[i], th);
+        const bool shown = places[i].Shown && ScaleLabeling;
+        label->setVisible(shown);
+        if (shown) MarkWidth = std::max(MarkWidth, widths[i]);
+    }
+}
+
+void TQDAnalogDisp::PanelResize() {
+    const int w = width(), h = height(), f = FrameWidth, th = textHeight_;
+    const int captionRoom = std::max(0, w - 2 * f - 5);
+    const QFontMetrics fm(InCaption->font());
+    const int inWidth = std::min(fm.horizontalAdvance(InCaption->Text()), captionRoom);
+    InCaption->setGeometry(f + 5, f + 3, inWidth, inCaptionHeight_);
+    const int inNumberLeft = f + 5 + inWidth;
+    InNumber->setGeometry(inNumberLeft, f + 3, std::max(0, w - inNumberLeft - f - 5), th);
+    const int outTop = f + 3 + inCaptionHeight_;
+    const int outWidth = std::min(fm.horizontalAdvance(OutCaption->Text()), captionRoom);
+    OutCaption->setGeometry(f + 5, outTop, outWidth, outCaptionHeight_);
+    const int outNumberLeft = f + 5 + outWidth;
+    OutNumber->setGeometry(outNumberLeft, outTop, std::max(0, w - outNumberLeft - f - 5), th);
+
+    const int t = CaptionHeight > 0 ? f + CaptionHeight + 5 : f;
+    if (IsVertical) {
+        const int scaleHeight = std::max(0, h - t - f);
+        PlaceScaleLabels(t, scaleHeight);
+        const int scaleWidth = std::max(0, ScaleLabeling ? w - 2 * f - MarkWidth - 5 : w - 2 * f);
+        LabelLeft = scaleWidth + f + 2;
+        for (TDisplayLabel* label : ScaleLabels)
+            label->move(LabelLeft, label->y());
+        Scale->setGeometry(f, t, scaleWidth, scaleHeight);
+    } else {
+        const int scaleWidth = std::max(0, w - 2 * f);
+        PlaceScaleLabels(t, scaleWidth);
+        const int scaleHeight = std::max(0, MarkHeight < 1 ? h - t - f : h - t - f - MarkHeight);
+        LabelTop = t + scaleHeight;
+        for (TDisplayLabel* label : ScaleLabels)
+            label->move(label->x(), LabelTop);
+        Scale->setGeometry(f, t, scaleWidth, scaleHeight);
+    }
+}
+
+template <class F> void TQDAnalogDisp::KeepScaleSize(F change) {
+    const QSize wanted = Scale->size();
+    change();
+    RestoreScaleSize(wanted);
+}
+
+void TQDAnalogDisp::RestoreScaleSize(QSize wanted) {
+    // A file gives the size it was saved with.
+    if (TFileLoad::ProjectLoading || Scale->size() == wanted) return;
+    for (int pass = 0; pass < 2 && Scale->size() != wanted; ++pass) {
+        ResizeWithin(QSize(width() - Scale->width() + wanted.width(),
+                           height() - Scale->height() + wanted.height()));
+        // Resizing a widget not on screen reaches resizeEvent only once it is shown.
+        PanelResize();
+    }
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::Turned(QSize view) {
+    if (!TFileLoad::ProjectLoading) ResizeWithin(TurnedSize(IsVertical, view));
+    LayoutLabels();
+    PanelResize();
+    // The turned scale keeps its length.
+    RestoreScaleSize(view.transposed());
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDAnalogDisp::RangeChanged() {
+    PanelResize();
+    ShowCurrentValue();
+}
+
+void TQDAnalogDisp::ModeChanged() {
+    KeepScaleSize([this] {
+        LayoutLabels();
+        PanelResize();
+    });
+}
+
+void TQDAnalogDisp::UnitChanged() {
+    LayoutLabels();
+    PanelResize();
+}
+
+void TQDAnalogDisp::SetCaptionFlag(bool& field, bool b) {
+    field = b;
+    KeepScaleSize([this] {
+        LayoutLabels();
+        PanelResize();
+    });
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetShowName(bool& b) {
+    SetCaptionFlag(ShowName, b);
+}
+void TQDAnalogDisp::SetShowOutName(bool& b) {
+    SetCaptionFlag(ShowOutName, b);
+}
+void TQDAnalogDisp::SetShowSource(bool& b) {
+    SetCaptionFlag(ShowSource, b);
+}
+void TQDAnalogDisp::SetShowOutSource(bool& b) {
+    SetCaptionFlag(ShowOutSource, b);
+}
+void TQDAnalogDisp::SetShowUnit(bool& b) {
+    SetCaptionFlag(ShowUnit, b);
+}
+void TQDAnalogDisp::SetShowNumeric(bool& b) {
+    SetCaptionFlag(ShowNumeric, b);
+}
+
+void TQDAnalogDisp::SetScaleLabeling(bool& b) {
+    ScaleLabeling = b;
+    KeepScaleSize([this] {
+        RebuildScaleLabels();
+        LayoutLabels();
+        PanelResize();
+    });
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetDecimals(int& n) {
+    Decimals = DecimalCount(n);
+    LayoutLabels();
+    PanelResize();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetFixedDecimals(bool& b) {
+    FixedDecimals = b;
+    LayoutLabels();
+    PanelResize();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetSpacing(int& n) {
+    Scale->Spacing = DivisionCount(n);
+    RebuildScaleLabels();
+    PanelResize();
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetSubSpacing(int& n) {
+    Scale->SubSpacing = DivisionCount(n);
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetThickness(double& v) {
+    if (!std::isfinite(v)) return;
+    Scale->Thickness = v;
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetSubThickness(double& v) {
+    if (!std::isfinite(v)) return;
+    Scale->SubThickness = v;
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetScaleBackColor(std::uint32_t& c) {
+    Scale->ScaleBackColor = c;
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetScaleColor(std::uint32_t& c) {
+    Scale->ScaleColor = c;
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetNeedleColor(std::uint32_t& c) {
+    Scale->NeedleColor = c;
+    Scale->Invalidate();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::SetGaugeFont(TFontSpec& f) {
+    Font.Set(f);
+    RebuildScaleLabels();
+    LayoutLabels();
+    PanelResize();
+    PropertyChanged();
+}
+
+void TQDAnalogDisp::GetModeForPage(int& m) {
+    GetMode(m);
+    if (TPropertyEditor::EditedElement() == static_cast<TFLTarget*>(this)) EnableRowsFor(m);
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TQDAnalogDisp::DeclareEntries(TFLSetOf<TQDAnalogDisp>& set) {
+    using D = TQDAnalogDisp;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("outDenom", &D::GetOutDenom, &D::SetOutDenom);
+    set.String("source", &D::GetSourceText, &D::SetSourceText);
+    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
+    set.String("unit", &D::GetUnitText, &D::SetUnitText);
+    set.Bool("showName", &D::GetShowName, &D::SetShowName);
+    set.Bool("showOutName", &D::GetShowOutName, &D::SetShowOutName);
+    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
+    set.Bool("showOutSource", &D::GetShowOutSource, &D::SetShowOutSource);
+    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
+    set.Enum("mode", ScaleModeNames(), &D::GetMode, &D::SetMode);
+    set.Enum("orientation", ScaleOrientationNames(), &D::GetOrientation, &D::SetOrientation);
+    set.Bool("showNumeric", &D::GetShowNumeric, &D::SetShowNumeric);
+    set.Bool("scaleLabeling", &D::GetScaleLabeling, &D::SetScaleLabeling);
+    AddPlacementEntries(set);
+    set.Integer("decimal", &D::GetDecimals, &D::SetDecimals);
+    set.Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
+    set.Real("minScale", &D::GetMinScale, &D::SetMinScale);
+    set.Real("maxScale", &D::GetMaxScale, &D::SetMaxScale);
+    set.Integer("spacing", &D::GetSpacing, &D::SetSpacing);
+    set.Integer("subspacing", &D::GetSubSpacing, &D::SetSubSpacing);
+    set.Real("thickness", &D::GetThickness, &D::SetThickness);
+    set.Real("subThickness", &D::GetSubThickness, &D::SetSubThickness);
+    set.Integer("slideSpacing", &D::GetSteps, &D::SetSteps);
+    set.Font("font", &D::GetFont, &D::SetGaugeFont);
+    set.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
+    set.Color("scaleBckGndColor", &D::GetScaleBackColor, &D::SetScaleBackColor);
+    set.Color("needleColor", &D::GetNeedleColor, &D::SetNeedleColor);
+    set.Color("scaleColor", &D::GetScaleColor, &D::SetScaleColor);
+    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
+    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
+}
+
+void TQDAnalogDisp::AddPropertyRows() {
+    using namespace uqdcontrols;
+    using namespace uqdanalogdisp;
+    using namespace uqdscale;
+    using D = TQDAnalogDisp;
+    TEEETitel::Add(stitle);
+    TEEELinie::Add();
+    modeRows.Name = TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom,
+                                                &D::GetShowName, &D::SetShowName);
+    modeRows.OutName = TEEEZeichenUAuswahl::Add<D>(
+        soutname, sshow, &D::GetOutDenom, &D::SetOutDenom, &D::GetShowOutName, &D::SetShowOutName);
+    modeRows.Input = TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText,
+                                                 &D::GetShowSource, &D::SetShowSource);
+    modeRows.Output = TEEEAusgangUAuswahl::Add<D>(&D::GetOutSource, &D::SetOutSource,
+                                                  &D::GetShowOutSource, &D::SetShowOutSource);
+    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
+                                &D::SetShowUnit);
+    TEEELinie::Add();
+    TEEEAuswahlbox::Add<D>(smode, ScaleModeItems(), &D::GetModeForPage, &D::SetMode);
+    TEEEAuswahlbox::Add<D>(sorientation, ScaleOrientationItems(), &D::GetOrientation,
+                           &D::SetOrientation);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add<D>(snumeric, sshow, &D::GetShowNumeric, &D::SetShowNumeric);
+    TEEEAuswahlFeld::Add<D>(sscalelabeling, sshow, &D::GetScaleLabeling, &D::SetScaleLabeling);
+    TEEEIntFeld::Add<D>(sdecimals, &D::GetDecimals, &D::SetDecimals);
+    TEEEAuswahlFeld::Add<D>(sfixeddecimals, QString(), &D::GetFixedDecimals, &D::SetFixedDecimals);
+    TEEELinie::Add();
+    AddPlacementRows();
+    TEEELinie::Add();
+    TEEERealPaar::Add<D>(sscalerange, smin, smax, &D::GetMinScale, &D::SetMinScale, &D::GetMaxScale,
+                         &D::SetMaxScale);
+    TEEELinie::Add();
+    TEEEIntDoppel::Add<D>(sspacing, ssubspacing, &D::GetSpacing, &D::SetSpacing, &D::GetSubSpacing,
+                          &D::SetSubSpacing);
+    TEEERealDoppel::Add<D>(sthickness, ssubthickness, &D::GetThickness, &D::SetThickness,
+                           &D::GetSubThickness, &D::SetSubThickness);
+    TEEELinie::Add();
+    modeRows.Steps = TEEEIntFeld::Add<D>(sslidersteps, &D::GetSteps, &D::SetSteps);
+    TEEELinie::Add();
+    TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetGaugeFont);
+    TEEEFarbe::Add<D>(sneedlecolor, &D::GetNeedleColor, &D::SetNeedleColor);
+    TEEEFarbe::Add<D>(sscalecolor, &D::GetScaleColor, &D::SetScaleColor);
+    TEEEFarbe::Add<D>(sbckgndcolor, &D::GetBckGndColor, &D::SetBckGndColor);
+    TEEEFarbe::Add<D>(sscaleback, &D::GetScaleBackColor, &D::SetScaleBackColor);
+    TEEEFarbe::Add<D>(sframecolor, &D::GetFrameColor, &D::SetFrameColor);
+    TEEEIntFeld::Add<D>(sframewidth, &D::GetFrameWidth, &D::SetFrameWidth);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
+    TEEELinie::Add();
+}
