@@ -89,10 +89,9 @@ void TAnalogDisp::Draw(QImage& image) {
     r.Fill(0, along, 0, across, ScaleBackColor);
 
     const TSpan span = Run();
-    std::vector<TTick> ticks;
-    ScaleTicks(span, Spacing, SubSpacing, ticks);
+    ScaleTicks(span, Spacing, SubSpacing, ticks_);
     const int major = PenWidth(Thickness, along), minor = PenWidth(SubThickness, along);
-    for (const TTick& t : ticks) {
+    for (const TTick& t : ticks_) {
         const int w = t.Major ? major : minor;
         const int inset = t.Major ? 4 : 6;
         const int a = PenStart(t.Pos, w);

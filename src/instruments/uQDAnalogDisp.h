@@ -37,6 +37,9 @@ public:
 
 protected:
     void Draw(QImage& image) override;
+
+private:
+    std::vector<scalemath::TTick> ticks_; // kept between draws
 };
 
 class TQDAnalogDisp : public TQDScale {
