@@ -49,8 +49,9 @@ TSpan ScaleSpan(int length) {
 }
 
 int PixelOf(const TSpan& span, double pos, bool fromEnd) {
-    const int along = RoundEven(span.Length() * pos);
-    return fromEnd ? span.End - along : span.Start + along;
+    const long long along = RoundEven(span.Length() * pos);
+    const long long pixel = fromEnd ? span.End - along : span.Start + along;
+    return int(std::clamp<long long>(pixel, INT_MIN, INT_MAX));
 }
 
 double FractionAt(const TSpan& span, int pixel, bool fromEnd) {
