@@ -1,9 +1,9 @@
 #include "app/uPortBox.h"
 
-#include "ui/uColor.h"
-#include "ports/uComPort.h"
 #include "app/uInterfaceSheet.h"
+#include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
+#include "ui/uColor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

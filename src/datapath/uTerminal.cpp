@@ -13,8 +13,7 @@ constexpr int SimulatedSendChannel = 1;
 
 TTerminal* Terminal = &ProgramTerminal;
 
-TTerminal::TTerminal()
-    : channels_(std::make_unique<TKanal[]>(ChannelCount)) {
+TTerminal::TTerminal() : channels_(std::make_unique<TKanal[]>(ChannelCount)) {
     observer_.store(&noObserver_);
 }
 

@@ -45,10 +45,9 @@ TPortWriter::TWrite TPortWriter::TryWrite(const char* data, std::size_t size,
                                           std::size_t& written) {
     written = 0;
     while (written < size) {
-        const ssize_t n =
-            mode_ == TMode::Datagram
-                ? ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL)
-                : ::write(fd_, data + written, size - written);
+        const ssize_t n = mode_ == TMode::Datagram
+                              ? ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL)
+                              : ::write(fd_, data + written, size - written);
         if (n > 0) {
             written += std::size_t(n);
             if (mode_ == TMode::Datagram) return TWrite::Done;
@@ -107,8 +106,7 @@ void TPortWriter::Drain() {
     while (count_ > 0 && !Failed()) {
         const TSlot& front = slots_[std::size_t(head_)];
         std::size_t written = 0;
-        const TWrite result =
-            TryWrite(front.Data + frontDone_, front.Length - frontDone_, written);
+        const TWrite result = TryWrite(front.Data + frontDone_, front.Length - frontDone_, written);
         if (result == TWrite::WouldBlock) {
             frontDone_ += written;
             return;

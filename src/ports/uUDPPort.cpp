@@ -180,4 +180,3 @@ void TUDPPort::SetClientPort(const std::string& port) {
     PeerChanged();
     SettingsChanged();
 }
-
