@@ -45,8 +45,9 @@ bool TTerminal::Connect() {
     if (ok) {
         connected_.store(true);
         observer_.load()->ConsoleStart();
-        if (ports_) ports_->StartAll();
+        // Recorders and charts take their time origin before the first value can come.
         observer_.load()->StreamingStart();
+        if (ports_) ports_->StartAll();
         observer_.load()->StateChanged(THubState::Connected);
     } else {
         observer_.load()->ConsoleStop();

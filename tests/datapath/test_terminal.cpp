@@ -159,8 +159,10 @@ TEST_F(THub, ConnectWithoutPortsSucceedsButSendsNothing) {
 TEST_F(THub, ConnectSucceedsInOrderAndStartsPortsAfterwards) {
     UsePorts();
     ASSERT_TRUE(hub.Connect());
+    // The receive threads start last: nothing may arrive before the console and the
+    // streaming instruments are ready for it.
     EXPECT_EQ(log, (TEventLog{"HideCompileState", "State Connecting", "ConnectAll", "ConsoleStart",
-                              "StartAll", "StreamingStart", "State Connected"}));
+                              "StreamingStart", "StartAll", "State Connected"}));
     log.clear();
     EXPECT_TRUE(hub.Connect()); // already connected: nothing happens
     EXPECT_TRUE(log.empty());
