@@ -6,6 +6,7 @@
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
 #include "instruments/uQDRemoteLabel.h"
+#include "instruments/uQDled.h"
 
 #include <QObject>
 #include <array>
@@ -43,7 +44,7 @@ const std::array<TKindRow, ikKindCount> kKinds{{
     {ikStringSend,     "QDSTRINGSEND",     sstringsend,     pgText,          "kind_stringsend",     nullptr},
     {ikButton,         "QDBUTTON",         sbutton,         pgSwitches,      "kind_button",         nullptr},
     {ikSwitch,         "QDSWITCH",         sswitch,         pgSwitches,      "kind_switch",         nullptr},
-    {ikLed,            "QDLED",            sled,            pgOptical,       "kind_led",            nullptr},
+    {ikLed,            "QDLED",            sled,            pgOptical,       "kind_led",            &RegisterKindOf<TQDled>},
     {ikPicture,        "QDPICTURE",        spicture,        pgOptical,       "kind_picture",        nullptr},
     {ikInOut,          "QDINOUT",          sinout,          pgExtended,      "kind_inout",          &RegisterKindOf<TQDInOut>},
     {ikFileRec,        "QDFILEREC",        sfilerec,        pgExtended,      "kind_filerec",        nullptr},

@@ -55,12 +55,18 @@ TEST_P(Kinds, EveryEntryMakesTheRoundTripThroughTheFile) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Kind(), c.kind);
     EXPECT_EQ(SavedSection(), c.section);
-    // The table holds every entry, and none at its default value.
+    // The table holds every entry, and none at its default value. A numbered family
+    // writes only the numbers in use, so a default instrument may write fewer lines.
     const std::vector<std::string> given = Lines(c.section);
-    ASSERT_EQ(given.size(), defaults.size()) << SavedSection();
     ASSERT_EQ(given.size(), e->EntrySet->Entries.size() + 1);
-    for (std::size_t i = 1; i < given.size(); ++i)
-        EXPECT_NE(given[i], defaults[i]) << "default value in the table";
+    for (std::size_t i = 1; i < given.size(); ++i) {
+        const std::string key = given[i].substr(0, given[i].find(' ') + 1);
+        for (const std::string& line : defaults) {
+            if (line.starts_with(key)) {
+                EXPECT_NE(given[i], line) << "default value in the table";
+            }
+        }
+    }
 }
 
 TEST_P(Kinds, ACloneCarriesEveryEntryToTheTopLeft) {
@@ -194,6 +200,29 @@ INSTANTIATE_TEST_SUITE_P(
                                               "bckGndColor $0000FFFF\n"
                                               "frameColor $00123456\n"
                                               "framewidth 3\n"},
+                      KindCase{ikLed, "QDLED\n"
+                                      "denom \"Pumpe\"\n"
+                                      "source \"#5\"\n"
+                                      "showDenom true\n"
+                                      "showSource true\n"
+                                      "position x=-10 y=20\n"
+                                      "size x=60 y=70\n"
+                                      "colorQty 10\n"
+                                      "ledOff $00010203\n"
+                                      "ledColor1 $00000011\n"
+                                      "ledColor2 $00000022\n"
+                                      "ledColor3 $00000033\n"
+                                      "ledColor4 $00000044\n"
+                                      "ledColor5 $00000055\n"
+                                      "ledColor6 $00000066\n"
+                                      "ledColor7 $00000077\n"
+                                      "ledColor8 $00000088\n"
+                                      "ledColor9 $00000099\n"
+                                      "ledColor10 $000000AA\n"
+                                      "font name=\"DejaVu Sans\" size=9 color=$00FF0000 "
+                                      "style=bold\n"
+                                      "frameColor $00112233\n"
+                                      "framewidth 2\n"},
                       KindCase{ikInOut, "QDINOUT\n"
                                         "denom \"Sag hi\"\n"
                                         "inSource \"#5*2\"\n"

@@ -1,0 +1,71 @@
+// The LED: the whole instrument takes one of up to eleven colours, chosen by the value of
+// its input formula (0 and below the night colour, above 0 up to 1 light colour 1, and so
+// on; fractions round up).
+#pragma once
+
+#include "instruments/uQDControls.h"
+#include "instruments/uQDFamily.h"
+#include "ui/uText.h"
+
+#include <QLabel>
+#include <array>
+#include <cstdint>
+
+template <class C> class TFLSetOf;
+
+class TQDled : public TQDElement {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSize = 50;
+    static constexpr int kMaxColors = 10;
+    static constexpr std::uint32_t kCaptionColor = 0x808080;
+    static constexpr int kDescriptionHeight = 160;
+    // A value this little above a step still shows the colour below it.
+    static constexpr double kTolerance = 0.000001;
+
+    explicit TQDled(TSheet* owner);
+
+    // ---- fields ----
+    QLabel* CaptionLabel;
+    // 0 the night colour, 1 to 10 the light colours.
+    std::array<std::uint32_t, kMaxColors + 1> LedColors;
+    int ColorQty = 1;
+    bool ShowSource = false;
+    bool ShowDenom = false;
+
+    // The colour that value v shows with the colours in use.
+    std::uint32_t ColorOf(double v) const;
+
+    // ---- virtual operations ----
+    void UpdateDisplay() override;
+    void UpdateCaptions() override;
+    void SourceChanged() override { UpdateCaptions(); }
+    void PanelResize() override;
+
+    // ---- accessor pairs ----
+    // Reading the count also matches the light-colour entries and rows to it.
+    void GetColorQty(int& n);
+    void SetColorQty(int& n);
+    void GetNightColor(std::uint32_t& c) { c = LedColors[0]; }
+    void SetNightColor(std::uint32_t& c);
+    // The light colour of the number the calling entry or row publishes.
+    void GetLightColor(std::uint32_t& c);
+    void SetLightColor(std::uint32_t& c);
+    void GetShowDenom(bool& b) { b = ShowDenom; }
+    void SetShowDenom(bool& b);
+    void GetShowSource(bool& b) { b = ShowSource; }
+    void SetShowSource(bool& b);
+
+    // ---- the kind ----
+    static void DeclareEntries(TFLSetOf<TQDled>& set);
+    static void AddPropertyRows();
+
+private:
+    void UseColors();
+    static TQDFamily& Family();
+};
+
+// Texts of the kind (German defaults; the language switch replaces them).
+namespace uqdled {
+extern TText stitle, sdescription, scolorqty, snightcolor, slightcolor;
+} // namespace uqdled
