@@ -5,6 +5,7 @@
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
+#include "instruments/uQDPicture.h"
 #include "instruments/uQDRemoteLabel.h"
 #include "instruments/uQDled.h"
 
@@ -45,7 +46,7 @@ const std::array<TKindRow, ikKindCount> kKinds{{
     {ikButton,         "QDBUTTON",         sbutton,         pgSwitches,      "kind_button",         nullptr},
     {ikSwitch,         "QDSWITCH",         sswitch,         pgSwitches,      "kind_switch",         nullptr},
     {ikLed,            "QDLED",            sled,            pgOptical,       "kind_led",            &RegisterKindOf<TQDled>},
-    {ikPicture,        "QDPICTURE",        spicture,        pgOptical,       "kind_picture",        nullptr},
+    {ikPicture,        "QDPICTURE",        spicture,        pgOptical,       "kind_picture",        &RegisterKindOf<TQDPicture>},
     {ikInOut,          "QDINOUT",          sinout,          pgExtended,      "kind_inout",          &RegisterKindOf<TQDInOut>},
     {ikFileRec,        "QDFILEREC",        sfilerec,        pgExtended,      "kind_filerec",        nullptr},
 }};

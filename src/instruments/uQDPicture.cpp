@@ -1,0 +1,403 @@
+#include "instruments/uQDPicture.h"
+
+#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKind.h"
+#include "project/uFileNames.h"
+#include "ui/uColor.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace uqdpicture {
+TText stitle{"uqdpicture.stitle", "Bildanzeige"};
+TText sdescription{
+    "uqdpicture.sdescription",
+    "Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 Bilder hinterlegt "
+    "werden. Jedes Bild hat einen Index (1, 2, 3 ...), über den es mit dem Eingang ausgewählt "
+    "wird: Ein Eingangswert von 0 blendet die Anzeige aus, ein Wert von 1 zeigt Bild 1 und so "
+    "weiter. Zwischenwerte werden aufgerundet.\n"
+    "Die Anzeige eignet sich ebenso, um ein Bild fest anzuzeigen; der Eingang bleibt dann leer."};
+TText smode{"uqdpicture.smode", "Bildmodus"};
+TText sfit{"uqdpicture.sfit", "Einpassen"};
+TText sstretch{"uqdpicture.sstretch", "Strecken"};
+TText sfixwidth{"uqdpicture.sfixwidth", "Feste Breite"};
+TText sfixheight{"uqdpicture.sfixheight", "Feste Höhe"};
+TText soriginal{"uqdpicture.soriginal", "Originalgröße"};
+TText spicqty{"uqdpicture.spicqty", "Anzahl Bilder"};
+TText spicfile{"uqdpicture.spicfile", "Bilddatei"};
+TText sinit{"uqdpicture.sinit", "Anfangswert"};
+} // namespace uqdpicture
+
+namespace {
+bool ValidPicture(int i) {
+    return i >= 1 && i <= TQDPicture::kMaxPictures;
+}
+
+// Halves go to the even neighbour.
+int Round(double v) {
+    return int(std::lrint(v));
+}
+} // namespace
+
+// ---------------------------------------------------------------- image view
+
+TImageView::TImageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TImageView::SetImage(const QImage& image) {
+    image_ = image;
+    scaled_ = QImage();
+    update();
+}
+
+void TImageView::SetStretch(bool on) {
+    if (on == stretch_) return;
+    stretch_ = on;
+    update();
+}
+
+void TImageView::SetKeepAspect(bool on) {
+    if (on == keepAspect_) return;
+    keepAspect_ = on;
+    update();
+}
+
+QRect TImageView::PictureRect() const {
+    if (image_.isNull()) return QRect();
+    if (stretch_) return rect();
+    QSize size = image_.size();
+    if (keepAspect_ && (size.width() > width() || size.height() > height()))
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    return QRect(QPoint(0, 0), size);
+}
+
+void TImageView::paintEvent(QPaintEvent*) {
+    const QRect r = PictureRect();
+    if (r.isEmpty()) return;
+    QPainter p(this);
+    if (r.size() == image_.size()) {
+        p.drawImage(0, 0, image_);
+        return;
+    }
+    if (scaled_.size() != r.size())
+        scaled_ = image_.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(r.topLeft(), scaled_);
+}
+
+// ---------------------------------------------------------------- life
+
+TQDPicture::TQDPicture(TSheet* owner)
+    : TQDElement(owner, ikPicture), PicturePanel(new QWidget(this)),
+      CaptionLabel(new QLabel(PicturePanel)) {
+    IOKind = ioNumericInput;
+    QPalette pal = PicturePanel->palette();
+    pal.setColor(QPalette::Window, QColorOf(kPanelColor));
+    PicturePanel->setPalette(pal);
+    PicturePanel->setAutoFillBackground(true);
+    for (int i = 1; i <= kMaxPictures; ++i) {
+        Views[std::size_t(i)] = new TImageView(PicturePanel);
+        Views[std::size_t(i)]->setVisible(i == CurrentIndex);
+    }
+    // Names and formulas are the user's text, never markup.
+    CaptionLabel->setTextFormat(Qt::PlainText);
+    CaptionLabel->move(4, 2);
+    CaptionLabel->raise();
+    TFontSpec font;
+    font.Color = kCaptionColor;
+    Font.Set(font);
+    Font.Show(CaptionLabel);
+    CaptionLabel->show();
+    PicturePanel->show();
+    InitValue = 1;
+    Value = 1;
+    ValueIsNumber = true;
+    HasDisplay = true;
+    resize(kDefaultSize, kDefaultSize);
+    PanelResize();
+    UpdateCaptions();
+}
+
+// ---------------------------------------------------------------- which picture
+
+int TQDPicture::IndexOf(double v) const {
+    v -= kTolerance;
+    for (int i = 0; i < PicQty; ++i)
+        if (v < i) return i;
+    return PicQty;
+}
+
+void TQDPicture::UpdateDisplay() {
+    // Texts never reach a numeric input: the number is the one to show.
+    const TValueCopy v = TakeValue();
+    const int index = IndexOf(v.Value);
+    if (index == 0)
+        HidePicture();
+    else
+        ShowPicture(index);
+}
+
+void TQDPicture::HidePicture() {
+    if (HideInRun) return;
+    // The mark also lets the compile state and edit mode show it again.
+    HideInRun = true;
+    if (TSheet::EditMode()) {
+        SelectPicture(1);
+        return;
+    }
+    hide();
+}
+
+void TQDPicture::ShowPicture(int i) {
+    SelectPicture(i);
+    if (!HideInRun) return;
+    show();
+    HideInRun = false;
+}
+
+void TQDPicture::SelectPicture(int i) {
+    if (i == CurrentIndex || !ValidPicture(i)) return;
+    Views[std::size_t(CurrentIndex)]->hide();
+    CurrentIndex = i;
+    // The instrument may have changed its size since this picture was laid out.
+    LayoutImage(i);
+    Views[std::size_t(i)]->show();
+    ApplyViewMode();
+}
+
+void TQDPicture::SetInitValue(double& v) {
+    TQDElement::SetInitValue(v);
+    UpdateDisplay();
+    PropertyChanged();
+}
+
+// ---------------------------------------------------------------- pictures and sizes
+
+void TQDPicture::LoadPicture(int i) {
+    // A file that cannot be read leaves the view empty: the grey panel shows.
+    QImage image;
+    const std::string path = MakeAbsolute(PicFiles[std::size_t(i)]);
+    if (!path.empty()) image.load(QString::fromStdString(path));
+    TImageView* view = Views[std::size_t(i)];
+    view->SetImage(image);
+    if (i != CurrentIndex) view->hide();
+}
+
+QSize TQDPicture::PanelSize() const {
+    const int fw = FrameWidth;
+    return QSize(std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
+}
+
+void TQDPicture::LayoutImage(int i) {
+    if (!ValidPicture(i) || i > PicQty) return;
+    TImageView* view = Views[std::size_t(i)];
+    if (view->Empty()) return;
+    view->SetKeepAspect(PictureMode == pmFit || PictureMode == pmFixWidth ||
+                        PictureMode == pmFixHeight);
+    view->SetStretch(PictureMode == pmStretch);
+    const QSize panel = PanelSize();
+    if (PictureMode != pmFit || panel.isEmpty()) {
+        view->setGeometry(QRect(QPoint(0, 0), panel));
+        return;
+    }
+    // Covers the whole panel in the picture's proportions; the surplus is cut off.
+    const double ratio = double(view->Image().width()) / view->Image().height();
+    const double panelRatio = double(panel.width()) / panel.height();
+    if (ratio > panelRatio)
+        view->setGeometry(0, 0, Round(panel.height() * ratio), panel.height());
+    else
+        view->setGeometry(0, 0, panel.width(), Round(panel.width() / ratio));
+}
+
+void TQDPicture::ApplyViewMode() {
+    const TImageView* view = Views[std::size_t(CurrentIndex)];
+    if (view->Empty()) return;
+    const QSize picture = view->Image().size();
+    const double ratio = double(picture.width()) / picture.height();
+    const int fw = FrameWidth;
+    const QSize panel = PanelSize();
+    switch (PictureMode) {
+    case pmFixWidth:
+        if (panel.width() > 0) {
+            int h = 2 * fw + Round(panel.width() / ratio);
+            if (h != height()) SetHeight(h);
+        }
+        break;
+    case pmFixHeight:
+        if (panel.height() > 0) {
+            int w = 2 * fw + Round(panel.height() * ratio);
+            if (w != width()) SetWidth(w);
+        }
+        break;
+    case pmOriginal:
+        if (picture != panel) {
+            int w = picture.width() + 2 * fw;
+            SetWidth(w);
+            int h = picture.height() + 2 * fw;
+            SetHeight(h);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QPointer<TEEEIntPaar>& TQDPicture::SizeRow() {
+    static QPointer<TEEEIntPaar> row;
+    return row;
+}
+
+void TQDPicture::UpdateSizeRow() {
+    // The page's size row, while it shows this picture: the sizes the mode fixes are
+    // not for typing.
+    TEEEIntPaar* row = SizeRow();
+    if (!row || TPropertyEditor::EditedElement() != static_cast<TFLTarget*>(this)) return;
+    const bool free = PictureMode == pmFit || PictureMode == pmStretch;
+    row->Edit1->setEnabled(free || PictureMode == pmFixWidth);
+    row->Edit2->setEnabled(free || PictureMode == pmFixHeight);
+}
+
+void TQDPicture::PanelResize() {
+    const int fw = FrameWidth;
+    PicturePanel->setGeometry(QRect(QPoint(fw, fw), PanelSize()));
+    CaptionLabel->adjustSize();
+    LayoutImage(CurrentIndex);
+    ApplyViewMode();
+    UpdateSizeRow();
+    PropertyChanged();
+}
+
+void TQDPicture::UpdateCaptions() {
+    std::string caption;
+    if (ShowDenom) caption = Denom;
+    if (ShowSource) caption += "=" + Source;
+    CaptionLabel->setText(QString::fromStdString(caption));
+    CaptionLabel->adjustSize();
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDPicture::GetPictureMode(std::int32_t& m) {
+    m = PictureMode;
+    UpdateSizeRow();
+}
+
+void TQDPicture::SetPictureMode(std::int32_t& m) {
+    if (m < 0 || m >= pmCount || m == PictureMode) return;
+    PictureMode = m;
+    for (int i = 1; i <= PicQty; ++i)
+        LayoutImage(i);
+    ApplyViewMode();
+    UpdateSizeRow();
+    PropertyChanged();
+}
+
+TQDFamily& TQDPicture::Family() {
+    static TQDFamily family("picFile");
+    return family;
+}
+
+void TQDPicture::UsePictures() {
+    Family().Use(EntrySet, PicQty);
+}
+
+void TQDPicture::GetPicQty(int& n) {
+    n = PicQty;
+    UsePictures();
+}
+
+void TQDPicture::SetPicQty(int& n) {
+    const int qty = std::clamp(n, 1, kMaxPictures);
+    if (qty == PicQty) return;
+    PicQty = qty;
+    UsePictures();
+    PropertyChanged();
+}
+
+void TQDPicture::GetPicFile(std::string& s) {
+    const int i = TFileLoad::EntryIndex;
+    if (ValidPicture(i)) s = PicFiles[std::size_t(i)];
+}
+
+void TQDPicture::SetPicFile(std::string& s) {
+    const int i = TFileLoad::EntryIndex;
+    if (!ValidPicture(i)) return;
+    PicFiles[std::size_t(i)] = s;
+    LoadPicture(i);
+    LayoutImage(i);
+    ApplyViewMode();
+    PropertyChanged();
+}
+
+void TQDPicture::SetShowDenom(bool& b) {
+    ShowDenom = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDPicture::SetShowSource(bool& b) {
+    ShowSource = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TQDPicture::DeclareEntries(TFLSetOf<TQDPicture>& set) {
+    using D = TQDPicture;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("source", &D::GetSourceText, &D::SetSourceText);
+    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
+    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
+    set.Enum("viewMode", {"fit", "stretch", "fixWidth", "fixHeight", "orig"}, &D::GetPictureMode,
+             &D::SetPictureMode);
+    AddPlacementEntries(set);
+    // Read before the files, so that saving writes exactly the files in use.
+    set.Integer("picQty", &D::GetPicQty, &D::SetPicQty);
+    for (int i = 1; i <= kMaxPictures; ++i) {
+        TFLEString& entry = set.String(Family().Key(i), &D::GetPicFile, &D::SetPicFile);
+        entry.Index = i;
+        entry.Active = i == 1;
+    }
+    // After the files: the initial value selects among them.
+    set.Real("init", &D::GetInitValue, &D::SetInitValue);
+    set.Font("font", &D::GetFont, &D::SetFont);
+    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
+    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
+}
+
+void TQDPicture::AddPropertyRows() {
+    using namespace uqdcontrols;
+    using namespace uqdpicture;
+    using D = TQDPicture;
+    TEEETitel::Add(stitle);
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
+                                &D::SetShowDenom);
+    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
+                                &D::SetShowSource);
+    TEEELinie::Add();
+    TEEEAuswahlbox::Add<D>(smode, {sfit, sstretch, sfixwidth, sfixheight, soriginal},
+                           &D::GetPictureMode, &D::SetPictureMode);
+    TEEELinie::Add();
+    SizeRow() = AddPlacementRows();
+    TEEELinie::Add();
+    TEEEIntFeld::Add<D>(spicqty, &D::GetPicQty, &D::SetPicQty);
+    for (int i = 1; i <= kMaxPictures; ++i) {
+        const QString caption = spicfile + QStringLiteral(" (=%1)").arg(i);
+        Family().Row(i, TEEEBildDatei::Add<D>(caption, &D::GetPicFile, &D::SetPicFile));
+    }
+    TEEELinie::Add();
+    TEEERealFeld::Add<D>(sinit, &D::GetInitValue, &D::SetInitValue);
+    TEEELinie::Add();
+    AddFontRow();
+    TEEEFarbe::Add<TQDElement>(sframecolor, &TQDElement::GetFrameColor, &TQDElement::SetFrameColor);
+    TEEEIntFeld::Add<TQDElement>(sframewidth, &TQDElement::GetFrameWidth,
+                                 &TQDElement::SetFrameWidth);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
+    TEEELinie::Add();
+    // The hidden file rows leave no gap.
+    TPropertyEditor::ArrangeRows();
+}
