@@ -2,6 +2,7 @@
 
 #include "instruments/uQDAnalogDisp.h"
 #include "instruments/uQDBargraph.h"
+#include "instruments/uQDFileRec.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
@@ -48,7 +49,7 @@ const std::array<TKindRow, ikKindCount> kKinds{{
     {ikLed,            "QDLED",            sled,            pgOptical,       "kind_led",            &RegisterKindOf<TQDled>},
     {ikPicture,        "QDPICTURE",        spicture,        pgOptical,       "kind_picture",        &RegisterKindOf<TQDPicture>},
     {ikInOut,          "QDINOUT",          sinout,          pgExtended,      "kind_inout",          &RegisterKindOf<TQDInOut>},
-    {ikFileRec,        "QDFILEREC",        sfilerec,        pgExtended,      "kind_filerec",        nullptr},
+    {ikFileRec,        "QDFILEREC",        sfilerec,        pgExtended,      "kind_filerec",        &RegisterKindOf<TQDFileRec>},
 }};
 // clang-format on
 } // namespace

@@ -247,6 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                                           "style=italic\n"
                                           "frameColor $00445566\n"
                                           "framewidth 3\n"},
+                      KindCase{ikFileRec, "QDFILEREC\n"
+                                          "denom \"Messung\"\n"
+                                          "source \"#5*2\"\n"
+                                          "showDenom false\n"
+                                          "showSource false\n"
+                                          "position x=7 y=-8\n"
+                                          "size x=150 y=50\n"
+                                          "file \"messung.csv\"\n"
+                                          "ordinal false\n"
+                                          "timestamp true\n"
+                                          "csvfile true\n"},
                       KindCase{ikInOut, "QDINOUT\n"
                                         "denom \"Sag hi\"\n"
                                         "inSource \"#5*2\"\n"

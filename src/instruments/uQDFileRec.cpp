@@ -1,0 +1,223 @@
+#include "instruments/uQDFileRec.h"
+
+#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKind.h"
+#include "project/uFileNames.h"
+#include "ui/uPanel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cstring>
+
+namespace uqdfilerec {
+TText stitle{"uqdfilerec.stitle", "Dateirekorder"};
+TText sdescription{
+    "uqdfilerec.sdescription",
+    "Schreibt eingehende numerische Werte in eine Datei. Die Werte können wahlweise "
+    "nummeriert und/oder mit einem Zeitstempel (in Sekunden) versehen werden.\n"
+    "Nach dem Öffnen des Projekts und nach dem Löschen der Werte wird die Datei "
+    "überschrieben, bei wiederholtem Verbinden werden die Werte angehängt.\n"
+    "Die Option \"csv-kompatibel\" erlaubt die Trennung in Spalten, wenn die Datei mit einer "
+    "Tabellenkalkulation geöffnet wird."};
+TText sdenom{"uqdfilerec.sdenom", "Rekorder"};
+TText sfilename{"uqdfilerec.sfilename", "Dateiname"};
+TText snumbering{"uqdfilerec.snumbering", "Nummerierung"};
+TText stimestamp{"uqdfilerec.stimestamp", "Zeitstempel"};
+TText srecord{"uqdfilerec.srecord", "Aufzeichnen"};
+TText sformat{"uqdfilerec.sformat", "Dateiformat"};
+TText scsv{"uqdfilerec.scsv", "csv-kompatibel"};
+// Short, for the box; the tool tip adds the file.
+TText scannotcreate{"uqdfilerec.scannotcreate", "Nicht anlegbar"};
+TText scannotwrite{"uqdfilerec.scannotwrite", "Schreibfehler"};
+TText soverrun{"uqdfilerec.soverrun", "%1 Werte verloren"};
+} // namespace uqdfilerec
+
+namespace {
+QLabel* PlainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    // Names and formulas are the user's text, never markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->show();
+    return label;
+}
+
+// The recorder's 20 x 24 icon: the kind's picture in the middle.
+QPixmap RecorderIcon() {
+    QPixmap icon(20, 24);
+    icon.fill(Qt::transparent);
+    const QImage picture = PictureOf("kind_filerec");
+    QPainter p(&icon);
+    p.drawImage((icon.width() - picture.width()) / 2, (icon.height() - picture.height()) / 2,
+                picture);
+    return icon;
+}
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+TQDFileRec::TQDFileRec(TSheet* owner)
+    : TQDElement(owner, ikFileRec), Icon(new QLabel(this)), CaptionLabel(PlainLabel(this)),
+      FileLabel(PlainLabel(this)) {
+    IOKind = ioNumericInput;
+    FrameWidth = kFrameWidth;
+    FrameColor = kColor;
+    Frame->SetOutlineWidth(kFrameWidth);
+    Frame->SetOutline(kColor);
+    Frame->SetFill(kColor);
+    Icon->setPixmap(RecorderIcon());
+    Icon->setGeometry(0, 0, 20, 24);
+    Icon->show();
+    Denom = uqdfilerec::sdenom.StdString();
+    Streaming = true;
+    HasDisplay = true;
+    HideInRun = true;
+    resize(kDefaultWidth, kDefaultHeight);
+    UpdateCaptions();
+    ShowFileName();
+}
+
+std::string TQDFileRec::RecordPath() const {
+    if (FileName.empty()) return TFileLoad::ProjectPath + kDefaultFileName;
+    return MakeAbsolute(FileName);
+}
+
+// ---------------------------------------------------------------- recording
+
+void TQDFileRec::SetValue(double v) {
+    TQDElement::SetValue(v);
+    recorder_.Add(v);
+}
+
+void TQDFileRec::UpdateDisplay() {
+    ShowFault();
+}
+
+void TQDFileRec::StreamStart() {
+    // Shown for a fault before, the box goes with it while connected, as it does otherwise.
+    if (recorder_.Start(RecordPath(), TRecordFormat{CsvFormat, Numbering, TimeStamp})) hide();
+    ShowFault();
+}
+
+void TQDFileRec::StreamStop() {
+    recorder_.Stop();
+    ShowFault();
+}
+
+void TQDFileRec::ShowFault() {
+    using namespace uqdfilerec;
+    const TRecorderFault fault = recorder_.Fault();
+    if (fault.Kind == TRecorderFault::None) {
+        if (!faultShown_) return;
+        faultShown_ = false;
+        Frame->SetFill(kColor);
+        ShowFileName();
+        return;
+    }
+    QString text = fault.Kind == TRecorderFault::CannotCreate ? scannotcreate.Text()
+                   : fault.Kind == TRecorderFault::CannotWrite
+                       ? scannotwrite.Text()
+                       : soverrun.Text().arg(qulonglong(fault.Lost));
+    if (fault.Error != 0)
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(fault.Error));
+    FileLabel->setText(text);
+    FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FileLabel->setToolTip(QString::fromStdString(fault.Path) + QLatin1Char('\n') + text);
+    Frame->SetFill(kFaultColor);
+    faultShown_ = true;
+    show();
+}
+
+// ---------------------------------------------------------------- look
+
+void TQDFileRec::ShowFileName() {
+    const QString name = QString::fromStdString(FileName);
+    FileLabel->setText(name);
+    FileLabel->setToolTip(QString());
+    // A long name shows its end, where the file's own name is.
+    const bool wide =
+        QFontMetrics(FileLabel->font()).horizontalAdvance(name) > std::max(0, width() - 3);
+    FileLabel->setAlignment((wide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TQDFileRec::UpdateCaptions() {
+    const bool name = ShowDenom && !Denom.empty();
+    const bool source = ShowSource && !Source.empty();
+    std::string caption;
+    if (name) caption = Denom;
+    if (source) caption += "=" + Source;
+    CaptionLabel->setText(QString::fromStdString(caption));
+}
+
+void TQDFileRec::PanelResize() {
+    const int w = std::max(0, width() - 3);
+    CaptionLabel->setGeometry(28, 0, w, kLabelHeight);
+    FileLabel->setGeometry(3, kLabelHeight, w, kLabelHeight);
+    if (!faultShown_) ShowFileName();
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDFileRec::SetFileName(std::string& s) {
+    FileName = s;
+    // A fault shown concerns the former file.
+    if (faultShown_) {
+        faultShown_ = false;
+        Frame->SetFill(kColor);
+    }
+    ShowFileName();
+    PropertyChanged();
+}
+
+void TQDFileRec::SetShowDenom(bool& b) {
+    ShowDenom = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDFileRec::SetShowSource(bool& b) {
+    ShowSource = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TQDFileRec::DeclareEntries(TFLSetOf<TQDFileRec>& set) {
+    using D = TQDFileRec;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("source", &D::GetSourceText, &D::SetSourceText);
+    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
+    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
+    AddPlacementEntries(set);
+    set.String("file", &D::GetFileName, &D::SetFileName);
+    set.Bool("ordinal", &D::GetNumbering, &D::SetNumbering);
+    set.Bool("timestamp", &D::GetTimeStamp, &D::SetTimeStamp);
+    set.Bool("csvfile", &D::GetCsvFormat, &D::SetCsvFormat);
+}
+
+void TQDFileRec::AddPropertyRows() {
+    using namespace uqdcontrols;
+    using namespace uqdfilerec;
+    using D = TQDFileRec;
+    TEEETitel::Add(stitle);
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
+                                &D::SetShowDenom);
+    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
+                                &D::SetShowSource);
+    TEEELinie::Add();
+    AddPlacementRows();
+    TEEELinie::Add();
+    TEEEDateiauswahl::Add<D>(sfilename, &D::GetFileName, &D::SetFileName);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add<D>(snumbering, srecord, &D::GetNumbering, &D::SetNumbering);
+    TEEEAuswahlFeld::Add<D>(stimestamp, srecord, &D::GetTimeStamp, &D::SetTimeStamp);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add<D>(sformat, scsv, &D::GetCsvFormat, &D::SetCsvFormat);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
+    TEEELinie::Add();
+}
