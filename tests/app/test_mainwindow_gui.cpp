@@ -303,14 +303,14 @@ TEST_F(MainWindow, CompileStateCheckBoxRestoresFrameColoursAtOnce) {
 
 TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     SelectPage(piEdit);
-    TQDElement::RegisterKind(ikLed, [](TSheet* s) { return new TTestInstrument(s); });
-    emit form->EditPage->Palette(pgOptical)->aboutToShow();
-    EXPECT_TRUE(form->EditPage->PaletteAction(ikLed)->isEnabled());
-    EXPECT_FALSE(form->EditPage->PaletteAction(ikPicture)->isEnabled());
-    form->EditPage->PaletteAction(ikLed)->trigger();
+    TQDElement::RegisterKind(ikTimeChart, [](TSheet* s) { return new TTestInstrument(s); });
+    emit form->EditPage->Palette(pgCharts)->aboutToShow();
+    EXPECT_TRUE(form->EditPage->PaletteAction(ikTimeChart)->isEnabled());
+    EXPECT_FALSE(form->EditPage->PaletteAction(ikMultiTimeChart)->isEnabled());
+    form->EditPage->PaletteAction(ikTimeChart)->trigger();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     EXPECT_EQ(TSheet::Current()->Elements()[0]->pos(), QPoint(0, 0));
-    TQDElement::RegisterKind(ikLed, nullptr);
+    TQDElement::RegisterKind(ikTimeChart, nullptr);
 }
 
 TEST_F(MainWindow, PopupOpensTwoPixelsBelowItsButton) {
