@@ -15,8 +15,9 @@
 #include "workspace/uSheet.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -72,12 +73,11 @@ std::string FreeUdpPort() {
     return std::to_string(probe.LocalPort());
 }
 
-// Lets the window's timers run for a while.
+// Lets the window's timers run for a while, idle in between as the program is.
 void RunEventLoop(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void BM_RecorderOverUdp(benchmark::State& state) {
