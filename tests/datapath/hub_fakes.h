@@ -4,6 +4,7 @@
 #include "datapath/uBuffer.h"
 #include "datapath/uHubInterfaces.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ struct TFakeObserver : THubObserver {
     void ConnectFailed() override { log.push_back("ConnectFailed"); }
     void RefreshRequest() override { log.push_back("Refresh"); }
     void FlushRequest() override { log.push_back("Flush"); }
+    void ConnectionLost() override { log.push_back("ConnectionLost"); }
+    void WakeRunLoop() override { ++wakes; }
     TEventLog& log;
+    std::atomic<int> wakes{0};
 };
 
 // A console as the window has it: payloads go through a hand-off buffer.

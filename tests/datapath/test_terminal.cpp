@@ -242,6 +242,27 @@ TEST_F(THub, RunLoopTickFlushesAndDisconnectsOnLostPort) {
     EXPECT_FALSE(hub.Connected());
     EXPECT_EQ(log.front(), "Flush");
     EXPECT_EQ(log[1], "DisconnectAll");
+    // The window hears of it after the disconnect, so it may wait for the device.
+    EXPECT_EQ(log.back(), "ConnectionLost");
+}
+
+// The window runs the loop only when woken: once per wish, however many arrive before
+// the loop runs; after it ran, the next wish wakes it again.
+TEST_F(THub, ConsoleTextWakesTheRunLoopOnceUntilItRan) {
+    UsePorts();
+    ASSERT_TRUE(hub.Connect());
+    EXPECT_EQ(observer.wakes, 0);
+    EXPECT_TRUE(hub.ProcessCommand("#0SEins;", nullptr, false));
+    EXPECT_TRUE(hub.ProcessCommand("#0SZwei;", nullptr, false));
+    hub.RequestRunLoop();
+    EXPECT_EQ(observer.wakes, 1);
+    hub.RunLoopTick();
+    EXPECT_TRUE(hub.ProcessCommand("#0SDrei;", nullptr, false));
+    EXPECT_EQ(observer.wakes, 2);
+    // Nothing for the console: no wish.
+    hub.RunLoopTick();
+    hub.ProcessCommand("#5F1;", nullptr, false);
+    EXPECT_EQ(observer.wakes, 2);
 }
 
 // ---- simulation field ---------------------------------------------------------

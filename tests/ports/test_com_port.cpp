@@ -145,8 +145,8 @@ TEST_F(TComPortConcurrency, LostDeviceDropsTheUnfinishedCommandAndDisconnectsThe
 }
 
 TEST_F(TComPortConcurrency, SendsAndReceivesAtTheSameTime) {
-    // The device answers while the program sends: the gate keeps reads and writes apart
-    // without losing either direction.
+    // The device answers while the program sends: reads and writes run at once, and
+    // neither direction loses anything.
     std::thread device([&] {
         for (int i = 1; i <= 50; ++i)
             pty.Send("#20F" + std::to_string(i) + ";");
@@ -162,6 +162,28 @@ TEST_F(TComPortConcurrency, SendsAndReceivesAtTheSameTime) {
         sent += more;
     }
     EXPECT_EQ(sent.size(), 250u);
+}
+
+// A device that stops reading holds up no sender: what the line cannot take waits in the
+// port's queue, the rest is dropped and counted, and receiving goes on meanwhile.
+TEST_F(TComPortConcurrency, ALineThatTakesNothingHoldsUpNoSender) {
+    std::uint64_t accepted = 0;
+    for (int i = 0; i < 100000; ++i)
+        accepted += list.SendAll("#1F12345;", 1);
+    EXPECT_GT(accepted, 0u);
+    EXPECT_GT(port.Dropped(), 0u);
+    EXPECT_LT(port.Dropped(), 100000u);
+    Deliver("#21F7;");
+    EXPECT_EQ(ChannelValue(hub, 21), 7.0);
+    EXPECT_TRUE(port.IsConnected()) << "a full line is no lost line";
+    EXPECT_FALSE(list.AnyConnectionLost());
+    // What waited goes out whole once the device reads again: commands, never parts.
+    std::string line;
+    for (std::string more = pty.Receive(); !more.empty(); more = pty.Receive())
+        line += more;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.size() % std::string("#1F12345;").size(), 0u);
+    EXPECT_TRUE(line.ends_with("#1F12345;"));
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "formula/uCompiledElement.h"
 #include "ports/PortTestSupport.h"
 
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -183,6 +187,84 @@ TEST_F(TUdpPortConcurrency, DisconnectEndsTheThreadsAndFreesTheLocalPort) {
     EXPECT_FALSE(list.SendAll("#7F1;", 7) && DeviceReceives(20) != "<none>");
     TUdpSocket again;
     EXPECT_TRUE(again.Bind("127.0.0.1", port.Port()));
+}
+
+} // namespace
+
+namespace {
+
+// A port in the shape of a new one: bound on 127.0.0.1, its peer on 127.0.0.2, both on the
+// same port number (a free one, so that tests running at once do not meet).
+TEST(TUdpPortDefaultsConcurrency, APortNeverHearsItsOwnSends) {
+    TTerminal hub;
+    TTermLog monitor;
+    TPortList list;
+    list.SetHub(&hub);
+    list.SetMonitor(&monitor.feed);
+    hub.SetPorts(&list);
+    TUDPPort& port = list.AddUDPPort();
+    const std::string number = FreeUdpPort();
+    port.SetPort(number);
+    port.SetClientPort(number);
+    ASSERT_TRUE(hub.Connect());
+    list.SelectMonitor(1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(hub.SendCommand("#7F5;", 7));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    monitor.Drain();
+    EXPECT_EQ(monitor.raw, "");
+    EXPECT_EQ(ChannelValue(hub, 7), 0.0);
+    hub.Disconnect();
+    hub.SetPorts(nullptr);
+}
+
+// A new port as it is, and a device program on this machine at the peer address it names.
+TEST(TUdpPortDefaultsConcurrency, ANewPortTalksToAPeerOnItsDefaults) {
+    TTerminal hub;
+    TPortList list;
+    list.SetHub(&hub);
+    hub.SetPorts(&list);
+    list.AddUDPPort();
+    TUdpSocket device;
+    if (!device.Bind(DefaultUdpPeerIp, DefaultUdpPort))
+        GTEST_SKIP() << "127.0.0.2:15005 is taken on this machine";
+    ASSERT_TRUE(device.Connect(DefaultUdpIp, DefaultUdpPort));
+    if (!hub.Connect()) GTEST_SKIP() << "127.0.0.1:15005 is taken on this machine";
+    ASSERT_TRUE(device.Send("#5F2.5;"));
+    EXPECT_TRUE(WaitFor([&] { return ChannelValue(hub, 5) == 2.5; }));
+    EXPECT_TRUE(hub.SendCommand("#6SAntwort;", 6));
+    char buffer[64];
+    const int n = device.Receive(buffer, sizeof buffer, 1000);
+    EXPECT_EQ(n < 0 ? std::string() : std::string(buffer, std::size_t(n)), "#6SAntwort;");
+    hub.Disconnect();
+    hub.SetPorts(nullptr);
+}
+
+// Voluntary context switches of every thread of this process.
+long ContextSwitches() {
+    long total = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with("voluntary_ctxt_switches:"))
+                    total += std::stol(line.substr(24));
+        }
+        ::closedir(dir);
+    }
+    return total;
+}
+
+// Connected and idle, the ports' threads sleep until something happens: no read time-out
+// wakes them.
+TEST_F(TUdpPortConcurrency, AnIdlePortsThreadsSleep) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const long before = ContextSwitches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // This thread's own sleep and reading the counts switch a few times; a thread woken
+    // every 10 ms would add thirty.
+    EXPECT_LT(ContextSwitches() - before, 10);
 }
 
 } // namespace
