@@ -217,10 +217,13 @@ bool TRecorder::WriteAll(const std::string& text) {
 }
 
 void TRecorder::Fail(TRecorderFault::TKind kind, int error) {
-    std::lock_guard lock(mutex_);
-    fault_.Kind = kind;
-    fault_.Error = error;
-    fault_.Path = path_;
+    {
+        std::lock_guard lock(mutex_);
+        fault_.Kind = kind;
+        fault_.Error = error;
+        fault_.Path = path_;
+    }
+    if (OnFault) OnFault();
 }
 
 void TRecorder::CloseFile() {

@@ -75,6 +75,9 @@ public:
     // Records in the file since it was created; exact once stopped.
     std::uint32_t LineCount() const { return lineCount_.load(); }
     TRecorderFault Fault() const;
+    // Runs on the writer thread after a fault is kept, so the owner can show it soon; set
+    // before Start.
+    std::function<void()> OnFault;
 
 private:
     struct TRecord {

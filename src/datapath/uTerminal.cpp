@@ -31,6 +31,8 @@ void TTerminal::SetConsole(TConsoleSink* console) {
 
 void TTerminal::SetObserver(THubObserver* observer) {
     observer_ = observer ? observer : &noObserver_;
+    // A wish the former observer never served would silence every later one.
+    runLoopWanted_.store(false);
 }
 
 bool TTerminal::Connect() {
@@ -43,6 +45,7 @@ bool TTerminal::Connect() {
     observer_.load()->StateChanged(THubState::Connecting);
     const bool ok = ports_ ? ports_->ConnectAll() : true;
     if (ok) {
+        runLoopWanted_.store(false);
         connected_.store(true);
         observer_.load()->ConsoleStart();
         // Recorders and charts take their time origin before the first value can come.

@@ -176,6 +176,11 @@ void TQDElement::SetText(const std::string& s) {
     anyValueChanged.store(true);
 }
 
+void TQDElement::MarkChanged() {
+    ValueChanged.store(true);
+    anyValueChanged.store(true);
+}
+
 bool TQDElement::TakeAnyValueChanged() {
     return anyValueChanged.exchange(false);
 }

@@ -185,6 +185,8 @@ public:
     // Any instrument got a value since the last call: the refresh tick skips its round
     // over the displays when nothing changed.
     static bool TakeAnyValueChanged();
+    // Any thread: the next refresh tick draws this instrument, though no value came.
+    void MarkChanged();
 
     // Store a value or text as if it had arrived (a receive thread may be storing one at
     // the same time), then draw it.

@@ -77,6 +77,8 @@ TQDFileRec::TQDFileRec(TSheet* owner)
     resize(kDefaultWidth, kDefaultHeight);
     UpdateCaptions();
     ShowFileName();
+    // A fault of the writer shows at the next refresh, also when no value comes after it.
+    recorder_.OnFault = [this] { MarkChanged(); };
 }
 
 std::string TQDFileRec::RecordPath() const {
