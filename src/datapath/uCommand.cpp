@@ -157,6 +157,20 @@ bool BuildNumberCommand(int channel, double value, std::string& out) {
     return true;
 }
 
+bool BuildNumberTextCommand(int channel, std::string_view numberText, std::string& out) {
+    out.clear();
+    double value = 0;
+    if (channel < 0 || channel >= ChannelCount || !ParseNumberText(numberText, value)) return false;
+    out += '#';
+    AppendChannel(out, channel);
+    out += 'F';
+    out.append(numberText);
+    out += ';';
+    if (out.size() <= std::size_t(MaxCommandLength)) return true;
+    out.clear();
+    return false;
+}
+
 std::string BuildStringCommand(int channel, std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
@@ -178,6 +192,10 @@ bool BuildStringCommand(int channel, std::string_view text, std::string& out) {
     if (out.size() <= std::size_t(MaxCommandLength)) return true;
     out.clear();
     return false;
+}
+
+bool IsSendableStringPayload(std::string_view text) {
+    return text.find_first_of("#;") == std::string_view::npos;
 }
 
 bool ExtractSimulatedCommand(std::string_view fieldText, std::string_view& command, bool& silent) {

@@ -137,12 +137,23 @@ bool FormatNumberText(double value, std::string& out);
 // the channel is outside 0..999: no receiver could use such a command.
 bool BuildNumberCommand(int channel, double value, std::string& out);
 
+// "#<channel>F<numberText>;" with the number text exactly as given, so a typed "12,3"
+// goes out as "12,3". Returns false (out empty) when ParseNumberText would not read the
+// text, the channel is outside 0..999, or the command would be longer than any receiver
+// frames.
+bool BuildNumberTextCommand(int channel, std::string_view numberText, std::string& out);
+
 // "#<channel>S<text>;". The text is not escaped: a "#" or ";" in it cuts the
 // command short at the receiver.
 std::string BuildStringCommand(int channel, std::string_view text);
 // The same into out, reusing its memory. Returns false (out empty) when the command
 // would be longer than any receiver frames.
 bool BuildStringCommand(int channel, std::string_view text, std::string& out);
+
+// True when text can travel as the payload of one string command as it is. A ";" in it
+// would end the command early at the receiver, and a "#" would start another command
+// there, on a channel of the text's choosing and past the sender's channel filter.
+bool IsSendableStringPayload(std::string_view text);
 
 // The receive-simulation field: cut to the command length, drop everything before
 // the first "#", silent when the character just before that "#" is "/". Returns

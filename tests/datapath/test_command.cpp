@@ -238,6 +238,47 @@ TEST(TBuildStringCommand, RefusesACommandLongerThanAReceiverFrames) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST(TIsSendableStringPayload, NoCharacterThatEndsOrStartsACommand) {
+    EXPECT_TRUE(IsSendableStringPayload("Motor an"));
+    EXPECT_TRUE(IsSendableStringPayload(""));
+    EXPECT_TRUE(IsSendableStringPayload("Grüße, 1.5 /\x7f"));
+    EXPECT_FALSE(IsSendableStringPayload("an;aus"));
+    EXPECT_FALSE(IsSendableStringPayload("Nr#2"));
+    EXPECT_FALSE(IsSendableStringPayload("x;#7F1;"));
+}
+
+// ---- number text as typed --------------------------------------------------
+
+struct TNumberTextCase {
+    int channel;
+    std::string text;
+    std::string command; // empty: refused
+};
+
+TEST(TBuildNumberTextCommand, SendsANumberTextAsTypedOrNothing) {
+    const std::string longest(251, '9'); // "#5F" + 251 digits + ";" is 255 characters
+    const TNumberTextCase cases[] = {
+        {5, "12,3", "#5F12,3;"},
+        {5, "1e3", "#5F1e3;"},
+        {999, "-0.5", "#999F-0.5;"},
+        {5, "01", "#5F01;"},
+        {5, longest, "#5F" + longest + ";"},
+        {5, longest + "9", ""},
+        {5, "", ""},
+        {5, "-", ""},
+        {5, "1,2,3", ""},
+        {5, "1e999", ""},
+        {5, "1;#7F1", ""},
+        {1000, "1", ""},
+        {-1, "1", ""},
+    };
+    for (const TNumberTextCase& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(BuildNumberTextCommand(c.channel, c.text, out), !c.command.empty()) << c.text;
+        EXPECT_EQ(out, c.command) << c.text;
+    }
+}
+
 // ---- receive-simulation field --------------------------------------------
 
 struct TSimulatedCase {
