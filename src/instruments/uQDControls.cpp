@@ -65,8 +65,12 @@ void TFontLook::Show(QWidget* label) {
 
 void TFontLook::Apply(QWidget* label) const {
     label->setFont(QFontOf(spec_));
+    // Labels draw in WindowText, edit fields in Text, buttons in ButtonText.
+    const QColor color = QFontColorOf(spec_);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QFontColorOf(spec_));
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::ButtonText, color);
     label->setPalette(pal);
 }
 
@@ -375,17 +379,12 @@ void TQDElement::ShowSendState(int sendState) {
     new TAnim(this, width(), 6, sendState);
 }
 
-int TQDElement::Send(TQDElement* out, const std::string* text, double value) {
+int TQDElement::Send(TQDElement* out, const std::function<bool(int, std::string&)>& build) {
     int state = ssNotSent;
     std::string command;
     if (!Terminal->Connected()) {
         state = ssNotSent;
-    } else if (!out || !out->InputOk) {
-        state = ssRefused;
-    } else if (text) {
-        command = BuildStringCommand(out->OutChannel, *text);
-        state = Terminal->SendCommand(command, out->OutChannel) ? ssSent : ssNotSent;
-    } else if (!BuildNumberCommand(out->OutChannel, value, command)) {
+    } else if (!out || !out->InputOk || !build(out->OutChannel, command)) {
         state = ssRefused;
     } else {
         state = Terminal->SendCommand(command, out->OutChannel) ? ssSent : ssNotSent;
@@ -395,11 +394,21 @@ int TQDElement::Send(TQDElement* out, const std::string* text, double value) {
 }
 
 int TQDElement::SendNumber(TQDElement* out, double value) {
-    return Send(out, nullptr, value);
+    return Send(out, [value](int channel, std::string& command) {
+        return BuildNumberCommand(channel, value, command);
+    });
+}
+
+int TQDElement::SendNumberText(TQDElement* out, std::string_view text) {
+    return Send(out, [text](int channel, std::string& command) {
+        return BuildNumberTextCommand(channel, text, command);
+    });
 }
 
 int TQDElement::SendText(TQDElement* out, const std::string& text) {
-    return Send(out, &text, 0);
+    return Send(out, [&text](int channel, std::string& command) {
+        return IsSendableStringPayload(text) && BuildStringCommand(channel, text, command);
+    });
 }
 
 // ---------------------------------------------------------------- class operations

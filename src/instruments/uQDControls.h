@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSheet;
@@ -198,6 +199,9 @@ public:
     // Sends a number or a text on the output element (this one or an inner output
     // part) and shows the send feedback on this instrument. Returns the send state.
     int SendNumber(TQDElement* out, double value);
+    // A number text goes out exactly as given; one that is no number is refused.
+    int SendNumberText(TQDElement* out, std::string_view text);
+    // A text holding ";" or "#" is refused: the receiver would cut the command there.
     int SendText(TQDElement* out, const std::string& text);
     // Shows a send-feedback bar on this instrument.
     void ShowSendState(int sendState);
@@ -239,7 +243,9 @@ protected:
 
 private:
     void InitBase();
-    int Send(TQDElement* out, const std::string* text, double value);
+    // Builds the command for the output channel and sends it; a builder that
+    // returns false refuses the send.
+    int Send(TQDElement* out, const std::function<bool(int, std::string&)>& build);
     void RefreshHandle();
 
     TSheet* sheet_ = nullptr;
