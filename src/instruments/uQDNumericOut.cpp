@@ -1,0 +1,168 @@
+#include "instruments/uQDNumericOut.h"
+
+#include "datapath/uDisplayText.h"
+#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDKind.h"
+#include "instruments/uSendField.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace uqdnumericout {
+TText stitle{"uqdnumericout.stitle", "Numerische Ausgabe"};
+TText sdescription{"uqdnumericout.sdescription",
+                   "Gibt Zahlen auf dem als Ausgang angegebenen Kanal aus, formatiert als "
+                   "numerischer Befehl (\"F\").\n"
+                   "Beispiel: Ausgang #5, die Eingabe 12,3 ergibt den Befehl #5F12,3;"};
+TText sintonly{"uqdnumericout.sintonly", "Nur Ganzzahlen"};
+} // namespace uqdnumericout
+
+namespace {
+QLabel* PlainLabel(QWidget* parent, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    // Names and units are the user's text, never markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->show();
+    return label;
+}
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+TQDNumericOut::TQDNumericOut(TSheet* owner)
+    : TQDElement(owner, ikNumericOut), Edit(new TSendEdit(this)), SendButton(new TSendButton(this)),
+      UnitLabel(PlainLabel(this, Qt::AlignRight | Qt::AlignTop)),
+      NameLabel(PlainLabel(this, Qt::AlignLeft | Qt::AlignTop)) {
+    IOKind = ioOutput;
+    Frame->SetFill(kBackground);
+    Edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Edit->setText(QStringLiteral("0"));
+    Edit->Accepts = [this](QChar c) { return Accepts(c); };
+    connect(Edit, &TSendEdit::EnterPressed, this, [this] { Send(); });
+    connect(SendButton, &QToolButton::clicked, this, [this] { Send(); });
+    Edit->show();
+    SendButton->show();
+    Font.Set(TFontLook::OfSize(kFontSize));
+    Font.Show(Edit);
+    Font.Show(UnitLabel);
+    Font.Show(NameLabel);
+    resize(kDefaultWidth, kDefaultHeight);
+    HasDisplay = false;
+    Value = 0;
+    ValueIsNumber = true;
+    UpdateCaptions();
+}
+
+// ---------------------------------------------------------------- sending
+
+bool TQDNumericOut::Accepts(QChar c) const {
+    if ((c >= u'0' && c <= u'9') || c == u'-') return true;
+    return !IntOnly && (c == u',' || c == u'.' || c == u'e' || c == u'E');
+}
+
+int TQDNumericOut::Send() {
+    return SendNumberText(this, Edit->text().toStdString());
+}
+
+// ---------------------------------------------------------------- look
+
+void TQDNumericOut::UpdateCaptions() {
+    std::string caption;
+    if (ShowName && !Denom.empty()) caption += Denom + "=";
+    if (ShowSource && !Source.empty()) caption += Source + "=";
+    NameLabel->setText(QString::fromStdString(caption));
+    UnitLabel->setText(ShowUnit ? QString::fromStdString(UnitText) : QString());
+    PanelResize();
+}
+
+void TQDNumericOut::PanelResize() {
+    const int w = width(), h = height(), f = FrameWidth;
+    // Measured here, so that a new font takes its room at once.
+    UnitWidth = ShowUnit ? QFontMetrics(UnitLabel->font()).horizontalAdvance(UnitLabel->text()) : 0;
+    const int tc = QFontMetrics(NameLabel->font()).horizontalAdvance(NameLabel->text());
+    const int labelHeight = std::max(0, h - 2 * f - 3);
+    NameLabel->setGeometry(f + 3, f + 3, tc, labelHeight);
+    const int button = std::max(0, h - 2 * f);
+    SendButton->setGeometry(w - f - button, f, button, button);
+    const int unitLeft = w - f - 3 - UnitWidth - button;
+    UnitLabel->setGeometry(unitLeft, f + 3, UnitWidth, labelHeight);
+    const int editLeft = tc > 0 ? f + 3 + tc + 5 : f;
+    const int editWidth = UnitWidth > 0 ? unitLeft - editLeft - 5 : w - f - button - editLeft;
+    Edit->setGeometry(editLeft, f, std::max(0, editWidth), button);
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDNumericOut::SetUnitText(std::string& s) {
+    UnitText = FirstCharacters(s, kMaxUnitLength);
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDNumericOut::SetShowName(bool& b) {
+    ShowName = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDNumericOut::SetShowSource(bool& b) {
+    ShowSource = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDNumericOut::SetShowUnit(bool& b) {
+    ShowUnit = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDNumericOut::GetEditText(std::string& s) {
+    s = Edit->text().toStdString();
+}
+
+void TQDNumericOut::SetEditText(std::string& s) {
+    Edit->setText(QString::fromStdString(s));
+    PropertyChanged();
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TQDNumericOut::DeclareEntries(TFLSetOf<TQDNumericOut>& set) {
+    using D = TQDNumericOut;
+    set.String("denom", &D::GetDenom, &D::SetDenom);
+    set.String("source", &D::GetSourceText, &D::SetSourceText);
+    set.String("unit", &D::GetUnitText, &D::SetUnitText);
+    AddPlacementEntries(set);
+    set.Bool("showName", &D::GetShowName, &D::SetShowName);
+    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
+    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
+    set.Bool("intOnly", &D::GetIntOnly, &D::SetIntOnly);
+    set.Font("font", &D::GetFont, &D::SetFont);
+    AddFrameEntries(set);
+    set.String("edittext", &D::GetEditText, &D::SetEditText);
+}
+
+void TQDNumericOut::AddPropertyRows() {
+    using namespace uqdcontrols;
+    using D = TQDNumericOut;
+    TEEETitel::Add(uqdnumericout::stitle);
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
+                                &D::SetShowName);
+    TEEEAusgangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
+                                &D::SetShowSource);
+    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
+                                &D::SetShowUnit);
+    TEEELinie::Add();
+    AddPlacementRows();
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add<D>(uqdnumericout::sintonly, QString(), &D::GetIntOnly, &D::SetIntOnly);
+    TEEELinie::Add();
+    AddFontRow();
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(kDescriptionHeight, uqdnumericout::sdescription);
+    TEEELinie::Add();
+}
