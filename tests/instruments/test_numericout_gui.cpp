@@ -10,6 +10,8 @@
 
 using namespace quandor_test;
 
+namespace {
+
 class NumericOut : public OutputFixture {
 protected:
     TQDNumericOut* Make(const std::string& output) {
@@ -163,3 +165,5 @@ TEST_F(NumericOut, LooksOnTheRunAndEditPages) {
         EXPECT_GT(CountPixels(*img, field.adjusted(field.width() / 2, 0, 0, 0), IsDark), 10);
     }
 }
+
+} // namespace
