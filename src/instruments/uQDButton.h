@@ -1,0 +1,91 @@
+// The push button: sends a command on its output channel when it is operated, in one
+// of four modes (a 1 on click, 1 on press and 0 on release, a free text, a free number).
+#pragma once
+
+#include "instruments/uQDControls.h"
+#include "ui/uText.h"
+
+#include <QPushButton>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+template <class C> class TFLSetOf;
+
+// A push button that reports pressing and releasing with any mouse button.
+class TButtonControl : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButtonControl(QWidget* parent) : QPushButton(parent) {}
+
+signals:
+    void MousePressed();
+    void MouseReleased();
+
+protected:
+    // A second press of a double click arrives here too.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TQDButton : public TQDElement {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 100;
+    static constexpr int kDefaultHeight = 50;
+    static constexpr std::uint32_t kBackground = 0x707070;
+    static constexpr int kDescriptionHeight = 140;
+
+    enum TButtonMode { bmStandard, bmDoubleNotify, bmFreeText, bmFreeNumber, bmModeCount };
+
+    explicit TQDButton(TSheet* owner);
+
+    // ---- fields ----
+    TButtonControl* Button;
+    bool ShowSource = false;
+    bool ShowDenom = false;
+    std::int32_t ButtonMode = bmStandard;
+    std::string FreeText;
+    double FreeNumber = 0;
+
+    // ---- virtual operations ----
+    void UpdateCaptions() override;
+    void SourceChanged() override { UpdateCaptions(); }
+    void PanelResize() override;
+
+    // The button's events; each returns the send state, 0 when the mode sends nothing.
+    int Clicked();
+    int Pressed();
+    int Released();
+
+    // ---- accessor pairs ----
+    void GetShowDenom(bool& b) { b = ShowDenom; }
+    void SetShowDenom(bool& b);
+    void GetShowSource(bool& b) { b = ShowSource; }
+    void SetShowSource(bool& b);
+    // The getter applies the mode too: the file writer asks for the mode before the
+    // free text and number and so finds only the one of this button's mode active.
+    void GetButtonMode(std::int32_t& m);
+    void SetButtonMode(std::int32_t& m);
+    void GetFreeText(std::string& s) { s = FreeText; }
+    void SetFreeText(std::string& s) { FreeText = s; }
+    void GetFreeNumber(double& v) { v = FreeNumber; }
+    void SetFreeNumber(double& v) { FreeNumber = v; }
+
+    // ---- the kind ----
+    static void DeclareEntries(TFLSetOf<TQDButton>& set);
+    static void AddPropertyRows();
+
+private:
+    // The free text and number entries, and their rows while this button is edited,
+    // follow the mode.
+    void ApplyMode();
+    // Sends "F" and the number text, or "S" and the free text.
+    int SendFreeNumber();
+};
+
+// Texts of the kind (German defaults; the language switch replaces them).
+namespace uqdbutton {
+extern TText stitle, sdescription, sstart, smode, smodestandard, smodedouble, smodefreetext,
+    smodefreenumber, sfreetext, sfreenumber;
+} // namespace uqdbutton
