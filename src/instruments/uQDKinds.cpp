@@ -2,12 +2,16 @@
 
 #include "instruments/uQDAnalogDisp.h"
 #include "instruments/uQDBargraph.h"
+#include "instruments/uQDButton.h"
 #include "instruments/uQDFileRec.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
+#include "instruments/uQDNumericOut.h"
 #include "instruments/uQDPicture.h"
 #include "instruments/uQDRemoteLabel.h"
+#include "instruments/uQDStringSend.h"
+#include "instruments/uQDSwitch.h"
 #include "instruments/uQDled.h"
 
 #include <QObject>
@@ -37,15 +41,15 @@ using namespace uqdkinds;
 // clang-format off
 const std::array<TKindRow, ikKindCount> kKinds{{
     {ikNumericDisp,    "QDNUMERICDISP",    snumericdisp,    pgAnalogDigital, "kind_numericdisp",    &RegisterKindOf<TQDNumericDisp>},
-    {ikNumericOut,     "QDNUMERICOUT",     snumericout,     pgAnalogDigital, "kind_numericout",     nullptr},
+    {ikNumericOut,     "QDNUMERICOUT",     snumericout,     pgAnalogDigital, "kind_numericout",     &RegisterKindOf<TQDNumericOut>},
     {ikAnalogDisp,     "QDANALOGDISP",     sanalogdisp,     pgAnalogDigital, "kind_analogdisp",     &RegisterKindOf<TQDAnalogDisp>},
     {ikBargraph,       "QDBarGraph",       sbargraph,       pgAnalogDigital, "kind_bargraph",       &RegisterKindOf<TQDBargraph>},
     {ikTimeChart,      "QDTIMECHART",      stimechart,      pgCharts,        "kind_timechart",      nullptr},
     {ikMultiTimeChart, "QDMULTITIMECHART", smultitimechart, pgCharts,        "kind_multitimechart", nullptr},
     {ikRemoteLabel,    "QDREMOTELABEL",    sremotelabel,    pgText,          "kind_remotelabel",    &RegisterKindOf<TQDRemoteLabel>},
-    {ikStringSend,     "QDSTRINGSEND",     sstringsend,     pgText,          "kind_stringsend",     nullptr},
-    {ikButton,         "QDBUTTON",         sbutton,         pgSwitches,      "kind_button",         nullptr},
-    {ikSwitch,         "QDSWITCH",         sswitch,         pgSwitches,      "kind_switch",         nullptr},
+    {ikStringSend,     "QDSTRINGSEND",     sstringsend,     pgText,          "kind_stringsend",     &RegisterKindOf<TQDStringSend>},
+    {ikButton,         "QDBUTTON",         sbutton,         pgSwitches,      "kind_button",         &RegisterKindOf<TQDButton>},
+    {ikSwitch,         "QDSWITCH",         sswitch,         pgSwitches,      "kind_switch",         &RegisterKindOf<TQDSwitch>},
     {ikLed,            "QDLED",            sled,            pgOptical,       "kind_led",            &RegisterKindOf<TQDled>},
     {ikPicture,        "QDPICTURE",        spicture,        pgOptical,       "kind_picture",        &RegisterKindOf<TQDPicture>},
     {ikInOut,          "QDINOUT",          sinout,          pgExtended,      "kind_inout",          &RegisterKindOf<TQDInOut>},

@@ -55,15 +55,18 @@ TEST_P(Kinds, EveryEntryMakesTheRoundTripThroughTheFile) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Kind(), c.kind);
     EXPECT_EQ(SavedSection(), c.section);
-    // The table holds every entry, and none at its default value. A numbered family
-    // writes only the numbers in use, so a default instrument may write fewer lines.
+    // The table holds every entry that this instrument writes (some entries are written
+    // only in some modes), and none at its default value.
     const std::vector<std::string> given = Lines(c.section);
-    ASSERT_EQ(given.size(), e->EntrySet->Entries.size() + 1);
+    std::size_t written = 0;
+    for (const auto& entry : e->EntrySet->Entries)
+        written += entry->Active;
+    ASSERT_EQ(given.size(), written + 1);
     for (std::size_t i = 1; i < given.size(); ++i) {
         const std::string key = given[i].substr(0, given[i].find(' ') + 1);
-        for (const std::string& line : defaults) {
-            if (line.starts_with(key)) {
-                EXPECT_NE(given[i], line) << "default value in the table";
+        for (const std::string& d : defaults) {
+            if (d.starts_with(key)) {
+                EXPECT_NE(given[i], d) << "default value in the table";
             }
         }
     }
@@ -258,6 +261,74 @@ INSTANTIATE_TEST_SUITE_P(
                                           "ordinal false\n"
                                           "timestamp true\n"
                                           "csvfile true\n"},
+                      KindCase{ikNumericOut, "QDNUMERICOUT\n"
+                                             "denom \"Sollwert\"\n"
+                                             "source \"#5\"\n"
+                                             "unit \"mm\"\n"
+                                             "position x=-20 y=30\n"
+                                             "size x=240 y=44\n"
+                                             "showName true\n"
+                                             "showSource true\n"
+                                             "showUnit true\n"
+                                             "intOnly true\n"
+                                             "font name=\"DejaVu Sans\" size=11 color=$00800000 "
+                                             "style=bold\n"
+                                             "bckGndColor $00E0E0E0\n"
+                                             "frameColor $00405060\n"
+                                             "framewidth 4\n"
+                                             "edittext \"12,3\"\n"},
+                      KindCase{ikStringSend, "QDSTRINGSEND\n"
+                                             "denom \"Befehl\"\n"
+                                             "source \"#7\"\n"
+                                             "showName true\n"
+                                             "showSource true\n"
+                                             "position x=10 y=-5\n"
+                                             "size x=220 y=60\n"
+                                             "font name=\"DejaVu Sans\" size=12 color=$00000080 "
+                                             "style=bold\n"
+                                             "bckGndColor $00C0FFC0\n"
+                                             "editBackColor $00E0FFFF\n"
+                                             "frameColor $00123456\n"
+                                             "framewidth 2\n"
+                                             "edittext \"Test12\"\n"},
+                      KindCase{ikButton, "QDBUTTON\n"
+                                         "denom \"Motor\"\n"
+                                         "source \"#5\"\n"
+                                         "showDenom true\n"
+                                         "showSource true\n"
+                                         "position x=15 y=25\n"
+                                         "size x=120 y=60\n"
+                                         "mode freeText\n"
+                                         "freeText \"Motor an\"\n"
+                                         "font name=\"DejaVu Sans\" size=13 color=$000000FF "
+                                         "style=bold\n"
+                                         "frameColor $00808080\n"
+                                         "framewidth 3\n"},
+                      KindCase{ikSwitch, "QDSWITCH\n"
+                                         "denom \"Stufe\"\n"
+                                         "source \"#5\"\n"
+                                         "showDenom true\n"
+                                         "showSource true\n"
+                                         "orientation vert\n"
+                                         "mode dipSwitch\n"
+                                         "position x=5 y=6\n"
+                                         "size x=80 y=300\n"
+                                         "switchQty 10\n"
+                                         "caption0 \"Null\"\n"
+                                         "caption1 \"Eins\"\n"
+                                         "caption2 \"Zwei\"\n"
+                                         "caption3 \"3\"\n"
+                                         "caption4 \"4\"\n"
+                                         "caption5 \"5\"\n"
+                                         "caption6 \"6\"\n"
+                                         "caption7 \"7\"\n"
+                                         "caption8 \"8\"\n"
+                                         "caption9 \"Neun\"\n"
+                                         "font name=\"DejaVu Sans\" size=10 color=$00008000 "
+                                         "style=italic\n"
+                                         "bckGndColor $00DDDDDD\n"
+                                         "frameColor $00445566\n"
+                                         "framewidth 5\n"},
                       KindCase{ikInOut, "QDINOUT\n"
                                         "denom \"Sag hi\"\n"
                                         "inSource \"#5*2\"\n"
