@@ -34,11 +34,12 @@ protected:
         if (connect) form->RunPage->ButtonConnectClick();
         ASSERT_EQ(Terminal->Connected(), connect);
     }
-    // The colour of the newest feedback bar on e; 0 when there is none.
+    // The colour of the newest feedback bar as it is drawn on e; 0 when there is none.
     static std::uint32_t Feedback(QWidget* e) {
         const auto anims = e->findChildren<TAnim*>();
-        return anims.isEmpty() ? 0
-                               : TColorOf(anims.last()->Bar()->palette().color(QPalette::Window));
+        if (anims.isEmpty() || !anims.last()->Bar()) return 0;
+        const QRect bar = anims.last()->Bar()->geometry();
+        return TColorOf(e->grab().toImage().pixelColor(bar.center()));
     }
     RecordingPorts ports;
 };
