@@ -201,7 +201,8 @@ public:
     int SendNumber(TQDElement* out, double value);
     // A number text goes out exactly as given; one that is no number is refused.
     int SendNumberText(TQDElement* out, std::string_view text);
-    // A text holding ";" or "#" is refused: the receiver would cut the command there.
+    // A text holding ";" or "#" is refused, as the receiver would cut the command
+    // there; so is one too long for a receiver to frame.
     int SendText(TQDElement* out, const std::string& text);
     // Shows a send-feedback bar on this instrument.
     void ShowSendState(int sendState);
