@@ -21,11 +21,12 @@ const QImage& OutputSymbol() {
 QPixmap Glyph(int side) {
     QImage glyph =
         OutputSymbol().scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QRgb clear = qRgb(0xDD, 0xDD, 0xDD);
+    // A grey: the same in the program's colour order and in the toolkit's.
+    const QRgb clear = 0xFF000000u | TSendButton::kTransparentColor;
     for (int y = 0; y < glyph.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
         for (int x = 0; x < glyph.width(); ++x)
-            if ((line[x] | 0xFF000000u) == clear && qAlpha(line[x]) == 0xFF) line[x] = 0;
+            if (line[x] == clear) line[x] = 0;
     }
     return QPixmap::fromImage(glyph);
 }
