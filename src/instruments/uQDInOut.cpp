@@ -79,6 +79,9 @@ void TQDInOut::SetValue(double v) {
 void TQDInOut::SetText(const std::string& s) {
     TQDElement::SetText(s);
     if (!ForwardReady()) return;
+    // A "#" in the text would start another command at the receiver, on a channel past
+    // this output's filter: such a text is not passed on.
+    if (!IsSendableStringPayload(s)) return;
     // A longer output channel can push a text of full length past what any receiver
     // frames; such a command would only be dropped there.
     if (!BuildStringCommand(OutputPart->OutChannel, s, command_)) return;

@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ForwardCase{"#5*2", "#6", "#5F3;", {"#6F6;"}},
                       ForwardCase{"#5", "#6", "#5SHallo;", {"#6SHallo;"}},
                       ForwardCase{"#5", "#6", "#5S;", {"#6S;"}},
+                      // A text that would start another command at the receiver.
+                      ForwardCase{"#5", "#6", "#5Sa#7F1;", {}},
                       // A formula takes no text.
                       ForwardCase{"#5+0", "#6", "#5SHallo;", {}},
                       ForwardCase{"#5", "#6", "#5F1,5;", {"#6F1.5;"}},
