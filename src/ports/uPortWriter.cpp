@@ -13,13 +13,15 @@ TPortWriter::~TPortWriter() {
     Stop();
 }
 
-void TPortWriter::Start(int fd, TMode mode, std::function<void()> onFailure) {
+void TPortWriter::Start(int fd, TMode mode, std::function<void()> onFailure,
+                        TDatagramSend sendDatagram) {
     {
         std::lock_guard lock(lock_);
         if (running_) return;
         fd_ = fd;
         mode_ = mode;
         onFailure_ = std::move(onFailure);
+        sendDatagram_ = std::move(sendDatagram);
         head_ = count_ = 0;
         frontDone_ = 0;
         failed_.store(false);
@@ -45,9 +47,9 @@ TPortWriter::TWrite TPortWriter::TryWrite(const char* data, std::size_t size,
                                           std::size_t& written) {
     written = 0;
     while (written < size) {
-        const ssize_t n = mode_ == TMode::Datagram
-                              ? ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL)
-                              : ::write(fd_, data + written, size - written);
+        const ssize_t n = mode_ != TMode::Datagram ? ::write(fd_, data + written, size - written)
+                          : sendDatagram_ ? ssize_t(sendDatagram_(data, size))
+                                          : ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n > 0) {
             written += std::size_t(n);
             if (mode_ == TMode::Datagram) return TWrite::Done;

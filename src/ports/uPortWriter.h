@@ -28,9 +28,14 @@ public:
     TPortWriter(const TPortWriter&) = delete;
     TPortWriter& operator=(const TPortWriter&) = delete;
 
+    // Sends one datagram without waiting; returns what send() returns, errno set on -1.
+    using TDatagramSend = std::function<long(const char* data, std::size_t size)>;
+
     // Starts the writer thread on an open, non-blocking device. onFailure runs on the
-    // writer thread or a sender's thread when the device failed for good.
-    void Start(int fd, TMode mode, std::function<void()> onFailure = {});
+    // writer thread or a sender's thread when the device failed for good. A datagram
+    // socket without a fixed peer passes how to send (fd is then only waited on).
+    void Start(int fd, TMode mode, std::function<void()> onFailure = {},
+               TDatagramSend sendDatagram = {});
     // Stops and joins the writer; commands still waiting are not sent any more.
     void Stop();
 
@@ -67,6 +72,7 @@ private:
     TMode mode_ = TMode::Stream;
     bool running_ = false;
     std::function<void()> onFailure_;
+    TDatagramSend sendDatagram_;
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<bool> failed_{false};
     TWakeFd work_;

@@ -11,13 +11,15 @@ TUDPThread::TUDPThread(TUDPPort& port)
 
 bool TUDPThread::Open(const std::string& ip, const std::string& port, const std::string& peerIp,
                       const std::string& peerPort) {
-    // Connected to its peer for good: only the peer's datagrams are taken.
+    // Only the peer's datagrams are taken.
     if (!socket_.Bind(ip, port) || !socket_.Connect(peerIp, peerPort)) {
         socket_.Close(); // do not keep the local port taken
         return false;
     }
     port_.receiveBuffer_.store(socket_.SetReceiveBuffer(kReceiveBuffer));
-    writer_.Start(socket_.Fd(), TPortWriter::TMode::Datagram, [this] { port_.ReportLoss(); });
+    writer_.Start(
+        socket_.Fd(), TPortWriter::TMode::Datagram, [this] { port_.ReportLoss(); },
+        [this](const char* data, std::size_t size) { return socket_.SendNow(data, size); });
     return true;
 }
 

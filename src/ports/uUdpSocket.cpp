@@ -80,12 +80,10 @@ bool TUdpSocket::Bind(std::string_view ip, std::string_view port) {
 bool TUdpSocket::Connect(std::string_view ip, std::string_view port) {
     if (fd_ < 0) return Fail(EBADF);
     sockaddr_in sa;
-    // A text that does not parse leaves the socket connected to its former peer.
+    // A text that does not parse leaves the socket with its former peer.
     if (int error = MakeAddress(ip, port, sa)) return Fail(error);
     if (sa.sin_port == 0) return Fail(kBadPort);
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno);
-    lastError_.store(kUdpOk, std::memory_order_release);
-    return true;
+    return Connect(TUdpAddress{sa.sin_addr.s_addr, ntohs(sa.sin_port)});
 }
 
 bool TUdpSocket::Lookup(std::string_view ip, std::string_view port, TUdpAddress& peer) {
@@ -98,13 +96,33 @@ bool TUdpSocket::Lookup(std::string_view ip, std::string_view port, TUdpAddress&
 
 bool TUdpSocket::Connect(const TUdpAddress& peer) {
     if (fd_ < 0) return Fail(EBADF);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = peer.Address;
-    sa.sin_port = htons(peer.Port);
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno);
+    peer_.store(kHasPeer | std::uint64_t(peer.Address) << 16 | peer.Port,
+                std::memory_order_release);
     lastError_.store(kUdpOk, std::memory_order_release);
     return true;
+}
+
+bool TUdpSocket::FromPeer(const void* sender) const {
+    const std::uint64_t peer = peer_.load(std::memory_order_acquire);
+    if (peer == 0) return true;
+    const auto* from = static_cast<const sockaddr_in*>(sender);
+    return from->sin_family == AF_INET &&
+           (std::uint64_t(from->sin_addr.s_addr) << 16 | ntohs(from->sin_port)) ==
+               (peer & ~kHasPeer);
+}
+
+long TUdpSocket::SendNow(const char* data, std::size_t size) {
+    const std::uint64_t peer = peer_.load(std::memory_order_acquire);
+    if (peer == 0) {
+        errno = EDESTADDRREQ;
+        return -1;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = std::uint32_t((peer & ~kHasPeer) >> 16);
+    sa.sin_port = htons(std::uint16_t(peer & 0xFFFF));
+    return ::sendto(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL,
+                    reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
 }
 
 int TUdpSocket::Receive(char* buffer, int capacity, int timeoutMs) {
@@ -125,13 +143,19 @@ int TUdpSocket::Receive(char* buffer, int capacity, int timeoutMs) {
         }
         receiveTimeoutMs_ = timeoutMs;
     }
-    const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), flags);
-    if (n >= 0) {
-        lastError_.store(kUdpOk, std::memory_order_relaxed);
-        return static_cast<int>(n);
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t n = ::recvfrom(fd_, buffer, static_cast<std::size_t>(capacity), flags,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (n >= 0 && !FromPeer(&from)) continue; // someone else's: not for this port
+        if (n >= 0) {
+            lastError_.store(kUdpOk, std::memory_order_relaxed);
+            return static_cast<int>(n);
+        }
+        Fail(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? kUdpTimeout : errno);
+        return -1;
     }
-    Fail(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? kUdpTimeout : errno);
-    return -1;
 }
 
 int TUdpSocket::ReceiveOrWake(char* buffer, int capacity, int timeoutMs, int wakeFd) {
@@ -140,7 +164,12 @@ int TUdpSocket::ReceiveOrWake(char* buffer, int capacity, int timeoutMs, int wak
         return -1;
     }
     for (;;) {
-        const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), MSG_DONTWAIT);
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t n = ::recvfrom(fd_, buffer, static_cast<std::size_t>(capacity),
+                                     MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
+                                     &fromLength);
+        if (n >= 0 && !FromPeer(&from)) continue;
         if (n >= 0) {
             lastError_.store(kUdpOk, std::memory_order_relaxed);
             return static_cast<int>(n);
@@ -178,7 +207,7 @@ int TUdpSocket::SetReceiveBuffer(int bytes) {
 bool TUdpSocket::Send(std::string_view data) {
     if (fd_ < 0) return Fail(EBADF);
     for (int waits = 0;;) {
-        const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t n = SendNow(data.data(), data.size());
         if (n >= 0) break;
         if (errno == EINTR) continue;
         // A full send buffer drains quickly; wait a little, never for ever.
@@ -193,6 +222,7 @@ bool TUdpSocket::Send(std::string_view data) {
 void TUdpSocket::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    peer_.store(0, std::memory_order_release);
 }
 
 std::string TUdpSocket::LastErrorText() const {

@@ -1,5 +1,7 @@
-// Thin layer over a BSD UDP socket (IPv4): bind, connect to one peer, receive one datagram
-// with a time-out, send one datagram, last error, close.
+// Thin layer over a BSD UDP socket (IPv4): bind, choose one peer, receive one datagram
+// with a time-out, send one datagram, last error, close. The peer is kept here rather than
+// connected in the system, so that it can change while one thread receives and another
+// sends: datagrams from anyone else are read and dropped.
 #pragma once
 
 #include <atomic>
@@ -40,8 +42,11 @@ public:
     // Asks the system for a receive buffer of this many bytes, so that a burst waits in it
     // instead of being dropped; returns the size granted.
     int SetReceiveBuffer(int bytes);
-    // data as one datagram to the connected peer.
+    // data as one datagram to the peer.
     bool Send(std::string_view data);
+    // One datagram to the peer without waiting: what sendto() returns, errno set on -1
+    // (EDESTADDRREQ while there is no peer).
+    long SendNow(const char* data, std::size_t size);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -53,6 +58,12 @@ public:
 
 private:
     bool Fail(int error);
+    // Whether a datagram from this sender is to be taken.
+    bool FromPeer(const void* sender) const;
+
+    // Address (network order) << 16 | port, with kHasPeer set; 0 while there is none.
+    static constexpr std::uint64_t kHasPeer = std::uint64_t(1) << 63;
+    std::atomic<std::uint64_t> peer_{0};
 
     int fd_ = -1;
     int receiveTimeoutMs_ = 0; // the one set on the socket; 0: none yet
