@@ -4,6 +4,7 @@
 #include "project/uFileLoaderText.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // ---- module state -------------------------------------------------------------
@@ -274,25 +275,46 @@ void TFileLoad::LoadSet(const TFLSet& set) {
 void TFileLoad::ReadProject(TFLLineReader& reader) {
     TScopedValue<TFLLineReader*> input(input_, &reader);
     TScopedValue<bool> loading(ProjectLoading, true);
+    LastRead = TReadResult{};
     std::string line;
-    while (ReadLine(line)) {
+    bool first = true;
+    while (!Abandon.load(std::memory_order_relaxed) && ReadLine(line)) {
+        // Editors on other systems begin a file with a byte-order mark.
+        if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        first = false;
+        if (!line.empty()) LastRead.Blank = false;
         // Lines before the first header and the lines of unknown sections are skipped.
         if (line.empty() || line.front() != 'Q') continue;
-        if (const TFLSet* set = FindSet(line)) LoadSet(*set);
+        if (const TFLSet* set = FindSet(line)) {
+            ++LastRead.Sections;
+            LoadSet(*set);
+        } else {
+            ++LastRead.Skipped;
+        }
     }
     CurrentTarget = nullptr;
 }
 
 bool TFileLoad::LoadFile() {
     if (Project) Project->BeforeLoad();
+    LastRead = TReadResult{};
     if (ProjectFileName.empty()) return false;
-    const int fd = ::open(ProjectFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe would wait for a writer for ever.
+    const int fd = ::open(ProjectFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     TFLLineReader reader(fd);
     ReadProject(reader);
     ::close(fd);
-    return !reader.Failed();
+    return !reader.Failed() && !Abandon.load();
 }
+
+TFileLoad::TReadResult TFileLoad::LastRead;
+std::atomic<bool> TFileLoad::Abandon{false};
 
 void TFileLoad::LoadText(std::string_view text) {
     TFLLineReader reader(text);

@@ -19,6 +19,7 @@
 #include "project/uCoreValues.h"
 #include "project/uFileLoaderAccessors.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,8 +91,19 @@ public:
 
     // Saves Project to ProjectFileName, replacing the file only when all was written.
     static bool SaveFile();
-    // Reads ProjectFileName into the project. False if it cannot be opened or read.
+    // Reads ProjectFileName into the project. False if it cannot be opened or read, or
+    // when it is no regular file (a pipe or a device would never end).
     static bool LoadFile();
+
+    // What the last LoadFile or LoadText found.
+    struct TReadResult {
+        int Sections = 0;  // sections of a declared set
+        int Skipped = 0;   // sections of a kind no set declares
+        bool Blank = true; // nothing but empty lines
+    };
+    static TReadResult LastRead;
+    // Any thread: the program is ending, a file being read is left at once.
+    static std::atomic<bool> Abandon;
     // The same on text in memory.
     static std::string SaveText(TFLProject& project);
     static void LoadText(std::string_view text);

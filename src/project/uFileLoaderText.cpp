@@ -1,5 +1,7 @@
 #include "project/uFileLoaderText.h"
 
+#include "datapath/uCommand.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -95,7 +97,13 @@ bool ReadReal(std::string_view text, double& value) {
     double v = 0;
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data() + start, end, v, std::chars_format::general);
-    if (ec != std::errc{} || ptr != end) return false;
+    if (ptr != end) return false;
+    // Too small for a double: 0 with its sign. Too large stays refused.
+    if (ec == std::errc::result_out_of_range &&
+        DecimalUnderflows(std::string_view(s).substr(digitsAt)))
+        v = s[0] == '-' ? -0.0 : 0.0;
+    else if (ec != std::errc{})
+        return false;
     value = v;
     return true;
 }

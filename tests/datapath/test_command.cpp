@@ -71,24 +71,60 @@ struct TNumberCase {
 
 TEST(TParseNumberText, FirstSeparatorIsDecimalPointStrictLiteral) {
     const TNumberCase cases[] = {
-        {"1,5", true, 1.5},    {"1.5", true, 1.5},     {"-3", true, -3.0},   {"2e3", true, 2000.0},
-        {"+7", true, 7.0},     {" 12 ", true, 12.0},   {"\t3\r", true, 3.0}, {"1E-3", true, 0.001},
-        {"1e+2", true, 100.0}, {".5", true, 0.5},      {"5.", true, 5.0},    {"-,5", true, -0.5},
-        {"007", true, 7.0},    {"1,5e2", true, 150.0}, {"0.1", true, 0.1},   {"0", true, 0.0},
-        {"1.000,5", false},    {"1.5,2", false},       {"1..5", false},      {"1,5.", false},
-        {"", false},           {"   ", false},         {".", false},         {"-", false},
-        {"+-1", false},        {"--1", false},         {"1 2", false},       {"abc", false},
-        {"1e", false},         {"1e+", false},         {"e5", false},        {"1e5.5", false},
-        {"inf", false},        {"-inf", false},        {"nan", false},       {"0x10", false},
-        {"1e400", false},      {"-1e400", false},      {"1F", false},        {"1;", false},
+        {"1,5", true, 1.5},
+        {"1.5", true, 1.5},
+        {"-3", true, -3.0},
+        {"2e3", true, 2000.0},
+        {"+7", true, 7.0},
+        {" 12 ", true, 12.0},
+        {"\t3\r", true, 3.0},
+        {"1E-3", true, 0.001},
+        {"1e+2", true, 100.0},
+        {".5", true, 0.5},
+        {"5.", true, 5.0},
+        {"-,5", true, -0.5},
+        {"007", true, 7.0},
+        {"1,5e2", true, 150.0},
+        {"0.1", true, 0.1},
+        {"0", true, 0.0},
+        {"1.000,5", false},
+        {"1.5,2", false},
+        {"1..5", false},
+        {"1,5.", false},
+        {"", false},
+        {"   ", false},
+        {".", false},
+        {"-", false},
+        {"+-1", false},
+        {"--1", false},
+        {"1 2", false},
+        {"abc", false},
+        {"1e", false},
+        {"1e+", false},
+        {"e5", false},
+        {"1e5.5", false},
+        {"inf", false},
+        {"-inf", false},
+        {"nan", false},
+        {"0x10", false},
+        {"1e400", false},
+        {"-1e400", false},
+        {"1F", false},
+        {"1;", false},
+        // Too small for a double: zero with its sign; the smallest one there is is kept.
+        {"1e-999", true, 0.0},
+        {"-1e-999", true, -0.0},
+        {"4.9e-324", true, 4.9e-324},
     };
     for (const auto& c : cases) {
         double value = -99.0;
         ASSERT_EQ(ParseNumberText(c.text, value), c.ok) << '"' << c.text << '"';
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
-        else
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+        } else {
             EXPECT_EQ(value, -99.0) << "value touched by invalid " << c.text;
+        }
     }
 }
 

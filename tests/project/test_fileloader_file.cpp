@@ -235,6 +235,25 @@ TEST_F(TFileLoaderFile, LoadFailsForAMissingFileAndForAFolder) {
     EXPECT_FALSE(TFileLoad::ProjectLoading);
 }
 
+TEST_F(TFileLoaderFile, OnlyRegularFilesAreRead) {
+    // A pipe would block the open for ever, a device would never end.
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_FALSE(TFileLoad::LoadFile());
+    fs::remove(file_);
+    for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+        fs::create_symlink(device, file_);
+        EXPECT_FALSE(TFileLoad::LoadFile()) << device;
+        fs::remove(file_);
+    }
+    // A link to a regular file is fine.
+    const fs::path real = file_.string() + ".real";
+    WriteAll(real, "QDPROBE\ncount 3\n");
+    fs::create_symlink(real, file_);
+    ASSERT_TRUE(TFileLoad::LoadFile());
+    ASSERT_EQ(probes_.size(), 1u);
+    EXPECT_EQ(probes_[0]->Count, 3);
+}
+
 TEST_F(TFileLoaderFile, LinesLongerThanAReadBlockAreReadWhole) {
     const std::size_t block = 64 * 1024; // the reader takes the file in blocks this size
     std::string text = "QDPROBE\r\ncount 1\r\nname \"" + std::string(3 * block, 'm') + "\"\r\n";

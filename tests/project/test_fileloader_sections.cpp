@@ -69,6 +69,32 @@ TEST_F(TFileLoaderSections, LoadingCreatesOneObjectPerSectionInFileOrder) {
     EXPECT_EQ(probes_[1]->Name, "second"); // the section at the end of the file is complete
 }
 
+TEST_F(TFileLoaderSections, WhatWasReadIsCountedForTheCaller) {
+    struct TCase {
+        std::string text;
+        int sections, skipped;
+        bool blank;
+    };
+    const TCase cases[] = {
+        {"", 0, 0, true},
+        {"\n\r\n\n", 0, 0, true},
+        {"just some text\nand more", 0, 0, false},
+        {"QDUNKNOWN\ncount 1\nQDOTHER", 0, 2, false},
+        {"QDPROBE\nQDUNKNOWN\nQDPROBE", 2, 1, false},
+        // an editor's byte-order mark does not hide the first section
+        {"\xEF\xBB\xBFQDPROBE\ncount 4", 1, 0, false},
+    };
+    for (const TCase& c : cases) {
+        probes_.clear();
+        TFileLoad::LoadText(c.text);
+        EXPECT_EQ(TFileLoad::LastRead.Sections, c.sections) << c.text;
+        EXPECT_EQ(TFileLoad::LastRead.Skipped, c.skipped) << c.text;
+        EXPECT_EQ(TFileLoad::LastRead.Blank, c.blank) << c.text;
+    }
+    ASSERT_EQ(probes_.size(), 1u);
+    EXPECT_EQ(probes_[0]->Count, 4);
+}
+
 TEST_F(TFileLoaderSections, LinesApplyInAnyOrderAndARepeatedKeyWinsLast) {
     const auto& probes = Load({
         "QDPROBE",

@@ -185,6 +185,7 @@ TEST_F(TFileLoaderReading, ValueTextsAreAcceptedOrIgnoredByKind) {
         {"ratio nan", Untouched},
         {"ratio +-1", Untouched},
         {"ratio 1e999", Untouched},
+        {"ratio -1e-999", [](const TProbe& p) { return p.Ratio == 0 && std::signbit(p.Ratio); }},
         {"ratio 0x10", Untouched},
         {"ratio ", Untouched},
         // flags: case matters, only the beginning counts
