@@ -34,6 +34,8 @@ TText ssavechanges{"ufilehandling.ssavechanges",
 TText sanswersave{"ufilehandling.sanswersave", "Speichern"};
 TText sanswerdiscard{"ufilehandling.sanswerdiscard", "Verwerfen"};
 TText sanswercancel{"ufilehandling.sanswercancel", "Abbrechen"};
+TText sskippedsections{"ufilehandling.sskippedsections",
+                       "%1 Abschnitte unbekannter Art wurden übersprungen"};
 } // namespace ufilehandling
 
 namespace {
@@ -148,7 +150,15 @@ bool TFileHandling::Load() {
     LoadingPanel->show();
     // The file is read without returning to the event loop: paint the panel now.
     LoadingPanel->repaint();
-    const bool ok = TFileLoad::LoadFile();
+    // Instruments placed on a visible sheet would each post layout and paint requests, and
+    // Qt compares every new request with all that wait: loading would take quadratic time.
+    // On a hidden sheet they cost nothing until it is shown, once, at the end.
+    if (TSheet* s = TSheet::Current()) s->hide();
+    bool ok = TFileLoad::LoadFile();
+    const TFileLoad::TReadResult read = TFileLoad::LastRead;
+    // Text without one section of a known kind is no project: opening it as an empty one
+    // would let the next Save overwrite it with nothing.
+    if (read.Sections == 0 && !read.Blank) ok = false;
     LoadingPanel->hide();
     if (!ok) {
         // Whatever was read of a damaged file is dropped, and the project has no name:
@@ -157,7 +167,22 @@ bool TFileHandling::Load() {
     }
     if (form_.TabBar) form_.TabBar->Select(piEdit);
     if (form_.RunSheet) form_.RunSheet->Strip()->SelectTab(0);
+    // Each new widget waits to be polished; done in one pass before the sheet shows them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    if (TSheet* s = TSheet::Current()) {
+        // Showing posts a repaint request per instrument, and Qt would keep each apart and
+        // compare it with all its siblings when painting: quadratic again. They are dropped
+        // and the window is painted once, whole.
+        s->show();
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+        s->window()->update();
+    }
     MarkUnchanged();
+    if (ok && read.Skipped > 0) {
+        // Saving now would drop them: that must be the user's choice, made knowingly.
+        lostSections_ = true;
+        if (ShowMessage) ShowMessage(QString(ufilehandling::sskippedsections).arg(read.Skipped));
+    }
     return ok;
 }
 
@@ -228,11 +253,12 @@ std::string TFileHandling::ProjectText() {
 }
 
 bool TFileHandling::Changed() {
-    return ProjectText() != saved_;
+    return lostSections_ || ProjectText() != saved_;
 }
 
 void TFileHandling::MarkUnchanged() {
     saved_ = ProjectText();
+    lostSections_ = false;
 }
 
 bool TFileHandling::ConfirmDiscard() {

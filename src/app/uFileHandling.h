@@ -23,6 +23,8 @@ extern TText sfileopen, sfilesave, sfilemsgopenerror, sfilemsgsaveerror, swindow
 extern TText sfilefilter;
 // The question before changed work is dropped, and its three answers.
 extern TText ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
+// Said once when a project opens that held sections this version cannot read (%1: how many).
+extern TText sskippedsections;
 } // namespace ufilehandling
 
 enum class TSaveChangesAnswer { Save, Discard, Cancel };
@@ -78,7 +80,8 @@ public:
 private:
     // Empties the project without asking.
     void Clear();
-    // Reads ProjectFileName; a file that cannot be read leaves a new, unnamed project.
+    // Reads ProjectFileName; a file that cannot be read, or that holds text but no section
+    // this version knows, leaves a new, unnamed project.
     bool Load();
     // Saves under ProjectFileName, or asks for a name first; true when written.
     bool SaveProject(bool askName);
@@ -90,6 +93,8 @@ private:
     std::string saved_; // the project text when it was last opened, saved or started
     QMetaObject::Connection languageChanged_;
     bool quiet_ = false;
+    // Sections were dropped on opening: the project differs from its file whatever it holds.
+    bool lostSections_ = false;
 };
 
 // The program's one instance, while it exists.

@@ -212,6 +212,44 @@ TEST_F(FileCommands, AFailedOpenLeavesANewUnnamedProjectThatSaveCannotPutOverThe
     EXPECT_EQ(saveAsked, 1);
 }
 
+TEST_F(FileCommands, AFileWithoutOneKnownSectionIsNoProjectAndStaysAsItWas) {
+    openName = Path(QStringLiteral("notes.qndr"));
+    const QByteArray text = "Einkaufsliste\nQ: wer kauft ein?\n";
+    {
+        QFile f(openName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    files->Open();
+    ASSERT_EQ(messages, QStringList{QStringLiteral("Fehler beim Öffnen der Datei.")});
+    EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
+    files->Save(); // asks for a name, which is cancelled
+    QFile f(openName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
+TEST_F(FileCommands, SkippedSectionsAreReportedOnceAndMakeTheProjectChanged) {
+    AddDisplay(10, 10, "A", "#1");
+    saveName = Path(QStringLiteral("newer.qndr"));
+    files->SaveAs();
+    {
+        QFile f(saveName);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("QDFUTUREKIND\nwhatever 1\nQDOTHERFUTUREKIND\n");
+    }
+    openName = saveName;
+    answer = TSaveChangesAnswer::Discard;
+    messages.clear();
+    files->Open();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("2 Abschnitte unbekannter Art wurden übersprungen")});
+    EXPECT_EQ(SheetAt(0)->Elements().size(), 1u);
+    EXPECT_TRUE(files->Changed()) << "saving would drop them: not without asking";
+    files->Save();
+    EXPECT_FALSE(files->Changed());
+}
+
 TEST_F(FileCommands, ASaveThatCannotWriteSaysSoAndKeepsTheChange) {
     AddDisplay(10, 10, "A", "#1");
     saveName = Path(QStringLiteral("no/such/folder/p.qndr"));
