@@ -136,8 +136,10 @@ void TQDElement::InitBase() {
 
 TQDElement::~TQDElement() {
     if (sheet_) sheet_->RemoveElement(this);
+    // Sheets are emptied from the top: look from the end.
     auto& dl = DisplayList();
-    dl.erase(std::remove(dl.begin(), dl.end(), this), dl.end());
+    if (const auto it = std::find(dl.rbegin(), dl.rend(), this); it != dl.rend())
+        dl.erase(std::next(it).base());
     // The channel lists point at elements; they are rebuilt by the next compile run.
     // Until then nothing may be dispatched to an element that is gone.
     if (Terminal) {
@@ -151,12 +153,12 @@ TQDElement::~TQDElement() {
 void TQDElement::resizeEvent(QResizeEvent*) {
     Frame->setGeometry(rect());
     PanelResize();
-    if (sheet_ && !IsOutputPart) sheet_->UpdateExtent();
+    if (sheet_ && !IsOutputPart) sheet_->ElementPlaced(this);
     RefreshHandle();
 }
 
 void TQDElement::moveEvent(QMoveEvent*) {
-    if (sheet_ && !IsOutputPart) sheet_->UpdateExtent();
+    if (sheet_ && !IsOutputPart) sheet_->ElementPlaced(this);
     RefreshHandle();
 }
 

@@ -127,8 +127,10 @@ TEditComp::~TEditComp() {
     auto& st = State();
     if (st.pressed == this) st.leftDown = st.rightDown = false;
     if (panel_) {
+        // Searched from the end: a sheet is emptied from its last instrument on.
         auto& list = panel_->handles_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        if (auto it = std::find(list.rbegin(), list.rend(), this); it != list.rend())
+            list.erase(std::next(it).base());
     }
 }
 
@@ -144,21 +146,22 @@ void TEditComp::Refresh() {
     // A frame that shows follows a marked instrument whose page moved or resized it.
     for (const TMark& m : State().marked)
         if (m.handle == this && m.marker && !m.marker->isHidden()) m.marker->Place(geometry());
-    update();
+    // A see-through handle has nothing to paint again; asking would also make Qt compare
+    // each handle with all its siblings on the next paint.
+    if (!dragPicture_.isNull()) update();
 }
 
-void TEditComp::paintEvent(QPaintEvent* e) {
-    if (!instrument_ || instrument_->size().isEmpty()) return;
-    // Handle and instrument share their bounds, so the part to paint is the same in
-    // both. Only that part is drawn, through a picture of its size.
-    const QRect part = e->rect() & rect();
-    if (part.isEmpty()) return;
-    const qreal scale = devicePixelRatioF();
-    QPixmap piece(part.size() * scale);
-    piece.setDevicePixelRatio(scale);
-    instrument_->render(&piece, QPoint(), QRegion(part));
+void TEditComp::paintEvent(QPaintEvent*) {
+    // Only a dragged handle paints: drawing every instrument through its handle would cost
+    // a pass over the whole window per instrument, quadratic on a large sheet.
+    if (dragPicture_.isNull()) return;
     QPainter p(this);
-    p.drawPixmap(part.topLeft(), piece);
+    p.drawPixmap(0, 0, dragPicture_);
+}
+
+QPixmap TEditComp::Picture() {
+    if (!dragPicture_.isNull() || !instrument_) return dragPicture_;
+    return instrument_->grab();
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* e) {
@@ -180,6 +183,7 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------- overlay
 
 TEditPanel::TEditPanel(TSheet* sheet) : QWidget(sheet->Canvas()), sheet_(sheet) {
+    sheet->SetEditOverlay(this);
     setGeometry(parentWidget()->rect());
     parentWidget()->installEventFilter(this);
     setVisible(EditMode());
@@ -196,8 +200,7 @@ TEditPanel::~TEditPanel() {
 
 TEditPanel* TEditPanel::Of(TSheet* sheet) {
     if (!sheet) return nullptr;
-    QWidget* canvas = sheet->Canvas();
-    auto* panel = canvas->findChild<TEditPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* panel = static_cast<TEditPanel*>(sheet->EditOverlay());
     return panel ? panel : new TEditPanel(sheet);
 }
 
@@ -206,11 +209,6 @@ bool TEditPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return false;
-}
-
-void TEditPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColorOf(sheet_->Background()->EditColor()));
 }
 
 // ---------------------------------------------------------------- class operations
@@ -275,6 +273,7 @@ void TEditPanel::MarkInstrument(TQDElement* instrument) {
 }
 
 void TEditPanel::ClearMarks() {
+    SetDragPictures(false); // a drag that was under way ends with its marks
     auto& marked = State().marked;
     for (TMark& m : marked)
         delete m.marker.data();
@@ -385,6 +384,15 @@ bool TEditPanel::EditKeyDown(QKeyEvent* e) {
     return true;
 }
 
+void TEditPanel::SetDragPictures(bool on) {
+    for (const TMark& m : State().marked) {
+        TEditComp* h = m.handle;
+        if (!on && h->dragPicture_.isNull()) continue;
+        h->dragPicture_ = on && h->instrument_ ? h->instrument_->grab() : QPixmap();
+        h->update();
+    }
+}
+
 void TEditPanel::ApplyHandlePositions() {
     // Copied first: moving an instrument refreshes its page, which may call back.
     std::vector<QPointer<TEditComp>> handles;
@@ -424,6 +432,7 @@ void TEditPanel::HandleMove(Qt::KeyboardModifiers mods, QPoint pos) {
         st.moved = true;
         HideProperties();
         HideChannelTable();
+        if (st.leftDown) SetDragPictures(true);
     }
     if (!st.leftDown || !st.moved) return;
     // Every marked handle keeps its distance to the others.
@@ -440,6 +449,7 @@ void TEditPanel::HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint
     PlaceMarkers();
     if (button == Qt::LeftButton && st.leftDown) {
         if (st.moved) {
+            SetDragPictures(false);
             ApplyHandlePositions();
         } else if (st.marked.size() == 1) {
             TRunSheet* view = View();

@@ -1,6 +1,6 @@
-// Edit mode: every sheet has an overlay that covers its instruments, so that no
-// mouse input reaches a live instrument. On the overlay each instrument has a
-// handle that shows the instrument's look. Marking, dragging, arrow-key moves,
+// Edit mode: every sheet has a see-through overlay that covers its instruments, so that
+// no mouse input reaches a live instrument. On the overlay each instrument has a
+// handle at its bounds. Marking, dragging, arrow-key moves,
 // deleting and stacking all work on the handles; an instrument itself moves only
 // when an interaction ends.
 #pragma once
@@ -18,9 +18,8 @@ class TRunSheet;
 class TSheet;
 class TEditPanel;
 
-// The handle of one instrument, at the instrument's bounds. It keeps no picture of its
-// own: it paints the part of the instrument that needs painting, when it does, so a
-// large instrument costs no memory here.
+// The handle of one instrument, at the instrument's bounds. It paints nothing unless it is
+// dragged, so a large sheet costs neither memory nor painting here.
 class TEditComp : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +28,8 @@ public:
 
     TQDElement* Instrument() const { return instrument_.data(); }
     TEditPanel* Panel() const { return panel_; }
-    // The handle's look as it is painted now.
-    QPixmap Picture() { return grab(); }
+    // What shows at the handle: the instrument, or while dragged its picture.
+    QPixmap Picture();
     bool Marked() const;
 
     // Bounds := the instrument's bounds; the look is painted again.
@@ -47,6 +46,9 @@ private:
     QPointer<TQDElement> instrument_;
     TEditPanel* panel_;
     QPoint dragStart_; // position at the press that began a drag
+    // While dragged away from its instrument, the handle shows this picture of it; else
+    // the handle is see-through and the instrument below shows itself.
+    QPixmap dragPicture_;
 };
 
 // The overlay of one sheet; it lies over the sheet's canvas and is shown exactly
@@ -100,7 +102,6 @@ public:
     static bool EditKeyDown(QKeyEvent* e);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -117,6 +118,8 @@ private:
     static void HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint globalPos);
     // Every marked instrument takes its handle's position.
     static void ApplyHandlePositions();
+    // Dragged handles take or drop the picture of their instrument.
+    static void SetDragPictures(bool on);
     void MarkInBand(const QRect& band);
 
     TSheet* sheet_;

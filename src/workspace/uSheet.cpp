@@ -63,11 +63,14 @@ TSheet::~TSheet() {
 
 void TSheet::AddElement(TQDElement* e) {
     elements_.push_back(e);
-    UpdateExtent();
+    ElementPlaced(e);
 }
 
 void TSheet::RemoveElement(TQDElement* e) {
-    elements_.erase(std::remove(elements_.begin(), elements_.end(), e), elements_.end());
+    // Mostly the last one (a sheet is emptied from the top): look from the end.
+    const auto it = std::find(elements_.rbegin(), elements_.rend(), e);
+    if (it != elements_.rend()) elements_.erase(std::next(it).base());
+    ScheduleExtent();
 }
 
 void TSheet::MoveElementToEnd(TQDElement* e) {
@@ -98,7 +101,22 @@ void TSheet::UpdateColor() {
     canvas_->update();
 }
 
+void TSheet::ElementPlaced(const TQDElement* e) {
+    const QSize needed(e->x() + e->width(), e->y() + e->height());
+    const QSize size = canvas_->size();
+    if (!e->IsOutputPart && (needed.width() > size.width() || needed.height() > size.height()))
+        canvas_->resize(size.expandedTo(needed));
+    ScheduleExtent();
+}
+
+void TSheet::ScheduleExtent() {
+    if (extentPending_) return;
+    extentPending_ = true;
+    QMetaObject::invokeMethod(this, &TSheet::UpdateExtent, Qt::QueuedConnection);
+}
+
 void TSheet::UpdateExtent() {
+    extentPending_ = false;
     QSize size = viewport()->size();
     for (const TQDElement* e : elements_) {
         if (e->IsOutputPart) continue;

@@ -4,6 +4,7 @@
 
 #include "project/uFileLoaderAccessors.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <cstdint>
 #include <memory>
@@ -52,8 +53,16 @@ public:
 
     // Repaints in the colour of the current mode.
     void UpdateColor();
-    // Grows the canvas so that every instrument can be scrolled to.
+    // Sizes the canvas to the viewport and every instrument, so each can be scrolled to.
     void UpdateExtent();
+    // An instrument was placed or sized: the canvas grows at once to take it in, and is
+    // fitted to all of them once control is back in the event loop (a moved instrument
+    // may leave room to spare). However many are placed meanwhile, it is one pass.
+    void ElementPlaced(const TQDElement* e);
+
+    // The edit overlay of the canvas, made on first use by the edit mode.
+    QWidget* EditOverlay() const { return editOverlay_.data(); }
+    void SetEditOverlay(QWidget* overlay) { editOverlay_ = overlay; }
 
     static std::vector<TSheet*>& List();
     static TSheet* Current();
@@ -69,7 +78,12 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // One fitting of the canvas once control is back in the event loop.
+    void ScheduleExtent();
+
     QWidget* canvas_;
     std::unique_ptr<TSheetBckgnd> background_;
     std::vector<TQDElement*> elements_;
+    QPointer<QWidget> editOverlay_;
+    bool extentPending_ = false;
 };

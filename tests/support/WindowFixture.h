@@ -103,7 +103,12 @@ inline std::uint32_t PixelAt(QWidget* w, QPoint p) {
 inline QString SaveScreenshot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral("screenshots"));
     const QString file = QStringLiteral("screenshots/%1.png").arg(name);
-    w->grab().save(file);
+    // What the window shows at the widget's place, with whatever lies over or shows
+    // through it (an edit handle is see-through); a widget off the window alone.
+    QWidget* window = w->window();
+    const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+    const bool shown = w != window && w->isVisible() && window->rect().contains(place);
+    (shown ? window->grab(place) : w->grab()).save(file);
     return file;
 }
 
