@@ -18,6 +18,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "ui/uColor.h"
+#include "workspace/uCopyPaste.h"
 #include "workspace/uPropertyEditor.h"
 #include "workspace/uPropertyForm.h"
 
@@ -281,6 +282,14 @@ void TMainForm::HideChannelTable() {
 
 void TMainForm::ShowProperties(TQDElement* e) {
     TPropertyEditor::ShowElement(e);
+}
+
+void TMainForm::CopyElements(const std::vector<TQDElement*>& elements) {
+    TCopyPaste::Copy(elements);
+}
+
+void TMainForm::PasteElement() {
+    TCopyPaste::PasteAction();
 }
 
 // ---------------------------------------------------------------- layout

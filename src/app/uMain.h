@@ -114,6 +114,8 @@ public:
     // TEditHost
     void ShowProperties(TQDElement* e) override;
     void HideProperties() override { HidePropertyPanel(); }
+    void CopyElements(const std::vector<TQDElement*>& elements) override;
+    void PasteElement() override;
 
     // Handlers of the header and the strips.
     void ButtonFWConnectClick();
