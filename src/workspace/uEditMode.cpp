@@ -208,9 +208,10 @@ bool TEditPanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TEditPanel::paintEvent(QPaintEvent*) {
+void TEditPanel::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(rect(), QColorOf(sheet_->Background()->EditColor()));
+    TSheetBckgnd* background = sheet_->Background();
+    background->Paint(p, e->rect(), background->EditColor());
 }
 
 // ---------------------------------------------------------------- class operations

@@ -69,7 +69,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    QWidget* canvas_;
+    QWidget* canvas_ = nullptr;
     std::unique_ptr<TSheetBckgnd> background_;
     std::vector<TQDElement*> elements_;
 };
