@@ -144,7 +144,7 @@ void TSheetBckgnd::GetShownHeight(std::int32_t& v) {
 void TSheetBckgnd::Rescale() {
     // The scaled picture is made again when it is next painted.
     scaled_ = QImage();
-    drawn_ = QSize();
+    drawn_ = QSize(0, 0);
     if (picture_.isNull()) return;
     const double aspect = double(picture_.width()) / picture_.height();
     switch (picMode_) {
@@ -161,7 +161,7 @@ void TSheetBckgnd::Rescale() {
         drawn_ = picture_.size();
         break;
     }
-    if (drawn_.width() <= 0 || drawn_.height() <= 0) drawn_ = QSize();
+    if (drawn_.width() <= 0 || drawn_.height() <= 0) drawn_ = QSize(0, 0);
 }
 
 bool TSheetBckgnd::KeepsScaledPicture() const {

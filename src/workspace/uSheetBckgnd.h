@@ -39,7 +39,8 @@ public:
     // The requested size (what the file keeps).
     int PicWidth() const { return picWidth_; }
     int PicHeight() const { return picHeight_; }
-    // The size the picture is drawn at; empty without a picture.
+    // The size the picture is drawn at; 0 x 0 without a picture, which is also what
+    // the page shows for a side the mode fixes.
     QSize DrawnSize() const { return drawn_; }
     bool HasPicture() const { return !picture_.isNull(); }
     // The scaled picture is kept, not scaled at each paint.
@@ -92,7 +93,7 @@ private:
     int picHeight_ = 0; // screen height by default
     QImage picture_;
     QImage scaled_; // made when first painted
-    QSize drawn_;
+    QSize drawn_{0, 0};
 };
 
 // The widget a sheet's instruments lie on. It paints the sheet's background in the

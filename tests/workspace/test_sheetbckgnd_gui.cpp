@@ -151,6 +151,7 @@ TEST_F(Background, PictureAtTheTopLeftInBothModesAndGoneWithItsName) {
     std::string none;
     bck->SetPicFile(none);
     EXPECT_FALSE(bck->HasPicture());
+    EXPECT_EQ(bck->DrawnSize(), QSize(0, 0));
     EXPECT_EQ(PixelAt(overlay, QPoint(10, 10)), TSheetBckgnd::kEditColor);
     // A name that cannot be read leaves the sheet without picture, without a word.
     std::string missing = dir.filePath(QStringLiteral("missing.png")).toStdString();
