@@ -8,6 +8,7 @@
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
+#include "workspace/uSheetBckgnd.h"
 #include "workspace/uTabLeiste.h"
 
 namespace ueditpage {
@@ -51,6 +52,14 @@ TEditPage::TEditPage(TPageHost& host) : TPage(host) {
     ButtonHintergrund = r->Small(&sbuttonhintergrund, "hintergrund", 592, 52, 137);
 
     connect(ButtonDelete, &TRibbonButton::clicked, this, [] { TEditPanel::DeleteMarked(); });
+    connect(ButtonKanalliste, &TRibbonButton::clicked, this, [this] {
+        Host.HidePropertyPanel();
+        Host.ShowChannelTable();
+    });
+    connect(ButtonHintergrund, &TRibbonButton::clicked, this, [this] {
+        HidePanels();
+        if (TSheet* sheet = TSheet::Current()) sheet->Background()->ShowProperties();
+    });
     BuildPalettes();
 }
 

@@ -19,6 +19,7 @@
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
+#include "workspace/uSheetBckgnd.h"
 #include "workspace/uTabLeiste.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ void MainInit(TMainForm& form) {
     form.CreateRunSheet();
     form.RunSheet->CreateFirstSheet();
     form.CreatePropertyEditor();
+    TSheetBckgnd::RegisterPage();
 
     // The page tab bar; while the window is built the run page is selected.
     form.CreateTabBar();

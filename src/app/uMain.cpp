@@ -18,6 +18,8 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "ui/uColor.h"
+#include "workspace/uChannelTable.h"
+#include "workspace/uCopyPaste.h"
 #include "workspace/uPropertyEditor.h"
 #include "workspace/uPropertyForm.h"
 
@@ -147,6 +149,8 @@ void TMainForm::BuildViews() {
     QPalette pal = ScrollBox1->palette();
     pal.setColor(QPalette::Window, QColorOf(0xF0F0F0));
     ScrollBox1->setPalette(pal);
+    ChannelTable = new TChannelTable(PanelChannelArea, ScrollBox1);
+    ChannelTable->setParent(this);
 }
 
 void TMainForm::BuildPages() {
@@ -276,11 +280,23 @@ void TMainForm::HidePropertyPanel() {
 }
 
 void TMainForm::HideChannelTable() {
-    PanelChannelArea->hide();
+    ChannelTable->HideTable();
+}
+
+void TMainForm::ShowChannelTable() {
+    ChannelTable->ShowTable();
 }
 
 void TMainForm::ShowProperties(TQDElement* e) {
     TPropertyEditor::ShowElement(e);
+}
+
+void TMainForm::CopyElements(const std::vector<TQDElement*>& elements) {
+    TCopyPaste::Copy(elements);
+}
+
+void TMainForm::PasteElement() {
+    TCopyPaste::PasteAction();
 }
 
 // ---------------------------------------------------------------- layout

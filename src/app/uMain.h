@@ -28,6 +28,7 @@ class TEditPage;
 class TConsolePage;
 class TTermPage;
 class TInterfacePage;
+class TChannelTable;
 
 class TMainForm : public QWidget, public TPageHost, public TEditHost {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     QWidget* PanelProperties;
     QWidget* PanelChannelArea;
     QScrollArea* ScrollBox1;
+    // The channel table in PanelChannelArea.
+    TChannelTable* ChannelTable = nullptr;
     TPanel* FullWindowMenu;
     TPanel* FullScreenMenu;
     TRunSheet* RunSheet = nullptr; // the worksheet view, created at start-up
@@ -107,6 +110,7 @@ public:
     void ShowView(QWidget* view) override;
     void HidePropertyPanel() override;
     void HideChannelTable() override;
+    void ShowChannelTable() override;
     THubGui& HubGui() override { return *Hub; }
     TRunSheet* Worksheets() override { return RunSheet; }
     void SelectPage(int index) override;
@@ -114,6 +118,8 @@ public:
     // TEditHost
     void ShowProperties(TQDElement* e) override;
     void HideProperties() override { HidePropertyPanel(); }
+    void CopyElements(const std::vector<TQDElement*>& elements) override;
+    void PasteElement() override;
 
     // Handlers of the header and the strips.
     void ButtonFWConnectClick();

@@ -27,6 +27,8 @@ public:
     // A property row being edited applies its value, then the panel hides.
     virtual void HidePropertyPanel() = 0;
     virtual void HideChannelTable() = 0;
+    // Lists the channels the instruments use, in the panel at the right.
+    virtual void ShowChannelTable() = 0;
     virtual THubGui& HubGui() = 0;
     virtual TRunSheet* Worksheets() = 0;
     // Chooses a page as a click on its tab does.

@@ -105,6 +105,11 @@ std::vector<TQDElement*>& TQDElement::DisplayList() {
 
 // ---------------------------------------------------------------- life
 
+std::uint64_t TQDElement::NextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 TQDElement::TQDElement(TSheet* owner, TInstrumentKind kind)
     : QWidget(owner ? owner->Canvas() : nullptr), Frame(new TElementFrame(this)), sheet_(owner),
       kind_(kind) {

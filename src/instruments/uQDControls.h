@@ -130,6 +130,9 @@ public:
 
     TSheet* Sheet() const { return sheet_; }
     TInstrumentKind Kind() const { return kind_; }
+    // Given at creation and never given again while the program runs, so a reference
+    // kept elsewhere (the clipboard) cannot come to name another instrument.
+    std::uint64_t Serial() const { return serial_; }
     // The font of the instrument's texts, for the kinds that show text.
     TFontLook Font;
 
@@ -249,6 +252,9 @@ private:
     int Send(TQDElement* out, const std::function<bool(int, std::string&)>& build);
     void RefreshHandle();
 
+    static std::uint64_t NextSerial();
+
     TSheet* sheet_ = nullptr;
     TInstrumentKind kind_ = ikNone;
+    const std::uint64_t serial_ = NextSerial();
 };

@@ -314,17 +314,20 @@ void TEditPanel::DeleteMarked() {
         delete e.data();
 }
 
-void TEditPanel::CopyFirstMarked() {
+std::vector<TQDElement*> TEditPanel::MarkedInstruments() {
+    // In stacking order, so that copies stack as their originals do.
+    std::vector<TQDElement*> marked;
+    for (TSheet* s : TSheet::List())
+        for (TQDElement* e : s->Elements())
+            if (auto* h = qobject_cast<TEditComp*>(e->EditComp.data()); h && h->Marked())
+                marked.push_back(e);
+    return marked;
+}
+
+void TEditPanel::CopyMarked() {
     TRunSheet* view = View();
-    TQDElement* e = MarkedCount() > 0 ? Marked(0)->Instrument() : nullptr;
-    if (!e || !view) return;
-    for (TSheet* s : TSheet::List()) {
-        const auto& elements = s->Elements();
-        if (std::find(elements.begin(), elements.end(), e) != elements.end()) {
-            view->EditHost().CopyElement(e);
-            return;
-        }
-    }
+    const std::vector<TQDElement*> marked = MarkedInstruments();
+    if (view && !marked.empty()) view->EditHost().CopyElements(marked);
 }
 
 void TEditPanel::Paste() {
@@ -360,7 +363,7 @@ bool TEditPanel::EditKeyDown(QKeyEvent* e) {
     auto& marked = State().marked;
     if (marked.empty()) return false;
     if (ctrl && e->key() == Qt::Key_C) {
-        CopyFirstMarked();
+        CopyMarked();
         return true;
     }
     switch (e->key()) {

@@ -89,7 +89,10 @@ public:
     static TEditComp* Marked(int index);
 
     static void DeleteMarked();
-    static void CopyFirstMarked();
+    // The marked instruments that lie on a sheet, in sheet and stacking order.
+    static std::vector<TQDElement*> MarkedInstruments();
+    // Copies every marked instrument.
+    static void CopyMarked();
     static void Paste();
     static void ToFront(TEditComp* handle);
     static void ToBack(TEditComp* handle);

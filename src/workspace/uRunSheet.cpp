@@ -83,11 +83,15 @@ void TRunSheet::MenuItem_ToBackClick() {
 }
 
 void TRunSheet::MenuItem_CopyClick() {
+    // The menu's instrument, and with it every other marked one.
     TEditComp* handle = TEditPanel::MenuHandle();
     TQDElement* e = handle ? handle->Instrument() : nullptr;
     if (!e || !TSheet::Current()) return;
     const auto& elements = TSheet::Current()->Elements();
-    if (std::find(elements.begin(), elements.end(), e) != elements.end()) EditHost().CopyElement(e);
+    if (std::find(elements.begin(), elements.end(), e) == elements.end()) return;
+    std::vector<TQDElement*> copied = TEditPanel::MarkedInstruments();
+    if (std::find(copied.begin(), copied.end(), e) == copied.end()) copied.push_back(e);
+    EditHost().CopyElements(copied);
 }
 
 void TRunSheet::MenuItem_PasteClick() {

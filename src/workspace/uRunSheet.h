@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QWidget>
 #include <atomic>
+#include <vector>
 
 class TQDElement;
 class TSheet;
@@ -23,7 +24,8 @@ public:
     virtual void ShowProperties(TQDElement*) {}
     virtual void HideProperties() {}
     virtual void HideChannelTable() {}
-    virtual void CopyElement(TQDElement*) {}
+    // Instruments to the clipboard, in stacking order; never an empty list.
+    virtual void CopyElements(const std::vector<TQDElement*>&) {}
     virtual void PasteElement() {}
 };
 

@@ -1,7 +1,6 @@
 #include "workspace/uSheet.h"
 
 #include "instruments/uQDControls.h"
-#include "ui/uColor.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheetBckgnd.h"
 #include "workspace/uTabLeiste.h"
@@ -44,10 +43,11 @@ void TSheet::SetEditModeFlag(bool on) {
 }
 
 TSheet::TSheet(QWidget* owner)
-    : QScrollArea(owner), canvas_(new QWidget), background_(std::make_unique<TSheetBckgnd>(this)) {
+    : QScrollArea(owner), background_(std::make_unique<TSheetBckgnd>(this)) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
-    canvas_->setAutoFillBackground(true);
+    // The canvas paints the background.
+    canvas_ = new TSheetCanvas(background_.get());
     setWidget(canvas_);
     hide();
     UpdateColor();
@@ -94,10 +94,6 @@ void TSheet::DeleteElements() {
 }
 
 void TSheet::UpdateColor() {
-    QPalette pal = canvas_->palette();
-    pal.setColor(QPalette::Window,
-                 QColorOf(editMode ? background_->EditColor() : background_->RunColor()));
-    canvas_->setPalette(pal);
     canvas_->update();
 }
 
@@ -143,33 +139,28 @@ void TSheet::SetName(std::string& s) {
 }
 
 void TSheet::GetPicFile(std::string& s) {
-    s = background_->PicFile;
+    background_->GetPicFile(s);
 }
 void TSheet::SetPicFile(std::string& s) {
-    background_->PicFile = s;
+    background_->SetPicFile(s);
 }
 void TSheet::GetPicMode(std::int32_t& v) {
-    v = background_->PicMode;
+    background_->GetPicMode(v);
 }
-
 void TSheet::SetPicMode(std::int32_t& v) {
-    if (v >= 0 && v <= 3) background_->PicMode = v;
+    background_->SetPicMode(v);
 }
-
 void TSheet::GetPicWidth(std::int32_t& v) {
-    v = background_->PicWidth;
+    background_->GetPicWidth(v);
 }
-
 void TSheet::SetPicWidth(std::int32_t& v) {
-    if (v <= 9000) background_->PicWidth = v;
+    background_->SetPicWidth(v);
 }
-
 void TSheet::GetPicHeight(std::int32_t& v) {
-    v = background_->PicHeight;
+    background_->GetPicHeight(v);
 }
-
 void TSheet::SetPicHeight(std::int32_t& v) {
-    if (v <= 9000) background_->PicHeight = v;
+    background_->SetPicHeight(v);
 }
 
 void TSheet::GetBckColor(std::uint32_t& c) {

@@ -81,7 +81,7 @@ private:
     // One fitting of the canvas once control is back in the event loop.
     void ScheduleExtent();
 
-    QWidget* canvas_;
+    QWidget* canvas_ = nullptr;
     std::unique_ptr<TSheetBckgnd> background_;
     std::vector<TQDElement*> elements_;
     QPointer<QWidget> editOverlay_;

@@ -1,40 +1,268 @@
 #include "workspace/uSheetBckgnd.h"
 
+#include "project/uFileNames.h"
+#include "ui/uColor.h"
+#include "workspace/uEERows.h"
+#include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
+#include "workspace/uTabLeiste.h"
 
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace usheetbckgnd {
+TText stitle{"usheetbckgnd.stitle", "Blatthintergrund"};
+TText srun{"usheetbckgnd.srun", "Ausführen"};
+TText sedit{"usheetbckgnd.sedit", "Bearbeiten"};
+TText smode{"usheetbckgnd.smode", "Bildmodus"};
+TText sstretch{"usheetbckgnd.sstretch", "Strecken"};
+TText sfixwidth{"usheetbckgnd.sfixwidth", "Feste Breite"};
+TText sfixheight{"usheetbckgnd.sfixheight", "Feste Höhe"};
+TText soriginal{"usheetbckgnd.soriginal", "Originalgröße"};
+TText ssize{"usheetbckgnd.ssize", "Abmaße"};
+TText swidth{"usheetbckgnd.swidth", "Breite"};
+TText sheight{"usheetbckgnd.sheight", "Höhe"};
+TText sfile{"usheetbckgnd.sfile", "Bilddatei"};
+TText sdescription{"usheetbckgnd.sdescription",
+                   "Hintergrundfarben und Hintergrundbild.\nDie Einstellungen beziehen sich nur "
+                   "auf das aktuelle Blatt. Weitere Blätter werden getrennt eingestellt."};
+} // namespace usheetbckgnd
 
 namespace {
+constexpr int kDescriptionHeight = 80;
+// A drawn side is kept within this, whatever the picture's proportions; a larger
+// one could not be painted anyway.
+constexpr std::int64_t kMaxDrawnSide = 1 << 30;
+
 QSize ScreenSize() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(1920, 1080);
+}
+
+// Halves go to the even neighbour.
+int RoundSide(double v) {
+    if (!(v > 0)) return 0;
+    return int(std::min<std::int64_t>(std::llrint(v), kMaxDrawnSide));
+}
+
+QPointer<TEEEIntPaar>& SizeRow() {
+    static QPointer<TEEEIntPaar> row;
+    return row;
 }
 } // namespace
 
 TSheetBckgnd::TSheetBckgnd(TSheet* sheet) : sheet_(sheet) {
     const QSize size = ScreenSize();
-    PicWidth = size.width();
-    PicHeight = size.height();
+    picWidth_ = size.width();
+    picHeight_ = size.height();
 }
+
+// ---------------------------------------------------------------- colours
 
 void TSheetBckgnd::SetRunColor(std::uint32_t& c) {
     runColor_ = c;
-    if (sheet_) sheet_->UpdateColor();
+    UpdateTabColor();
+    Changed();
 }
 
 void TSheetBckgnd::SetEditColor(std::uint32_t& c) {
     editColor_ = c;
-    if (sheet_) sheet_->UpdateColor();
+    UpdateTabColor();
+    Changed();
 }
+
+void TSheetBckgnd::UpdateTabColor() {
+    // The active tab wears the colour of the shown sheet in the current mode.
+    if (!sheet_ || sheet_ != TSheet::Current()) return;
+    if (auto* view = qobject_cast<TRunSheet*>(sheet_->parentWidget()))
+        view->Strip()->SetTabColor(TSheet::EditMode() ? editColor_ : runColor_);
+}
+
+// ---------------------------------------------------------------- picture
+
+void TSheetBckgnd::SetPicFile(std::string& s) {
+    picFile_ = s;
+    LoadPicture();
+    Rescale();
+    Changed();
+}
+
+void TSheetBckgnd::LoadPicture() {
+    // A file that cannot be read leaves the sheet without picture, silently. A bare
+    // name lies in the project's folder.
+    picture_ = QImage();
+    const std::string path = MakeAbsolute(picFile_);
+    if (path.empty()) return;
+    QImage image;
+    if (!image.load(QString::fromStdString(path))) return;
+    // The formats that paint fastest.
+    picture_ = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+}
+
+void TSheetBckgnd::SetPicMode(std::int32_t& m) {
+    if (m < 0 || m >= pmCount || m == picMode_) return;
+    picMode_ = m;
+    Rescale();
+    Changed();
+}
+
+void TSheetBckgnd::SetPicWidth(std::int32_t& v) {
+    if (v <= kMaxSize) {
+        picWidth_ = v;
+        Rescale();
+    }
+    // Also when ignored: the page shows the width that holds.
+    Changed();
+}
+
+void TSheetBckgnd::SetPicHeight(std::int32_t& v) {
+    if (v <= kMaxSize) {
+        picHeight_ = v;
+        Rescale();
+    }
+    Changed();
+}
+
+void TSheetBckgnd::GetShownWidth(std::int32_t& v) {
+    const bool drawn = picMode_ == pmFixHeight || picMode_ == pmOriginal;
+    v = drawn ? drawn_.width() : picWidth_;
+    UpdateSizeRow();
+}
+
+void TSheetBckgnd::GetShownHeight(std::int32_t& v) {
+    const bool drawn = picMode_ == pmFixWidth || picMode_ == pmOriginal;
+    v = drawn ? drawn_.height() : picHeight_;
+    UpdateSizeRow();
+}
+
+void TSheetBckgnd::Rescale() {
+    // The scaled picture is made again when it is next painted.
+    scaled_ = QImage();
+    drawn_ = QSize(0, 0);
+    if (picture_.isNull()) return;
+    const double aspect = double(picture_.width()) / picture_.height();
+    switch (picMode_) {
+    case pmStretch:
+        drawn_ = QSize(picWidth_, picHeight_);
+        break;
+    case pmFixWidth:
+        drawn_ = QSize(picWidth_, RoundSide(picWidth_ / aspect));
+        break;
+    case pmFixHeight:
+        drawn_ = QSize(RoundSide(picHeight_ * aspect), picHeight_);
+        break;
+    default:
+        drawn_ = picture_.size();
+        break;
+    }
+    if (drawn_.width() <= 0 || drawn_.height() <= 0) drawn_ = QSize(0, 0);
+}
+
+bool TSheetBckgnd::KeepsScaledPicture() const {
+    return std::int64_t(drawn_.width()) * drawn_.height() <= kMaxKeptPixels;
+}
+
+void TSheetBckgnd::Paint(QPainter& p, const QRect& part, std::uint32_t fill) {
+    p.fillRect(part, QColorOf(fill));
+    if (picture_.isNull() || drawn_.isEmpty()) return;
+    // At the top-left corner, cut off where the sheet ends; no tiling, no centring.
+    const QRect target = part & QRect(QPoint(0, 0), drawn_);
+    if (target.isEmpty()) return;
+    if (drawn_ == picture_.size()) {
+        p.drawImage(target.topLeft(), picture_, target);
+        return;
+    }
+    if (KeepsScaledPicture()) {
+        if (scaled_.size() != drawn_)
+            scaled_ = picture_.scaled(drawn_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(target.topLeft(), scaled_, target);
+        return;
+    }
+    // Only the part being painted is scaled.
+    const double sx = double(picture_.width()) / drawn_.width();
+    const double sy = double(picture_.height()) / drawn_.height();
+    const QRectF source(target.x() * sx, target.y() * sy, target.width() * sx,
+                        target.height() * sy);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(target), picture_, source);
+    p.restore();
+}
+
+// ---------------------------------------------------------------- life
 
 void TSheetBckgnd::Reset() {
     runColor_ = kRunColor;
     editColor_ = kEditColor;
-    PicFile.clear();
-    PicMode = 1;
+    picFile_.clear();
+    picture_ = QImage();
+    picMode_ = pmFixWidth;
     const QSize size = ScreenSize();
-    PicWidth = size.width();
-    PicHeight = size.height();
-    if (sheet_) sheet_->UpdateColor();
+    picWidth_ = size.width();
+    picHeight_ = size.height();
+    Rescale();
+    UpdateTabColor();
+    Changed();
+}
+
+void TSheetBckgnd::Changed() {
+    // The canvas repaints, and with it the edit overlay lying on it.
+    if (sheet_ && sheet_->Canvas()) sheet_->Canvas()->update();
+    if (TPropertyEditor::EditedElement() == static_cast<TFLTarget*>(this))
+        TPropertyEditor::RefreshProperties();
+}
+
+// ---------------------------------------------------------------- page
+
+void TSheetBckgnd::UpdateSizeRow() {
+    // Only the sizes that the mode leaves free are for typing.
+    TEEEIntPaar* row = SizeRow();
+    if (!row || TPropertyEditor::EditedElement() != static_cast<TFLTarget*>(this)) return;
+    row->Edit1->setEnabled(picMode_ == pmStretch || picMode_ == pmFixWidth);
+    row->Edit2->setEnabled(picMode_ == pmStretch || picMode_ == pmFixHeight);
+}
+
+void TSheetBckgnd::AddPropertyRows() {
+    using namespace usheetbckgnd;
+    using B = TSheetBckgnd;
+    TEEETitel::Add(stitle);
+    TEEELinie::Add();
+    TEEEFarbe::Add<B>(srun, &B::GetRunColor, &B::SetRunColor);
+    TEEEFarbe::Add<B>(sedit, &B::GetEditColor, &B::SetEditColor);
+    TEEELinie::Add();
+    TEEEAuswahlbox::Add<B>(smode, {sstretch, sfixwidth, sfixheight, soriginal}, &B::GetPicMode,
+                           &B::SetPicMode);
+    SizeRow() = TEEEIntPaar::Add<B>(ssize, swidth, sheight, &B::GetShownWidth, &B::SetPicWidth,
+                                    &B::GetShownHeight, &B::SetPicHeight);
+    TEEEBildDatei::Add<B>(sfile, &B::GetPicFile, &B::SetPicFile);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
+    TEEELinie::Add();
+}
+
+void TSheetBckgnd::RegisterPage() {
+    TPropertyEditor::AddPage(kPageName, &TSheetBckgnd::AddPropertyRows);
+}
+
+void TSheetBckgnd::ShowProperties() {
+    TPropertyEditor::ShowProperties(TEEListing::Find(kPageName), this);
+}
+
+// ---------------------------------------------------------------- canvas
+
+TSheetCanvas::TSheetCanvas(TSheetBckgnd* background) : background_(background) {
+    // Every pixel is painted here; nothing below needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TSheetCanvas::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    background_->Paint(p, e->rect(),
+                       TSheet::EditMode() ? background_->EditColor() : background_->RunColor());
 }

@@ -52,7 +52,9 @@ protected:
     void ShowProperties(TQDElement* e) override { shown.push_back(e); }
     void HideProperties() override { ++propertyHides; }
     void HideChannelTable() override { ++tableHides; }
-    void CopyElement(TQDElement* e) override { copied.push_back(e); }
+    void CopyElements(const std::vector<TQDElement*>& es) override {
+        copied.insert(copied.end(), es.begin(), es.end());
+    }
     void PasteElement() override { ++pastes; }
 
     TTestInstrument* Add(QRect bounds) {

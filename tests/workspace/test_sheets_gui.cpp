@@ -321,7 +321,7 @@ TEST_F(Sheets, ThreeSheetSectionsFillTheFirstSheetAndAddTwo) {
     EXPECT_EQ(TSheet::List()[0], first);
     EXPECT_EQ(first->Background()->RunColor(), 0x112233u);
     EXPECT_EQ(TSheet::Current(), TSheet::List()[2]);
-    EXPECT_EQ(TSheet::List()[2]->Background()->PicMode, 3);
+    EXPECT_EQ(TSheet::List()[2]->Background()->PicMode(), 3);
     EXPECT_FALSE(TSheet::FirstSheetUnused);
 }
 
