@@ -5,6 +5,7 @@
 #include "app/uViewMode.h"
 #include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
+#include "instruments/uQDChartBase.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uSendAnim.h"
 #include "ports/uPorts.h"
@@ -22,6 +23,7 @@ TText slabelrecv{"tmainform.labelsimulaterecv.caption", "Eingang"};
 TText slabelsend{"tmainform.labelsimulatesend.caption", "Ausgang"};
 TText sgroupdisplay{"tmainform.grouprundisplay.caption", "Anzeige"};
 TText scompilestate{"tmainform.checkboxcompilestate.caption", "Kompilierstatus"};
+TText ssmoothcharts{"tmainform.checkboxsmoothcharts.caption", "Diagramme flüssig"};
 TText sgroupview{"tmainform.grouprunview.caption", "Ansicht"};
 } // namespace urunpage
 
@@ -68,8 +70,9 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     auto* box = new TPanel(r, TRibbon::kColor);
     box->SetFrame(0xB4B4B4);
     box->setGeometry(516, 24, 138, 50);
-    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 12, 126, 26), box);
+    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 1, 126, 24), box);
     CheckBoxCompileState->setChecked(true);
+    CheckBoxSmoothCharts = r->CheckBox(ssmoothcharts, QRect(8, 25, 126, 24), box);
 
     r->Group(sgroupview, 662, 139);
     ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 672, 18, 121);
@@ -81,6 +84,8 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     connect(BitBtnRecvSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateRecv);
     connect(BitBtnSendSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateSend);
     connect(CheckBoxCompileState, &QCheckBox::toggled, this, &TRunPage::CheckBoxCompileStateChange);
+    connect(CheckBoxSmoothCharts, &QCheckBox::toggled, this,
+            [](bool on) { TQDChartBase::SetSmoothCharts(on); });
     connect(ButtonFullWindow, &TRibbonButton::clicked, this, [] { TViewMode::FullWindow(); });
     connect(ButtonFullScreen, &TRibbonButton::clicked, this, [] { TViewMode::FullScreen(); });
     EditSimulateRecv->installEventFilter(this);
