@@ -66,17 +66,17 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     field(slabelrecv, "#1F10;", 18, "eingang", EditSimulateRecv, BitBtnRecvSimu, PanelRecvSimu);
     field(slabelsend, "#25STest;", 52, "ausgang4", EditSimulateSend, BitBtnSendSimu, PanelSendSimu);
 
-    r->Group(sgroupdisplay, 508, 154);
+    r->Group(sgroupdisplay, 508, 174);
     auto* box = new TPanel(r, TRibbon::kColor);
     box->SetFrame(0xB4B4B4);
-    box->setGeometry(516, 24, 138, 50);
-    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 1, 126, 24), box);
+    box->setGeometry(516, 24, 158, 50);
+    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 1, 146, 24), box);
     CheckBoxCompileState->setChecked(true);
-    CheckBoxSmoothCharts = r->CheckBox(ssmoothcharts, QRect(8, 25, 126, 24), box);
+    CheckBoxSmoothCharts = r->CheckBox(ssmoothcharts, QRect(8, 25, 146, 24), box);
 
-    r->Group(sgroupview, 662, 139);
-    ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 672, 18, 121);
-    ButtonFullScreen = r->Small(&sbuttonfullscreen, "vollbild", 672, 52, 121);
+    r->Group(sgroupview, 682, 139);
+    ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 692, 18, 121);
+    ButtonFullScreen = r->Small(&sbuttonfullscreen, "vollbild", 692, 52, 121);
 
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TRunPage::ButtonConnectClick);
     connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TRunPage::ButtonDisconnectClick);

@@ -22,7 +22,8 @@ double Hold(double v) {
 TChartView::TChartView(QWidget* parent, int seriesCount) : QWidget(parent) {
     for (int i = 0; i < std::max(1, seriesCount); ++i)
         series_.push_back(std::make_unique<TChartSeries>());
-    setFocusPolicy(Qt::ClickFocus);
+    // Escape ends a zoom made with the wheel too.
+    setFocusPolicy(Qt::WheelFocus);
     // Every pixel is painted by paintEvent.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -55,6 +56,12 @@ void TChartView::Unzoom() {
 void TChartView::SetDivisions(int time, int value) {
     divT_ = std::max(1, time);
     divY_ = std::max(1, value);
+    update();
+}
+
+void TChartView::SetTimeOrigin(double t) {
+    if (!std::isfinite(t) || t == timeOrigin_) return;
+    timeOrigin_ = t;
     update();
 }
 
@@ -111,12 +118,13 @@ QPointF TChartView::ToPixel(double t, double v) const {
 void TChartView::Layout(const TChartExtent& view) {
     using namespace chartwindow;
     // The divisions split the extent into equal parts; a zoomed part gets round steps.
-    const auto marks = [this](double min, double max, int divisions, std::vector<double>& out) {
+    const auto marks = [this](double min, double max, double origin, int divisions,
+                              std::vector<double>& out) {
         const double step = zoomed_ ? NiceStep((max - min) / divisions) : (max - min) / divisions;
-        AxisMarks(min, max, zoomed_ ? 0 : min, step, out);
+        AxisMarks(min, max, zoomed_ ? 0 : origin, step, out);
     };
-    marks(view.TMin, view.TMax, divT_, marksT_);
-    marks(view.YMin, view.YMax, divY_, marksY_);
+    marks(view.TMin, view.TMax, timeOrigin_, divT_, marksT_);
+    marks(view.YMin, view.YMax, view.YMin, divY_, marksY_);
     decimalsT_ = MarkDecimals(marksT_);
     decimalsY_ = MarkDecimals(marksY_);
 

@@ -57,6 +57,9 @@ public:
     void Unzoom();
 
     void SetDivisions(int time, int value);
+    // The time marks lie at this time plus whole steps, so that they move with a window
+    // that follows the time instead of being written anew at every position.
+    void SetTimeOrigin(double t);
     int TimeDivisions() const { return divT_; }
     int ValueDivisions() const { return divY_; }
     void SetPlotColor(const QColor& c);
@@ -99,6 +102,7 @@ private:
     TChartExtent zoom_;
     bool zoomed_ = false;
     int divT_ = 5, divY_ = 5;
+    double timeOrigin_ = 0;
     QColor plotColor_{Qt::white};
     QColor surroundColor_{0xF0, 0xF0, 0xF0};
 
