@@ -46,6 +46,14 @@ bool TCompareTimer::Running() const {
     return running_;
 }
 
+void TCompareTimer::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 void TCompareTimer::Reset() {
     std::lock_guard lock(mutex_);
     accumulated_ = 0;
@@ -73,9 +81,14 @@ void TCompareTimer::Run() {
             if (now - nextDue_ >= activeInterval_) {
                 nextDue_ += activeInterval_;
                 const std::int64_t elapsed = now - origin_;
+                // A Wake from here on is not lost: it keeps the thread from sleeping.
+                woken_ = false;
                 lock.unlock();
-                onTick_(elapsed);
+                const bool more = onTick_(elapsed);
                 lock.lock();
+                // Held: asleep until woken, stopped or ended; the ticks due meanwhile are
+                // caught up afterwards.
+                if (!more) wake_.wait(lock, [this] { return woken_ || !running_ || quit_; });
             } else {
                 // Asleep until the next tick is due, or until stopped or ended.
                 const auto due = time_point<steady_clock>(milliseconds(nextDue_ + activeInterval_));

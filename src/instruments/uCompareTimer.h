@@ -15,7 +15,9 @@
 
 class TCompareTimer {
 public:
-    using TTick = std::function<void(std::int64_t elapsedMs)>;
+    // Returns false when the ticks that follow would change nothing until Wake is called:
+    // the thread then sleeps without a time-out and catches up when woken.
+    using TTick = std::function<bool(std::int64_t elapsedMs)>;
     // The name the thread carries (seen in /proc), to tell sampling threads from others.
     static constexpr const char* kThreadName = "qd-sampler";
 
@@ -30,6 +32,8 @@ public:
     std::int32_t Interval() const;
     void SetRunning(bool running);
     bool Running() const;
+    // Ends a sleep that OnTick asked for; any thread.
+    void Wake();
     // The elapsed time starts again at 0 (now, if running).
     void Reset();
     // The elapsed time now, in milliseconds.
@@ -47,6 +51,7 @@ private:
     bool running_ = false;
     bool active_ = false; // the thread has seen running_ and set origin_
     bool quit_ = false;
+    bool woken_ = false; // Wake was called since the last tick began
     std::int64_t origin_ = 0;
     std::int64_t nextDue_ = 0;
     std::int64_t accumulated_ = 0;

@@ -63,7 +63,7 @@ TQDChartBase::TQDChartBase(TSheet* owner, TInstrumentKind kind, int curves)
     ShowExtent();
     resize(kDefaultWidth, kDefaultHeight);
     All().push_back(this);
-    sampler_ = std::make_unique<TCompareTimer>([this](std::int64_t e) { Sample(e); });
+    sampler_ = std::make_unique<TCompareTimer>([this](std::int64_t e) { return Sample(e); });
 }
 
 TQDChartBase::~TQDChartBase() {
@@ -86,7 +86,13 @@ void TQDChartBase::SetDefaultCurveColor(int k, std::uint32_t c) {
 
 // ---------------------------------------------------------------- sampling
 
-void TQDChartBase::Sample(std::int64_t elapsedMs) {
+void TQDChartBase::MarkSeen() {
+    if (seen_.exchange(true)) return;
+    // Under the hub lock: the sampler takes it too, but never while it waits to be woken.
+    if (sampler_) sampler_->Wake();
+}
+
+bool TQDChartBase::Sample(std::int64_t elapsedMs) {
     SampledTime.store(SampledTime.load() + activePeriod_.load());
     TSample s{double(elapsedMs) / 1000.0, {}};
     {
@@ -94,6 +100,7 @@ void TQDChartBase::Sample(std::int64_t elapsedMs) {
         for (std::size_t k = 0; k < Inputs.size() && k < s.Values.size(); ++k)
             s.Values[k] = Inputs[k]->Value;
     }
+    bool full;
     {
         std::lock_guard lock(bufferLock_);
         int& count = counts_[std::size_t(writing_)];
@@ -101,10 +108,17 @@ void TQDChartBase::Sample(std::int64_t elapsedMs) {
             buffers_[std::size_t(writing_)][std::size_t(count++)] = s;
         else
             lost_.fetch_add(1);
+        full = count == kBufferRecords;
     }
     // Nothing is drawn before the first value: the chart of an input that never gets one
     // stays empty.
-    if (seen_.load()) MarkChanged();
+    if (seen_.load()) {
+        MarkChanged();
+        return true;
+    }
+    // Full before the first value: the samples until then would only be dropped, so the
+    // thread sleeps instead of waking for them, and counts them when the value comes.
+    return !full;
 }
 
 bool TQDChartBase::Drain() {
@@ -205,6 +219,7 @@ void TQDChartBase::UpdateSmoothTimer() {
 // ---------------------------------------------------------------- look
 
 void TQDChartBase::ShowExtent() {
+    Chart->SetTimeOrigin(ScaleTMin);
     Chart->SetExtent(TChartExtent{window_.Min(), window_.Max(), ScaleYMin, ScaleYMax});
 }
 

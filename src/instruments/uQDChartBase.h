@@ -64,7 +64,8 @@ public:
     static void SetSmoothCharts(bool on);
 
     // One sample of every input at elapsed time e, as the sampling thread takes it.
-    void Sample(std::int64_t elapsedMs);
+    // Returns false when further samples would all be dropped until an input gets a value.
+    bool Sample(std::int64_t elapsedMs);
 
     // ---- virtual operations ----
     // Moves the samples taken since the last call into the chart and moves the window on.
@@ -116,7 +117,7 @@ protected:
     // The caption, or none when it is hidden.
     virtual std::optional<std::string> CaptionText() const = 0;
     // A receive thread: one of the inputs got a value, so the chart is drawn from now on.
-    void MarkSeen() { seen_.store(true); }
+    void MarkSeen();
     // Ends the sampling thread; the kind calls it before its inputs go.
     void StopSampling() { sampler_.reset(); }
     void SetDefaultCurveColor(int k, std::uint32_t c);

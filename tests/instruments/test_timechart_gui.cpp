@@ -152,6 +152,24 @@ TEST_F(Charts, AConnectedChartSamplesItsInputAndMovesOnByPages) {
     EXPECT_LT(c->Sampler().Elapsed(), 400);
 }
 
+TEST_F(Charts, BeforeTheFirstValueTheSamplerSleepsOnceItsBufferIsFull) {
+    auto* c = Make<TQDTimeChart>("#5");
+    Connect();
+    // 100 samples of 10 ms fill the buffer; then no more are taken.
+    ASSERT_TRUE(WaitFor([&] { return c->SampledTime.load() >= 0.995; }));
+    Process(300);
+    EXPECT_NEAR(c->SampledTime.load(), 1.0, 1e-9);
+    // The value wakes it; the periods it slept through are counted, their samples lost as
+    // those of a full buffer are.
+    Receive("#5F2;");
+    ASSERT_TRUE(WaitFor([&] { return Points(c) > 100; }));
+    EXPECT_GT(c->SampledTime.load(), 1.2);
+    EXPECT_GT(c->LostSamples(), 10u);
+    const TPointStore& points = c->Chart->Series(0).Points;
+    EXPECT_EQ(points[0].Value, 0);
+    EXPECT_EQ(points.Last().Value, 2);
+}
+
 TEST_F(Charts, TheMouseZoomsInAndReturnsToTheFullExtent) {
     auto* c = Make<TQDTimeChart>("#5");
     c->resize(400, 300);
@@ -187,7 +205,10 @@ TEST_F(Charts, TheMouseZoomsInAndReturnsToTheFullExtent) {
 
 TEST_F(Charts, TheSamplingClockPausesWhileStoppedAndGoesOnAfterwards) {
     std::atomic<int> ticks{0};
-    TCompareTimer timer([&](std::int64_t) { ++ticks; });
+    TCompareTimer timer([&](std::int64_t) {
+        ++ticks;
+        return true;
+    });
     timer.SetInterval(10);
     timer.SetRunning(true);
     ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 5; }));
