@@ -8,7 +8,8 @@
         line "#1F...;#2F...;#3F...;#4F...;". Run it under a real X server (Xvfb) so the
         repaints are drawn and shown.
     bench/chart_cost.py idle [path/to/quandor] [seconds]
-        Connected to one UDP port, no traffic: ten time charts against none.
+        Connected to one UDP port, no traffic: ten time charts against none, measured from
+        25 s after connecting.
 """
 import math, os, pty, socket, subprocess, sys, tempfile, threading, time
 
@@ -26,7 +27,7 @@ def free_port():
     return port
 
 
-def measure(project, feed=None):
+def measure(project, feed=None, settle=5.0):
     env = dict(os.environ)
     if "DISPLAY" not in env:
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -41,7 +42,7 @@ def measure(project, feed=None):
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / ticks
 
-    time.sleep(5)
+    time.sleep(settle)
     c0, t0 = cpu(), time.monotonic()
     time.sleep(seconds)
     used, elapsed = cpu() - c0, time.monotonic() - t0
@@ -57,7 +58,9 @@ if mode == "serial":
     master, slave = pty.openpty()
     project = os.path.join(folder, "serial.qndr")
     with open(project, "w") as f:
-        f.write("QDGENERAL\nsmoothCharts true\n")
+        # SMOOTH=0 in the environment: the same with pages, for comparison.
+        f.write("QDGENERAL\nsmoothCharts %s\n"
+                % ("false" if os.environ.get("SMOOTH") == "0" else "true"))
         f.write('QDCOMPORT\nport "%s"\nbaudrate 921600\n' % os.ttyname(slave))
         f.write('QDSHEET\nname "Blatt 1"\n')
         f.write('QDMULTITIMECHART\nsource1 "#1"\nsource2 "#2"\nsource3 "#3"\nsource4 "#4"\n'
@@ -81,8 +84,9 @@ if mode == "serial":
     # Reads what the program sends, so the line never blocks.
     threading.Thread(target=lambda: [os.read(master, 4096) for _ in iter(int, 1)],
                      daemon=True).start()
-    print("serial, 1000 lines/s, smooth multi chart: %.2f %% of one core over %.0f s"
-          % (measure(project, feed), seconds))
+    print("serial, 1000 lines/s, %s multi chart: %.2f %% of one core over %.0f s"
+          % ("paged" if os.environ.get("SMOOTH") == "0" else "smooth", measure(project, feed),
+             seconds))
 else:
     def project(charts):
         path = os.path.join(folder, "idle%d.qndr" % charts)
@@ -94,8 +98,10 @@ else:
                 f.write('QDTIMECHART\nsource "#%d"\nposition x=%d y=%d\n'
                         % (i + 1, 310 * (i % 3), 210 * (i // 3)))
         return path
-    without = measure(project(0))
-    with_charts = measure(project(10))
+    # A chart whose input has had no value samples until its buffer of 100 is full (20 s at
+    # the default period), then sleeps: measured from 25 s after connecting.
+    without = measure(project(0), settle=25)
+    with_charts = measure(project(10), settle=25)
     print("idle, connected, no traffic: %.3f %% without charts, %.3f %% with ten "
           "(difference %.3f %% of one core) over %.0f s each"
           % (without, with_charts, with_charts - without, seconds))
