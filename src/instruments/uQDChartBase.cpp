@@ -74,6 +74,19 @@ TQDChartBase::~TQDChartBase() {
     UpdateSmoothTimer();
 }
 
+void TQDChartBase::StopSampling() {
+    if (!sampler_) return;
+    // No receive thread may wake the sampler while it goes: the channel lists stop
+    // reaching this chart now rather than when the element base goes. They are rebuilt
+    // by the next compile run.
+    if (Terminal) {
+        std::lock_guard lock(Terminal->HubLock);
+        Terminal->ClearDependents();
+        Terminal->ClearOutputUsers();
+    }
+    sampler_.reset();
+}
+
 std::vector<TQDChartBase*>& TQDChartBase::All() {
     static std::vector<TQDChartBase*> all;
     return all;

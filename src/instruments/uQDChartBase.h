@@ -119,7 +119,7 @@ protected:
     // A receive thread: one of the inputs got a value, so the chart is drawn from now on.
     void MarkSeen();
     // Ends the sampling thread; the kind calls it before its inputs go.
-    void StopSampling() { sampler_.reset(); }
+    void StopSampling();
     void SetDefaultCurveColor(int k, std::uint32_t c);
 
 private:
