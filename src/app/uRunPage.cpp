@@ -5,6 +5,7 @@
 #include "app/uViewMode.h"
 #include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
+#include "instruments/uQDChartBase.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uSendAnim.h"
 #include "ports/uPorts.h"
@@ -22,6 +23,7 @@ TText slabelrecv{"tmainform.labelsimulaterecv.caption", "Eingang"};
 TText slabelsend{"tmainform.labelsimulatesend.caption", "Ausgang"};
 TText sgroupdisplay{"tmainform.grouprundisplay.caption", "Anzeige"};
 TText scompilestate{"tmainform.checkboxcompilestate.caption", "Kompilierstatus"};
+TText ssmoothcharts{"tmainform.checkboxsmoothcharts.caption", "Diagramme flüssig"};
 TText sgroupview{"tmainform.grouprunview.caption", "Ansicht"};
 } // namespace urunpage
 
@@ -64,16 +66,17 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     field(slabelrecv, "#1F10;", 18, "eingang", EditSimulateRecv, BitBtnRecvSimu, PanelRecvSimu);
     field(slabelsend, "#25STest;", 52, "ausgang4", EditSimulateSend, BitBtnSendSimu, PanelSendSimu);
 
-    r->Group(sgroupdisplay, 508, 154);
+    r->Group(sgroupdisplay, 508, 174);
     auto* box = new TPanel(r, TRibbon::kColor);
     box->SetFrame(0xB4B4B4);
-    box->setGeometry(516, 24, 138, 50);
-    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 12, 126, 26), box);
+    box->setGeometry(516, 24, 158, 50);
+    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 1, 146, 24), box);
     CheckBoxCompileState->setChecked(true);
+    CheckBoxSmoothCharts = r->CheckBox(ssmoothcharts, QRect(8, 25, 146, 24), box);
 
-    r->Group(sgroupview, 662, 139);
-    ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 672, 18, 121);
-    ButtonFullScreen = r->Small(&sbuttonfullscreen, "vollbild", 672, 52, 121);
+    r->Group(sgroupview, 682, 139);
+    ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 692, 18, 121);
+    ButtonFullScreen = r->Small(&sbuttonfullscreen, "vollbild", 692, 52, 121);
 
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TRunPage::ButtonConnectClick);
     connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TRunPage::ButtonDisconnectClick);
@@ -81,6 +84,8 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     connect(BitBtnRecvSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateRecv);
     connect(BitBtnSendSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateSend);
     connect(CheckBoxCompileState, &QCheckBox::toggled, this, &TRunPage::CheckBoxCompileStateChange);
+    connect(CheckBoxSmoothCharts, &QCheckBox::toggled, this,
+            [](bool on) { TQDChartBase::SetSmoothCharts(on); });
     connect(ButtonFullWindow, &TRibbonButton::clicked, this, [] { TViewMode::FullWindow(); });
     connect(ButtonFullScreen, &TRibbonButton::clicked, this, [] { TViewMode::FullScreen(); });
     EditSimulateRecv->installEventFilter(this);

@@ -29,6 +29,8 @@ public:
     TRibbonButton* BitBtnSendSimu;
     TPanel* PanelSendSimu;
     QCheckBox* CheckBoxCompileState;
+    // Charts repaint up to 30 times a second and scroll continuously.
+    QCheckBox* CheckBoxSmoothCharts;
     TRibbonButton* ButtonFullWindow;
     TRibbonButton* ButtonFullScreen;
 

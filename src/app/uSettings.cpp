@@ -4,6 +4,7 @@
 #include "app/uHubGui.h"
 #include "app/uMain.h"
 #include "app/uRunPage.h"
+#include "instruments/uQDChartBase.h"
 #include "instruments/uQDControls.h"
 #include "project/uFileLoader.h"
 
@@ -35,6 +36,7 @@ TFLSet* TSettings::DeclareSet() {
     set.Font("consoleFont", &S::GetConsoleFont, &S::SetConsoleFont);
     set.Color("consoleBackColor", &S::GetConsoleBackColor, &S::SetConsoleBackColor);
     set.Bool("autoReconnect", &S::GetAutoReconnect, &S::SetAutoReconnect);
+    set.Bool("smoothCharts", &S::GetSmoothCharts, &S::SetSmoothCharts);
     declared = &set;
     return declared;
 }
@@ -95,4 +97,13 @@ void TSettings::GetAutoReconnect(bool& v) {
 
 void TSettings::SetAutoReconnect(bool& v) {
     form_.Hub->SetAutoReconnect(v);
+}
+
+void TSettings::GetSmoothCharts(bool& v) {
+    v = TQDChartBase::SmoothCharts();
+}
+
+void TSettings::SetSmoothCharts(bool& v) {
+    // The check box's own handler switches the charts.
+    form_.RunPage->CheckBoxSmoothCharts->setChecked(v);
 }

@@ -35,6 +35,8 @@ public:
     void SetConsoleBackColor(TColor& c);
     void GetAutoReconnect(bool& v);
     void SetAutoReconnect(bool& v);
+    void GetSmoothCharts(bool& v);
+    void SetSmoothCharts(bool& v);
 
 private:
     TMainForm& form_;

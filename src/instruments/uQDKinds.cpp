@@ -6,12 +6,14 @@
 #include "instruments/uQDFileRec.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDKind.h"
+#include "instruments/uQDMultiTimeChart.h"
 #include "instruments/uQDNumericDisp.h"
 #include "instruments/uQDNumericOut.h"
 #include "instruments/uQDPicture.h"
 #include "instruments/uQDRemoteLabel.h"
 #include "instruments/uQDStringSend.h"
 #include "instruments/uQDSwitch.h"
+#include "instruments/uQDTimeChart.h"
 #include "instruments/uQDled.h"
 
 #include <QObject>
@@ -44,8 +46,8 @@ const std::array<TKindRow, ikKindCount> kKinds{{
     {ikNumericOut,     "QDNUMERICOUT",     snumericout,     pgAnalogDigital, "kind_numericout",     &RegisterKindOf<TQDNumericOut>},
     {ikAnalogDisp,     "QDANALOGDISP",     sanalogdisp,     pgAnalogDigital, "kind_analogdisp",     &RegisterKindOf<TQDAnalogDisp>},
     {ikBargraph,       "QDBarGraph",       sbargraph,       pgAnalogDigital, "kind_bargraph",       &RegisterKindOf<TQDBargraph>},
-    {ikTimeChart,      "QDTIMECHART",      stimechart,      pgCharts,        "kind_timechart",      nullptr},
-    {ikMultiTimeChart, "QDMULTITIMECHART", smultitimechart, pgCharts,        "kind_multitimechart", nullptr},
+    {ikTimeChart,      "QDTIMECHART",      stimechart,      pgCharts,        "kind_timechart",      &RegisterKindOf<TQDTimeChart>},
+    {ikMultiTimeChart, "QDMULTITIMECHART", smultitimechart, pgCharts,        "kind_multitimechart", &RegisterKindOf<TQDMultiTimeChart>},
     {ikRemoteLabel,    "QDREMOTELABEL",    sremotelabel,    pgText,          "kind_remotelabel",    &RegisterKindOf<TQDRemoteLabel>},
     {ikStringSend,     "QDSTRINGSEND",     sstringsend,     pgText,          "kind_stringsend",     &RegisterKindOf<TQDStringSend>},
     {ikButton,         "QDBUTTON",         sbutton,         pgSwitches,      "kind_button",         &RegisterKindOf<TQDButton>},

@@ -2,6 +2,7 @@
 
 #include "app/IconButton.h"
 #include "app/uRibbonButton.h"
+#include "instruments/uQDKinds.h"
 #include "instruments/uSendAnim.h"
 
 #include <thread>
@@ -303,6 +304,7 @@ TEST_F(MainWindow, CompileStateCheckBoxRestoresFrameColoursAtOnce) {
 
 TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     SelectPage(piEdit);
+    TQDElement::RegisterKind(ikMultiTimeChart, nullptr);
     TQDElement::RegisterKind(ikTimeChart, [](TSheet* s) { return new TTestInstrument(s); });
     emit form->EditPage->Palette(pgCharts)->aboutToShow();
     EXPECT_TRUE(form->EditPage->PaletteAction(ikTimeChart)->isEnabled());
@@ -310,7 +312,8 @@ TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     form->EditPage->PaletteAction(ikTimeChart)->trigger();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     EXPECT_EQ(TSheet::Current()->Elements()[0]->pos(), QPoint(0, 0));
-    TQDElement::RegisterKind(ikTimeChart, nullptr);
+    for (TInstrumentKind kind : {ikTimeChart, ikMultiTimeChart})
+        KindRow(kind).Register(KindRow(kind));
 }
 
 TEST_F(MainWindow, PopupOpensTwoPixelsBelowItsButton) {

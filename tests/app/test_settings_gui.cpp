@@ -3,6 +3,7 @@
 
 #include "app/uConsoleSheet.h"
 #include "app/uFileHandling.h"
+#include "instruments/uQDChartBase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,7 +49,9 @@ TEST_F(Settings, TheyLeadTheFileAndComeBackOnReopen) {
     console->SetViewFont(font);
     console->SetBackColor(0x102030);
     form->RunPage->CheckBoxCompileState->setChecked(false);
+    form->RunPage->CheckBoxSmoothCharts->setChecked(true);
     files->SaveAs();
+    EXPECT_NE(Saved().find("\nsmoothCharts true\n"), std::string::npos) << Saved();
     EXPECT_TRUE(Saved().starts_with("QDGENERAL\n"
                                     "showCompileState false\n"
                                     "consoleActive true\n"
@@ -65,6 +68,7 @@ TEST_F(Settings, TheyLeadTheFileAndComeBackOnReopen) {
     console->SetViewFont(DefaultConsoleFont());
     console->SetBackColor(TConsolePage::kViewColor);
     form->RunPage->CheckBoxCompileState->setChecked(true);
+    form->RunPage->CheckBoxSmoothCharts->setChecked(false);
     Reopen();
     EXPECT_TRUE(console->CheckBoxConsActive->isChecked());
     EXPECT_TRUE(console->CheckBoxConsRec->isChecked());
@@ -75,6 +79,8 @@ TEST_F(Settings, TheyLeadTheFileAndComeBackOnReopen) {
     EXPECT_EQ(console->ConsBackColor->Fill(), 0x102030u);
     EXPECT_FALSE(form->RunPage->CheckBoxCompileState->isChecked());
     EXPECT_FALSE(TQDElement::CompileStateOption);
+    EXPECT_TRUE(TQDChartBase::SmoothCharts());
+    form->RunPage->CheckBoxSmoothCharts->setChecked(false);
 }
 
 TEST_F(Settings, ReadingCompileStateOffTakesTheColoursAwayAtOnce) {

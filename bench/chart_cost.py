@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""CPU cost of the time charts in the running program, read from /proc/<pid>/stat
+(user + system time) over the measuring time, after 5 s of settling.
+
+    bench/chart_cost.py serial [path/to/quandor] [seconds]
+        One multi time chart of 700 x 340, four curves sampling every 10 ms, "Diagramme
+        fluessig" on, fed over a pseudo-terminal serial line at 1000 lines a second, each
+        line "#1F...;#2F...;#3F...;#4F...;". Run it under a real X server (Xvfb) so the
+        repaints are drawn and shown.
+    bench/chart_cost.py idle [path/to/quandor] [seconds]
+        Connected to one UDP port, no traffic: ten time charts against none, measured from
+        25 s after connecting.
+"""
+import math, os, pty, socket, subprocess, sys, tempfile, threading, time
+
+mode = sys.argv[1] if len(sys.argv) > 1 else "serial"
+program = sys.argv[2] if len(sys.argv) > 2 else "build/quandor"
+seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 30.0
+ticks = os.sysconf("SC_CLK_TCK")
+
+
+def free_port():
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def measure(project, feed=None, settle=5.0):
+    env = dict(os.environ)
+    if "DISPLAY" not in env:
+        env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    proc = subprocess.Popen([program, project, "-connect"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stop = threading.Event()
+    if feed:
+        threading.Thread(target=feed, args=(stop,), daemon=True).start()
+
+    def cpu():
+        with open("/proc/%d/stat" % proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / ticks
+
+    time.sleep(settle)
+    c0, t0 = cpu(), time.monotonic()
+    time.sleep(seconds)
+    used, elapsed = cpu() - c0, time.monotonic() - t0
+    stop.set()
+    proc.terminate()
+    proc.wait()
+    return 100.0 * used / elapsed
+
+
+folder = tempfile.mkdtemp()
+
+if mode == "serial":
+    master, slave = pty.openpty()
+    project = os.path.join(folder, "serial.qndr")
+    with open(project, "w") as f:
+        # SMOOTH=0 in the environment: the same with pages, for comparison.
+        f.write("QDGENERAL\nsmoothCharts %s\n"
+                % ("false" if os.environ.get("SMOOTH") == "0" else "true"))
+        f.write('QDCOMPORT\nport "%s"\nbaudrate 921600\n' % os.ttyname(slave))
+        f.write('QDSHEET\nname "Blatt 1"\n')
+        f.write('QDMULTITIMECHART\nsource1 "#1"\nsource2 "#2"\nsource3 "#3"\nsource4 "#4"\n'
+                'position x=10 y=10\nsize x=700 y=340\ndutycycle 0.01\nscaleYMin -2\n'
+                'scaleYMax 2\n')
+
+    def feed(stop):
+        n, start = 0, time.monotonic()
+        while not stop.is_set():
+            # The curves follow the clock, so a writer that falls behind and catches up
+            # draws no jumps.
+            t = time.monotonic() - start
+            line = "".join("#%dF%.4f;" % (k, math.sin(2 * math.pi * (0.5 + 0.2 * k) * t))
+                           for k in range(1, 5)) + "\n"
+            os.write(master, line.encode())
+            n += 1
+            delay = start + n / 1000.0 - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+
+    # Reads what the program sends, so the line never blocks.
+    threading.Thread(target=lambda: [os.read(master, 4096) for _ in iter(int, 1)],
+                     daemon=True).start()
+    print("serial, 1000 lines/s, %s multi chart: %.2f %% of one core over %.0f s"
+          % ("paged" if os.environ.get("SMOOTH") == "0" else "smooth", measure(project, feed),
+             seconds))
+else:
+    def project(charts):
+        path = os.path.join(folder, "idle%d.qndr" % charts)
+        with open(path, "w") as f:
+            f.write('QDUDPPORT\nip "127.0.0.1"\nport "%d"\nclientIp "127.0.0.2"\n'
+                    'clientPort "%d"\n' % (free_port(), free_port()))
+            f.write('QDSHEET\nname "Blatt 1"\n')
+            for i in range(charts):
+                f.write('QDTIMECHART\nsource "#%d"\nposition x=%d y=%d\n'
+                        % (i + 1, 310 * (i % 3), 210 * (i // 3)))
+        return path
+    # A chart whose input has had no value samples until its buffer of 100 is full (20 s at
+    # the default period), then sleeps: measured from 25 s after connecting.
+    without = measure(project(0), settle=25)
+    with_charts = measure(project(10), settle=25)
+    print("idle, connected, no traffic: %.3f %% without charts, %.3f %% with ten "
+          "(difference %.3f %% of one core) over %.0f s each"
+          % (without, with_charts, with_charts - without, seconds))

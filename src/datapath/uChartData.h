@@ -1,0 +1,97 @@
+// The points of a chart's curve and their reduction to what a row of pixel columns can
+// show. A curve may hold millions of points; drawing it costs about the same whatever
+// their number, because only the points inside the visible time range are looked at, and
+// of those only a minimum and maximum per pixel column (and its first and last point, so
+// the line between columns runs where the data does).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+struct TChartPoint {
+    double Time = 0; // seconds
+    double Value = 0;
+};
+
+// The smallest and largest value of a run of points.
+struct TValueRange {
+    double Min = 0;
+    double Max = 0;
+};
+
+// Points in time order, kept in chunks of plain (time, value) pairs: a new point goes at
+// the end, and nothing already stored is ever copied or moved. Each chunk also keeps the
+// value range of every block of points, so the range of a long run costs a look at a few
+// blocks instead of every point.
+class TPointStore {
+public:
+    static constexpr std::size_t kChunkPoints = 4096;
+    static constexpr std::size_t kBlockPoints = 64;
+
+    TPointStore() = default;
+    TPointStore(const TPointStore&) = delete;
+    TPointStore& operator=(const TPointStore&) = delete;
+
+    // A time before the last point's is taken as the last point's, so the times never
+    // run backwards and a look-up by time stays a binary search. A point with a time or
+    // value that is not a number is not stored: it has no place on a curve.
+    void Append(double time, double value);
+    void Clear();
+
+    std::size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+    const TChartPoint& operator[](std::size_t i) const {
+        return chunks_[i / kChunkPoints]->Points[i % kChunkPoints];
+    }
+    const TChartPoint& Last() const { return (*this)[count_ - 1]; }
+
+    // The first point whose time is not below t (Count() when there is none).
+    std::size_t LowerBound(double t) const;
+    // The first point whose time is above t.
+    std::size_t UpperBound(double t) const;
+    // The value range of the points [from, to); from < to.
+    TValueRange Range(std::size_t from, std::size_t to) const;
+
+    // Heap bytes held, chunks and their table.
+    std::size_t MemoryBytes() const;
+
+private:
+    static constexpr std::size_t kBlocks = kChunkPoints / kBlockPoints;
+    struct TChunk {
+        TChartPoint Points[kChunkPoints];
+        TValueRange Blocks[kBlocks];
+    };
+
+    std::vector<std::unique_ptr<TChunk>> chunks_;
+    std::size_t count_ = 0;
+};
+
+// One pixel column of a curve: the points whose times fall into it.
+struct TChartColumn {
+    int Count = 0;
+    TChartPoint First;
+    TChartPoint Last;
+    TValueRange Range;
+};
+
+// The points of a store between two times, one column per pixel. Columns without points
+// keep Count 0. Before and After are the nearest points outside the range, for the lines
+// that enter and leave the view.
+struct TDecimated {
+    std::vector<TChartColumn> Columns;
+    bool HasBefore = false;
+    bool HasAfter = false;
+    TChartPoint Before;
+    TChartPoint After;
+    // Points inside the range.
+    std::size_t Inside = 0;
+};
+
+// The column of a time among `columns` columns of equal width from t0 to t1 (t0 < t1),
+// where t1 belongs to the last column; times outside are held to the first or last.
+int ColumnOf(double t, double t0, double t1, int columns);
+
+// Reduces the points from t0 to t1 (t0 < t1, both included) to `columns` columns. out
+// keeps its storage from one call to the next.
+void Decimate(const TPointStore& store, double t0, double t1, int columns, TDecimated& out);

@@ -1,0 +1,101 @@
+#include "instruments/uCompareTimer.h"
+
+#include <chrono>
+#include <pthread.h>
+
+TCompareTimer::TCompareTimer(TTick onTick) : onTick_(std::move(onTick)) {
+    thread_ = std::thread([this] { Run(); });
+    pthread_setname_np(thread_.native_handle(), kThreadName);
+}
+
+TCompareTimer::~TCompareTimer() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+std::int64_t TCompareTimer::Now() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TCompareTimer::SetInterval(std::int32_t ms) {
+    std::lock_guard lock(mutex_);
+    interval_ = ms < 1 ? 1 : ms;
+}
+
+std::int32_t TCompareTimer::Interval() const {
+    std::lock_guard lock(mutex_);
+    return interval_;
+}
+
+void TCompareTimer::SetRunning(bool running) {
+    {
+        std::lock_guard lock(mutex_);
+        if (running_ == running) return;
+        running_ = running;
+    }
+    wake_.notify_all();
+}
+
+bool TCompareTimer::Running() const {
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+void TCompareTimer::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TCompareTimer::Reset() {
+    std::lock_guard lock(mutex_);
+    accumulated_ = 0;
+    nextDue_ = origin_ = Now();
+}
+
+std::int64_t TCompareTimer::Elapsed() const {
+    std::lock_guard lock(mutex_);
+    return active_ ? Now() - origin_ : accumulated_;
+}
+
+void TCompareTimer::Run() {
+    using namespace std::chrono;
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        wake_.wait(lock, [this] { return running_ || quit_; });
+        if (quit_) break;
+        activeInterval_ = interval_;
+        std::int64_t now = Now();
+        nextDue_ = now;
+        origin_ = now - accumulated_;
+        active_ = true;
+        while (running_ && !quit_) {
+            now = Now();
+            if (now - nextDue_ >= activeInterval_) {
+                nextDue_ += activeInterval_;
+                const std::int64_t elapsed = now - origin_;
+                // A Wake from here on is not lost: it keeps the thread from sleeping.
+                woken_ = false;
+                lock.unlock();
+                const bool more = onTick_(elapsed);
+                lock.lock();
+                // Held: asleep until woken, stopped or ended; the ticks due meanwhile are
+                // caught up afterwards.
+                if (!more) wake_.wait(lock, [this] { return woken_ || !running_ || quit_; });
+            } else {
+                // Asleep until the next tick is due, or until stopped or ended.
+                const auto due = time_point<steady_clock>(milliseconds(nextDue_ + activeInterval_));
+                wake_.wait_until(lock, due);
+            }
+        }
+        accumulated_ = now - origin_;
+        active_ = false;
+    }
+}

@@ -1,0 +1,357 @@
+#include "instruments/uQDChartBase.h"
+
+#include "datapath/uTerminal.h"
+#include "ui/uColor.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace uqdchart {
+TText speriod{"uqdchart.speriod", "Abtastperiode/Sek"};
+TText stimescale{"uqdchart.stimescale", "Zeitskala X"};
+TText svaluescale{"uqdchart.svaluescale", "Werteskala Y"};
+TText smin{"uqdchart.smin", "Min"};
+TText smax{"uqdchart.smax", "Max"};
+TText sdivisions{"uqdchart.sdivisions", "Skalenteilung"};
+TText sdivtime{"uqdchart.sdivtime", "Zeit X"};
+TText sdivvalue{"uqdchart.sdivvalue", "Wert Y"};
+TText splotcolor{"uqdchart.splotcolor", "Kurvenhintergrund"};
+} // namespace uqdchart
+
+namespace {
+bool smoothCharts = false;
+
+QTimer& SmoothTimer() {
+    static QTimer* timer = [] {
+        auto* t = new QTimer();
+        t->setInterval(TQDChartBase::kSmoothMs);
+        return t;
+    }();
+    return *timer;
+}
+
+TFontSpec AxisFont() {
+    TFontSpec spec;
+    spec.Name = "Arial";
+    spec.Size = 10;
+    return spec;
+}
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+TQDChartBase::TQDChartBase(TSheet* owner, TInstrumentKind kind, int curves)
+    : TQDElement(owner, kind), Chart(new TChartView(this, curves)), CaptionLabel(new QLabel(this)),
+      curves_(std::clamp(curves, 1, kMaxCurves)) {
+    IOKind = ioNumericInput;
+    Streaming = true;
+    HasDisplay = true;
+    Frame->SetFill(kBackColor);
+    Chart->SetSurroundColor(QColorOf(kBackColor));
+    Chart->SetPlotColor(QColorOf(kPlotColor));
+    Chart->show();
+    CaptionLabel->setTextFormat(Qt::PlainText);
+    CaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CaptionLabel->hide();
+    Font.Show(CaptionLabel);
+    Font.Show(Chart);
+    Font.Set(AxisFont());
+    window_.Configure(ScaleTMin, ScaleTMax);
+    ShowExtent();
+    resize(kDefaultWidth, kDefaultHeight);
+    All().push_back(this);
+    sampler_ = std::make_unique<TCompareTimer>([this](std::int64_t e) { return Sample(e); });
+}
+
+TQDChartBase::~TQDChartBase() {
+    // The thread ends before anything it reads goes.
+    StopSampling();
+    auto& all = All();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    UpdateSmoothTimer();
+}
+
+void TQDChartBase::StopSampling() {
+    if (!sampler_) return;
+    // No receive thread may wake the sampler while it goes: the channel lists stop
+    // reaching this chart now rather than when the element base goes. They are rebuilt
+    // by the next compile run.
+    if (Terminal) {
+        std::lock_guard lock(Terminal->HubLock);
+        Terminal->ClearDependents();
+        Terminal->ClearOutputUsers();
+    }
+    sampler_.reset();
+}
+
+std::vector<TQDChartBase*>& TQDChartBase::All() {
+    static std::vector<TQDChartBase*> all;
+    return all;
+}
+
+void TQDChartBase::SetDefaultCurveColor(int k, std::uint32_t c) {
+    curveColors_[std::size_t(k)] = c;
+    ShowCurveColor(k);
+}
+
+// ---------------------------------------------------------------- sampling
+
+void TQDChartBase::MarkSeen() {
+    if (seen_.exchange(true)) return;
+    // Under the hub lock: the sampler takes it too, but never while it waits to be woken.
+    if (sampler_) sampler_->Wake();
+}
+
+bool TQDChartBase::Sample(std::int64_t elapsedMs) {
+    SampledTime.store(SampledTime.load() + activePeriod_.load());
+    TSample s{double(elapsedMs) / 1000.0, {}};
+    {
+        std::lock_guard lock(Terminal->HubLock);
+        for (std::size_t k = 0; k < Inputs.size() && k < s.Values.size(); ++k)
+            s.Values[k] = Inputs[k]->Value;
+    }
+    bool full;
+    {
+        std::lock_guard lock(bufferLock_);
+        int& count = counts_[std::size_t(writing_)];
+        if (count < kBufferRecords)
+            buffers_[std::size_t(writing_)][std::size_t(count++)] = s;
+        else
+            lost_.fetch_add(1);
+        full = count == kBufferRecords;
+    }
+    // Nothing is drawn before the first value: the chart of an input that never gets one
+    // stays empty.
+    if (seen_.load()) {
+        MarkChanged();
+        return true;
+    }
+    // Full before the first value: the samples until then would only be dropped, so the
+    // thread sleeps instead of waking for them, and counts them when the value comes.
+    return !full;
+}
+
+bool TQDChartBase::Drain() {
+    int taken;
+    int count;
+    {
+        std::lock_guard lock(bufferLock_);
+        taken = writing_;
+        count = counts_[std::size_t(taken)];
+        if (count == 0) return false;
+        writing_ = 1 - writing_;
+    }
+    // The sampler writes the other buffer now.
+    for (const TSample& s : std::span(buffers_[std::size_t(taken)]).first(std::size_t(count)))
+        for (int k = 0; k < curves_; ++k)
+            Chart->Series(k).Points.Append(s.Time, s.Values[std::size_t(k)]);
+    {
+        std::lock_guard lock(bufferLock_);
+        counts_[std::size_t(taken)] = 0;
+    }
+    return true;
+}
+
+void TQDChartBase::UpdateDisplay() {
+    TQDElement::UpdateDisplay();
+    if (!Drain()) return;
+    if (!(smoothCharts && streaming_)) window_.Advance(SampledTime.load(), Chart->Zoomed());
+    ShowExtent();
+    Chart->update();
+}
+
+void TQDChartBase::SmoothFrame() {
+    if (!seen_.load() || !streaming_) return;
+    const bool drained = Drain();
+    const bool moved = window_.Follow(double(sampler_->Elapsed()) / 1000.0);
+    if (moved) ShowExtent();
+    if (drained || moved) Chart->update();
+}
+
+void TQDChartBase::ResetDisplay() {
+    sampler_->Reset();
+    UpdateDisplay();
+    Chart->ClearPoints();
+    SampledTime.store(0);
+    window_.Configure(ScaleTMin, ScaleTMax);
+    Chart->Unzoom();
+    ShowExtent();
+}
+
+void TQDChartBase::StreamStart() {
+    activePeriod_.store(SamplePeriod);
+    sampler_->SetInterval(std::int32_t(std::lround(SamplePeriod * 1000)));
+    sampler_->SetRunning(true);
+    streaming_ = true;
+    UpdateSmoothTimer();
+}
+
+void TQDChartBase::StreamStop() {
+    sampler_->SetRunning(false);
+    streaming_ = false;
+    UpdateSmoothTimer();
+    // The last samples are drawn now, not at the next connection.
+    if (seen_.load()) UpdateDisplay();
+}
+
+bool TQDChartBase::SmoothCharts() {
+    return smoothCharts;
+}
+
+void TQDChartBase::SetSmoothCharts(bool on) {
+    if (smoothCharts == on) return;
+    smoothCharts = on;
+    // Back to pages: the page that holds the time reached.
+    if (!on)
+        for (TQDChartBase* c : All()) {
+            c->window_.AlignToPage(c->SampledTime.load());
+            c->ShowExtent();
+        }
+    UpdateSmoothTimer();
+}
+
+void TQDChartBase::UpdateSmoothTimer() {
+    QTimer& timer = SmoothTimer();
+    static bool connected = false;
+    if (!connected) {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            for (TQDChartBase* c : All())
+                c->SmoothFrame();
+        });
+        connected = true;
+    }
+    const bool any = smoothCharts && std::any_of(All().begin(), All().end(),
+                                                 [](TQDChartBase* c) { return c->streaming_; });
+    if (any && !timer.isActive()) timer.start();
+    if (!any && timer.isActive()) timer.stop();
+}
+
+// ---------------------------------------------------------------- look
+
+void TQDChartBase::ShowExtent() {
+    Chart->SetTimeOrigin(ScaleTMin);
+    Chart->SetExtent(TChartExtent{window_.Min(), window_.Max(), ScaleYMin, ScaleYMax});
+}
+
+void TQDChartBase::ShowCurveColor(int k) {
+    Chart->SetSeriesColor(k, QColorOf(curveColors_[std::size_t(k)]));
+}
+
+void TQDChartBase::UpdateCaptions() {
+    const std::optional<std::string> caption = CaptionText();
+    if (!caption) {
+        CaptionHeight = 0;
+        CaptionLabel->hide();
+    } else {
+        CaptionLabel->setText(QString::fromStdString(*caption));
+        CaptionHeight =
+            QFontMetrics(CaptionLabel->font()).boundingRect(QStringLiteral("Qg")).height();
+        CaptionLabel->resize(CaptionLabel->width(), CaptionHeight);
+        CaptionLabel->show();
+    }
+    PanelResize();
+}
+
+void TQDChartBase::PanelResize() {
+    const int w = FrameWidth;
+    const int inner = std::max(0, width() - 2 * w);
+    CaptionLabel->setGeometry(w + 6, w + 3, std::max(0, inner - 6), CaptionHeight);
+    if (CaptionHeight == 0)
+        Chart->setGeometry(w, w, inner, std::max(0, height() - 2 * w));
+    else
+        Chart->setGeometry(w, w + CaptionHeight + 5, inner,
+                           std::max(0, height() - 2 * w - CaptionHeight - 6));
+}
+
+void TQDChartBase::SetBckGndColor(std::uint32_t& c) {
+    Chart->SetSurroundColor(QColorOf(c));
+    TQDElement::SetBckGndColor(c);
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQDChartBase::SetUnitText(std::string& s) {
+    UnitText = s.substr(0, kMaxUnitLength);
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetShowName(bool& b) {
+    ShowName = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetShowUnit(bool& b) {
+    ShowUnit = b;
+    UpdateCaptions();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetSamplePeriod(double& v) {
+    SamplePeriod = std::isnan(v) ? kMinPeriod : std::clamp(v, kMinPeriod, kMaxPeriod);
+    PropertyChanged();
+}
+
+void TQDChartBase::SetScaleTMin(double& v) {
+    if (!std::isfinite(v)) return;
+    if (!(v < ScaleTMax)) ScaleTMax = v + TimeSpan;
+    ScaleTMin = v;
+    TimeSpan = ScaleTMax - ScaleTMin;
+    window_.Configure(ScaleTMin, ScaleTMax);
+    ShowExtent();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetScaleTMax(double& v) {
+    if (!std::isfinite(v)) return;
+    if (!(v > ScaleTMin)) ScaleTMin = v - TimeSpan;
+    ScaleTMax = v;
+    TimeSpan = ScaleTMax - ScaleTMin;
+    window_.Configure(ScaleTMin, ScaleTMax);
+    ShowExtent();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetScaleYMin(double& v) {
+    if (!std::isfinite(v)) return;
+    if (!(v < ScaleYMax)) ScaleYMax = v + ValueSpan;
+    ScaleYMin = v;
+    ValueSpan = ScaleYMax - ScaleYMin;
+    ShowExtent();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetScaleYMax(double& v) {
+    if (!std::isfinite(v)) return;
+    if (!(v > ScaleYMin)) ScaleYMin = v - ValueSpan;
+    ScaleYMax = v;
+    ValueSpan = ScaleYMax - ScaleYMin;
+    ShowExtent();
+    PropertyChanged();
+}
+
+void TQDChartBase::SetTimeDivisions(int& v) {
+    Chart->SetDivisions(v, Chart->ValueDivisions());
+    PropertyChanged();
+}
+
+void TQDChartBase::SetValueDivisions(int& v) {
+    Chart->SetDivisions(Chart->TimeDivisions(), v);
+    PropertyChanged();
+}
+
+void TQDChartBase::SetPlotColor(std::uint32_t& c) {
+    plotColor_ = c;
+    Chart->SetPlotColor(QColorOf(c));
+    PropertyChanged();
+}
+
+void TQDChartBase::SetChartFont(TFontSpec& f) {
+    Font.Set(f);
+    UpdateCaptions();
+    PropertyChanged();
+}

@@ -1,0 +1,195 @@
+// What the time chart and the multi time chart share: the chart, the caption, the
+// sampling thread with its double buffer, the time window that moves on page by page
+// (or continuously, with smooth charts), and the scale, colour and font properties. Each
+// kind adds its inputs and caption.
+#pragma once
+
+#include "datapath/uChartWindow.h"
+#include "instruments/uChartView.h"
+#include "instruments/uCompareTimer.h"
+#include "instruments/uQDControls.h"
+#include "instruments/uQDKind.h"
+#include "ui/uText.h"
+
+#include <QLabel>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TQDChartBase : public TQDElement {
+    Q_OBJECT
+public:
+    static constexpr int kMaxCurves = 4;
+    static constexpr int kDefaultWidth = 300;
+    static constexpr int kDefaultHeight = 200;
+    static constexpr std::uint32_t kBackColor = 0xF0F0F0;
+    static constexpr std::uint32_t kPlotColor = 0xFFFFFF;
+    static constexpr int kBufferRecords = 100;
+    static constexpr double kMinPeriod = 0.01;
+    static constexpr double kMaxPeriod = 60;
+    static constexpr std::size_t kMaxUnitLength = 10;
+    // Frame interval of smooth charts: about 30 frames a second.
+    static constexpr int kSmoothMs = 33;
+
+    TQDChartBase(TSheet* owner, TInstrumentKind kind, int curves);
+    ~TQDChartBase() override;
+
+    // ---- fields ----
+    TChartView* Chart;
+    QLabel* CaptionLabel;
+    int CaptionHeight = 0;
+    std::string UnitText;
+    bool ShowName = false;
+    bool ShowUnit = false;
+    double SamplePeriod = 0.2;
+    double ScaleTMin = 0, ScaleTMax = 20, TimeSpan = 20;
+    double ScaleYMin = 0, ScaleYMax = 10, ValueSpan = 10;
+    // Samples taken since the last reset times their period; written by the sampler.
+    std::atomic<double> SampledTime{0};
+
+    int Curves() const { return curves_; }
+    const TTimeWindow& Window() const { return window_; }
+    TCompareTimer& Sampler() { return *sampler_; }
+    // Samples that found the buffer full since the chart was made.
+    std::size_t LostSamples() const { return lost_.load(); }
+
+    // Smooth charts: repaint up to 30 times a second while connected, the time window
+    // following the time instead of moving on by pages. Off by default.
+    static bool SmoothCharts();
+    static void SetSmoothCharts(bool on);
+
+    // One sample of every input at elapsed time e, as the sampling thread takes it.
+    // Returns false when further samples would all be dropped until an input gets a value.
+    bool Sample(std::int64_t elapsedMs);
+
+    // ---- virtual operations ----
+    // Moves the samples taken since the last call into the chart and moves the window on.
+    void UpdateDisplay() override;
+    void ResetDisplay() override;
+    void StreamStart() override;
+    void StreamStop() override;
+    void UpdateCaptions() override;
+    void SourceChanged() override { UpdateCaptions(); }
+    void PanelResize() override;
+    void SetBckGndColor(std::uint32_t& c) override;
+
+    // ---- accessor pairs ----
+    void GetUnitText(std::string& s) { s = UnitText; }
+    void SetUnitText(std::string& s);
+    void GetShowName(bool& b) { b = ShowName; }
+    void SetShowName(bool& b);
+    void GetShowUnit(bool& b) { b = ShowUnit; }
+    void SetShowUnit(bool& b);
+    void GetSamplePeriod(double& v) { v = SamplePeriod; }
+    void SetSamplePeriod(double& v);
+    void GetScaleTMin(double& v) { v = ScaleTMin; }
+    void SetScaleTMin(double& v);
+    void GetScaleTMax(double& v) { v = ScaleTMax; }
+    void SetScaleTMax(double& v);
+    void GetScaleYMin(double& v) { v = ScaleYMin; }
+    void SetScaleYMin(double& v);
+    void GetScaleYMax(double& v) { v = ScaleYMax; }
+    void SetScaleYMax(double& v);
+    void GetTimeDivisions(int& v) { v = Chart->TimeDivisions(); }
+    void SetTimeDivisions(int& v);
+    void GetValueDivisions(int& v) { v = Chart->ValueDivisions(); }
+    void SetValueDivisions(int& v);
+    void GetPlotColor(std::uint32_t& c) { c = plotColor_; }
+    void SetPlotColor(std::uint32_t& c);
+    template <int K> void GetCurveColor(std::uint32_t& c) { c = curveColors_[K]; }
+    template <int K> void SetCurveColor(std::uint32_t& c) {
+        curveColors_[K] = c;
+        ShowCurveColor(K);
+        PropertyChanged();
+    }
+    // The caption label and the marks of both axes.
+    void SetChartFont(TFontSpec& f);
+
+protected:
+    // The inputs sampled, one per curve in curve order (this instrument first). Set by the
+    // kind's constructor.
+    std::vector<TQDElement*> Inputs;
+    // The caption, or none when it is hidden.
+    virtual std::optional<std::string> CaptionText() const = 0;
+    // A receive thread: one of the inputs got a value, so the chart is drawn from now on.
+    void MarkSeen();
+    // Ends the sampling thread; the kind calls it before its inputs go.
+    void StopSampling();
+    void SetDefaultCurveColor(int k, std::uint32_t c);
+
+private:
+    struct TSample {
+        double Time;
+        std::array<double, kMaxCurves> Values;
+    };
+
+    // Moves the buffered samples into the chart; false when there were none.
+    bool Drain();
+    void ShowCurveColor(int k);
+    void ShowExtent();
+    void SmoothFrame();
+    static void UpdateSmoothTimer();
+    static std::vector<TQDChartBase*>& All();
+
+    int curves_;
+    std::array<std::uint32_t, kMaxCurves> curveColors_{};
+    std::uint32_t plotColor_ = kPlotColor;
+    TTimeWindow window_;
+    bool streaming_ = false;
+    std::atomic<bool> seen_{false};
+    // The period of the running recording, which a change of SamplePeriod leaves alone.
+    std::atomic<double> activePeriod_{0.2};
+
+    // The double buffer: the sampler writes buffers_[writing_], the display takes the
+    // other. A write and the switch exclude each other.
+    std::mutex bufferLock_;
+    std::array<std::array<TSample, kBufferRecords>, 2> buffers_;
+    std::array<int, 2> counts_{0, 0};
+    int writing_ = 1;
+    std::atomic<std::size_t> lost_{0};
+
+    std::unique_ptr<TCompareTimer> sampler_;
+};
+
+// Texts shared by both charts (German defaults; the language switch replaces them).
+namespace uqdchart {
+extern TText speriod, stimescale, svaluescale, smin, smax, sdivisions, sdivtime, sdivvalue,
+    splotcolor;
+} // namespace uqdchart
+
+// "dutycycle" to "curveBackColor": the entries both charts keep between their captions
+// and their curve colours.
+template <class D> void AddChartEntries(TFLSetOf<D>& set) {
+    using B = TQDChartBase;
+    set.Real("dutycycle", &B::GetSamplePeriod, &B::SetSamplePeriod);
+    set.Real("scaleTMin", &B::GetScaleTMin, &B::SetScaleTMin);
+    set.Real("scaleTMax", &B::GetScaleTMax, &B::SetScaleTMax);
+    set.Real("scaleYMin", &B::GetScaleYMin, &B::SetScaleYMin);
+    set.Real("scaleYMax", &B::GetScaleYMax, &B::SetScaleYMax);
+    set.IntXY("spacing", &B::GetTimeDivisions, &B::SetTimeDivisions, &B::GetValueDivisions,
+              &B::SetValueDivisions);
+    set.Font("font", &B::GetFont, &B::SetChartFont);
+    set.Color("bckGndColor", &B::GetBckGndColor, &B::SetBckGndColor);
+    set.Color("curveBackColor", &B::GetPlotColor, &B::SetPlotColor);
+}
+
+// The rows from "Abtastperiode/Sek" to "Skalenteilung", each block closed by a line.
+template <class D> void AddChartScaleRows() {
+    using namespace uqdchart;
+    using B = TQDChartBase;
+    TEEERealFeld::Add<D>(speriod, &B::GetSamplePeriod, &B::SetSamplePeriod);
+    TEEELinie::Add();
+    TEEERealPaar::Add<D>(stimescale, smin, smax, &B::GetScaleTMin, &B::SetScaleTMin,
+                         &B::GetScaleTMax, &B::SetScaleTMax);
+    TEEERealPaar::Add<D>(svaluescale, smin, smax, &B::GetScaleYMin, &B::SetScaleYMin,
+                         &B::GetScaleYMax, &B::SetScaleYMax);
+    TEEELinie::Add();
+    TEEEIntPaar::Add<D>(sdivisions, sdivtime, sdivvalue, &B::GetTimeDivisions, &B::SetTimeDivisions,
+                        &B::GetValueDivisions, &B::SetValueDivisions);
+    TEEELinie::Add();
+}

@@ -1,0 +1,58 @@
+// The multi time chart: the time chart with four curves, each drawn from a formula of its
+// own. Curve 1 is the instrument's own input; curves 2 to 4 are inner input parts, which
+// the data path compiles and feeds like any element but which are neither drawn nor saved
+// by themselves.
+#pragma once
+
+#include "instruments/uQDChartBase.h"
+
+#include <array>
+
+template <class C> class TFLSetOf;
+
+class TQDMultiTimeChart : public TQDChartBase {
+    Q_OBJECT
+public:
+    static constexpr int kDescriptionHeight = 160;
+    static constexpr std::size_t kMaxFormulaLength = 255;
+    static constexpr std::array<std::uint32_t, kMaxCurves> kCurveColors{0x1C46F0, 0x926221,
+                                                                        0x0F8815, 0x4E34A7};
+
+    explicit TQDMultiTimeChart(TSheet* owner);
+    ~TQDMultiTimeChart() override;
+
+    // Curves 2, 3 and 4.
+    std::array<TQDElement*, kMaxCurves - 1> CurveInputs{};
+    std::array<bool, kMaxCurves> SourceActive{true, true, true, true};
+
+    void SetValue(double v) override;
+    // Over all four formulas.
+    void ShowCompileColor() override;
+
+    // Formula of curve K + 1 (K = 1..3).
+    template <int K> void GetCurveSource(std::string& s) { s = CurveInputs[K - 1]->Source; }
+    template <int K> void SetCurveSource(std::string& s) {
+        CurveInputs[K - 1]->SetSource(s.substr(0, kMaxFormulaLength));
+        SourceChanged();
+        PropertyChanged();
+    }
+    template <int K> void GetSourceActive(bool& b) { b = SourceActive[K]; }
+    template <int K> void SetSourceActive(bool& b) {
+        SourceActive[K] = b;
+        Chart->SetSeriesVisible(K, b);
+        PropertyChanged();
+    }
+
+    static void DeclareEntries(TFLSetOf<TQDMultiTimeChart>& set);
+    static void AddPropertyRows();
+
+protected:
+    std::optional<std::string> CaptionText() const override;
+
+private:
+    class TCurveInput;
+};
+
+namespace uqdmultitimechart {
+extern TText stitle, sdescription, sinput, sactive, scurvecolor;
+} // namespace uqdmultitimechart

@@ -1,0 +1,34 @@
+// The time chart: records the value of its input formula once per sampling period while
+// connected and draws it as a curve against time in seconds.
+#pragma once
+
+#include "instruments/uQDChartBase.h"
+
+template <class C> class TFLSetOf;
+
+class TQDTimeChart : public TQDChartBase {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kCurveColor = 0x1C46F0;
+    static constexpr int kDescriptionHeight = 180;
+
+    explicit TQDTimeChart(TSheet* owner);
+
+    bool ShowSource = false;
+
+    // Receiving thread, under the hub lock: the chart is drawn from the first value on.
+    void SetValue(double v) override;
+
+    void GetShowSource(bool& b) { b = ShowSource; }
+    void SetShowSource(bool& b);
+
+    static void DeclareEntries(TFLSetOf<TQDTimeChart>& set);
+    static void AddPropertyRows();
+
+protected:
+    std::optional<std::string> CaptionText() const override;
+};
+
+namespace uqdtimechart {
+extern TText stitle, sdescription, scurvecolor;
+} // namespace uqdtimechart

@@ -1,0 +1,188 @@
+// The chart's point store, its reduction to pixel columns, the marks of its axes and the
+// way its time window moves on.
+#include "datapath/uChartData.h"
+#include "datapath/uChartWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- store
+
+TEST(PointStore, KeepsEveryPointAcrossChunksAndBlocks) {
+    TPointStore store;
+    const std::size_t n = 3 * TPointStore::kChunkPoints + 77;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> value(-100, 100);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < n; ++i) {
+        values.push_back(value(rng));
+        store.Append(double(i) * 0.5, values.back());
+    }
+    ASSERT_EQ(store.Count(), n);
+    for (std::size_t i :
+         {std::size_t(0), TPointStore::kChunkPoints - 1, TPointStore::kChunkPoints, n - 1}) {
+        EXPECT_EQ(store[i].Time, double(i) * 0.5);
+        EXPECT_EQ(store[i].Value, values[i]);
+    }
+    // Ranges that start and end inside blocks and chunks agree with a plain scan.
+    for (auto [from, to] : {std::pair<std::size_t, std::size_t>{0, n},
+                            {3, 4},
+                            {63, 65},
+                            {100, 5000},
+                            {4095, 4097},
+                            {1, n - 1}}) {
+        const auto [lo, hi] =
+            std::minmax_element(values.begin() + long(from), values.begin() + long(to));
+        const TValueRange r = store.Range(from, to);
+        EXPECT_EQ(r.Min, *lo) << from << ".." << to;
+        EXPECT_EQ(r.Max, *hi) << from << ".." << to;
+    }
+}
+
+TEST(PointStore, TimesNeverRunBackAndNonNumbersAreNotStored) {
+    TPointStore store;
+    store.Append(1, 1);
+    store.Append(0.5, 2); // a clock that stepped back
+    store.Append(std::nan(""), 3);
+    store.Append(2, std::nan(""));
+    store.Append(3, 4);
+    ASSERT_EQ(store.Count(), 3u);
+    EXPECT_EQ(store[1].Time, 1);
+    EXPECT_EQ(store.LowerBound(1), 0u);
+    EXPECT_EQ(store.UpperBound(1), 2u);
+    EXPECT_EQ(store.LowerBound(2.5), 2u);
+    EXPECT_EQ(store.UpperBound(3), 3u);
+}
+
+TEST(PointStore, HoldsAPointInSixteenBytesPlusChunkOverhead) {
+    TPointStore store;
+    const std::size_t n = 1'000'000;
+    for (std::size_t i = 0; i < n; ++i)
+        store.Append(double(i), 0);
+    EXPECT_LE(double(store.MemoryBytes()) / double(n), 16.5);
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_EQ(store.MemoryBytes(), 0u);
+}
+
+// ---------------------------------------------------------------- decimation
+
+struct DecimateCase {
+    std::size_t points;
+    double t0, t1;
+    int columns;
+};
+
+class Decimation : public ::testing::TestWithParam<DecimateCase> {};
+
+// Few points (each to its column) and many (columns found by search, ranges from the
+// blocks) give what a plain pass over the points gives.
+TEST_P(Decimation, AgreesWithAPlainPassOverThePoints) {
+    const DecimateCase c = GetParam();
+    TPointStore store;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> value(0, 10);
+    for (std::size_t i = 0; i < c.points; ++i)
+        store.Append(double(i) * 0.01, value(rng));
+    TDecimated d;
+    Decimate(store, c.t0, c.t1, c.columns, d);
+    ASSERT_EQ(d.Columns.size(), std::size_t(c.columns));
+
+    std::vector<TChartColumn> expected(std::size_t(c.columns));
+    std::size_t inside = 0;
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const TChartPoint& p = store[i];
+        if (p.Time < c.t0 || p.Time > c.t1) continue;
+        ++inside;
+        TChartColumn& col = expected[std::size_t(ColumnOf(p.Time, c.t0, c.t1, c.columns))];
+        if (col.Count++ == 0) {
+            col.First = p;
+            col.Range = {p.Value, p.Value};
+        }
+        col.Last = p;
+        col.Range.Min = std::min(col.Range.Min, p.Value);
+        col.Range.Max = std::max(col.Range.Max, p.Value);
+    }
+    EXPECT_EQ(d.Inside, inside);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.Columns[i].Count, expected[i].Count);
+        if (expected[i].Count == 0) continue;
+        EXPECT_EQ(d.Columns[i].First.Time, expected[i].First.Time);
+        EXPECT_EQ(d.Columns[i].Last.Time, expected[i].Last.Time);
+        EXPECT_EQ(d.Columns[i].Range.Min, expected[i].Range.Min);
+        EXPECT_EQ(d.Columns[i].Range.Max, expected[i].Range.Max);
+    }
+    const std::size_t first = store.LowerBound(c.t0);
+    EXPECT_EQ(d.HasBefore, first > 0);
+    EXPECT_EQ(d.HasAfter, store.UpperBound(c.t1) < store.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, Decimation,
+                         ::testing::Values(DecimateCase{50, 0, 1, 300},        // sparse
+                                           DecimateCase{100000, 0, 1000, 300}, // dense, all
+                                           DecimateCase{100000, 123.4, 567.8, 97},
+                                           DecimateCase{100000, 2000, 3000, 50}, // beyond
+                                           DecimateCase{0, 0, 20, 300}));
+
+// ---------------------------------------------------------------- marks
+
+TEST(AxisMarks, DivideTheRangeAndWriteTheirTexts) {
+    using namespace chartwindow;
+    std::vector<double> marks;
+    AxisMarks(0, 10, 0, 2, marks);
+    EXPECT_EQ(marks, (std::vector<double>{0, 2, 4, 6, 8, 10}));
+    // Steps that do not add up exactly still reach the end; zero is written as zero.
+    AxisMarks(-0.3, 0.3, -0.3, 0.1, marks);
+    ASSERT_EQ(marks.size(), 7u);
+    EXPECT_EQ(MarkText(marks[3], MarkDecimals(marks)), "0.0");
+    EXPECT_EQ(MarkText(marks[0], MarkDecimals(marks)), "-0.3");
+    AxisMarks(0, 1e9, 0, 1e-6, marks);
+    EXPECT_TRUE(marks.empty());
+    AxisMarks(0, 1, 0, 0, marks);
+    EXPECT_TRUE(marks.empty());
+    EXPECT_EQ(NiceStep(3.1), 5);
+    EXPECT_EQ(NiceStep(0.011), 0.02);
+    EXPECT_EQ(NiceStep(100), 100);
+}
+
+// ---------------------------------------------------------------- time window
+
+TEST(TimeWindow, MovesOnByPagesAndCatchesUpAfterAZoom) {
+    TTimeWindow w;
+    w.Configure(0, 20);
+    EXPECT_FALSE(w.Advance(19.8, false));
+    EXPECT_TRUE(w.Advance(20.2, false));
+    EXPECT_EQ(w.Min(), 20);
+    EXPECT_EQ(w.Max(), 40);
+    // Zoomed for three more pages: counted, not shown.
+    for (double t = 40.2; t < 100; t += 0.4)
+        EXPECT_FALSE(w.Advance(t, true));
+    EXPECT_EQ(w.Min(), 20);
+    EXPECT_EQ(w.PendingShift(), 60);
+    // At the first refresh after the zoom: the deferred pages.
+    EXPECT_TRUE(w.Advance(100, false));
+    EXPECT_EQ(w.Min(), 80);
+    EXPECT_EQ(w.Max(), 100);
+}
+
+TEST(TimeWindow, FollowsTheTimeSmoothlyAndFindsItsPageAgain) {
+    TTimeWindow w;
+    w.Configure(0, 20);
+    EXPECT_FALSE(w.Follow(12));
+    EXPECT_TRUE(w.Follow(25.5));
+    EXPECT_EQ(w.Min(), 5.5);
+    EXPECT_EQ(w.Max(), 25.5);
+    w.AlignToPage(25.5);
+    EXPECT_EQ(w.Min(), 20);
+    EXPECT_EQ(w.Max(), 40);
+}
+
+} // namespace
