@@ -1,6 +1,7 @@
 #include "ports/uPortSets.h"
 
 #include "ports/uComPort.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "project/uFileLoader.h"
 
@@ -38,4 +39,12 @@ void DeclarePortSets(TPortList& list) {
     udp.String("clientPort", &TUDPPort::ClientPort, &TUDPPort::SetClientPort);
     DeclareFilterEntries(udp);
     TUDPPort::EntrySet = &udp;
+
+    auto& tcp =
+        TFileLoad::DeclareSet<TTCPPort>("QDTCPPORT", [&list] { return &list.AddTCPPort(); });
+    tcp.Enum("mode", {"client", "server"}, &TTCPPort::ModeNumber, &TTCPPort::SetModeNumber);
+    tcp.String("ip", &TTCPPort::Ip, &TTCPPort::SetIp);
+    tcp.String("port", &TTCPPort::Port, &TTCPPort::SetPort);
+    DeclareFilterEntries(tcp);
+    TTCPPort::EntrySet = &tcp;
 }

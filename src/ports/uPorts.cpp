@@ -3,6 +3,7 @@
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
 #include "ports/uComPort.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 
 #include <algorithm>
@@ -83,6 +84,10 @@ TComPort& TPortList::AddComPort() {
 
 TUDPPort& TPortList::AddUDPPort() {
     return Add<TUDPPort>();
+}
+
+TTCPPort& TPortList::AddTCPPort() {
+    return Add<TTCPPort>();
 }
 
 void TPortList::Remove(TQDPort& port) {

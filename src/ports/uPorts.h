@@ -18,7 +18,7 @@ class TFLSet;
 class TPortList;
 class TTerminal;
 
-enum class TPortKind { Serial = 1, Udp = 2 };
+enum class TPortKind { Serial = 1, Udp = 2, Tcp = 3, Mqtt = 4 };
 
 inline constexpr int DefaultFilterLow = 50;
 inline constexpr int DefaultFilterHigh = 999;
@@ -95,6 +95,7 @@ private:
 
 class TComPort;
 class TUDPPort;
+class TTCPPort;
 
 // Owns the ports in creation order (the order of the project file and of the boxes).
 // Ports are added and removed only while disconnected.
@@ -116,6 +117,7 @@ public:
 
     TComPort& AddComPort();
     TUDPPort& AddUDPPort();
+    TTCPPort& AddTCPPort();
     // Destroys the port and its box.
     void Remove(TQDPort& port);
     // Destroys every port, last first.

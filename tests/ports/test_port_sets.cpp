@@ -1,5 +1,6 @@
 #include "ports/uComPort.h"
 #include "ports/uPortSets.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "project/uFileLoader.h"
 
@@ -38,6 +39,7 @@ protected:
         TFileLoad::SetRegistry.swap(saved_);
         TComPort::EntrySet = nullptr;
         TUDPPort::EntrySet = nullptr;
+        TTCPPort::EntrySet = nullptr;
     }
 
     TPortList list;
@@ -100,6 +102,10 @@ TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
     com.SetPortName("COM1");
     com.SetParity('M');
     com.SetBaudRate(921600);
+    TTCPPort& tcp = list.AddTCPPort();
+    tcp.SetMode(TTcpMode::Server);
+    tcp.SetIp("0.0.0.0");
+    tcp.SetPort("2000");
 
     TPortsProject project(list);
     const std::string text = TFileLoad::SaveText(project);
@@ -124,6 +130,12 @@ TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
                     "databit 8\n"
                     "parity \"M\"\n"
                     "stopbit 0\n"
+                    "filterActive false\n"
+                    "filterBounds x=50 y=999\n"
+                    "QDTCPPORT\n"
+                    "mode server\n"
+                    "ip \"0.0.0.0\"\n"
+                    "port \"2000\"\n"
                     "filterActive false\n"
                     "filterBounds x=50 y=999\n");
 
