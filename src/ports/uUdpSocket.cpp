@@ -106,8 +106,9 @@ bool TUdpSocket::FromPeer(const void* sender) const {
     const std::uint64_t peer = peer_.load(std::memory_order_acquire);
     if (peer == 0) return true;
     const auto* from = static_cast<const sockaddr_in*>(sender);
-    return from->sin_family == AF_INET && (std::uint64_t(from->sin_addr.s_addr) << 16 |
-                                           ntohs(from->sin_port)) == (peer & ~kHasPeer);
+    return from->sin_family == AF_INET &&
+           (std::uint64_t(from->sin_addr.s_addr) << 16 | ntohs(from->sin_port)) ==
+               (peer & ~kHasPeer);
 }
 
 long TUdpSocket::SendNow(const char* data, std::size_t size) {
@@ -165,8 +166,9 @@ int TUdpSocket::ReceiveOrWake(char* buffer, int capacity, int timeoutMs, int wak
     for (;;) {
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t n = ::recvfrom(fd_, buffer, static_cast<std::size_t>(capacity), MSG_DONTWAIT,
-                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const ssize_t n = ::recvfrom(fd_, buffer, static_cast<std::size_t>(capacity),
+                                     MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
+                                     &fromLength);
         if (n >= 0 && !FromPeer(&from)) continue;
         if (n >= 0) {
             lastError_.store(kUdpOk, std::memory_order_relaxed);
