@@ -100,6 +100,8 @@ bool TMQTTPort::Connect() {
         mosquitto_disconnect_callback_set(mosq_, &TMQTTPort::OnDisconnect);
         mosquitto_message_callback_set(mosq_, &TMQTTPort::OnMessage);
         mosquitto_subscribe_callback_set(mosq_, &TMQTTPort::OnSubscribe);
+        // A command is a few bytes that someone waits for: sent at once, not gathered.
+        mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
         // Soon after a loss, then less and less often while the broker stays away.
         mosquitto_reconnect_delay_set(mosq_, 1, 8, true);
         if (!s.User.empty())
@@ -166,8 +168,10 @@ void TMQTTPort::Disconnect() {
 void TMQTTPort::Close() {
     if (!mosq_) return;
     mosquitto_disconnect(mosq_);
-    // Joins the library's thread: no callback runs after this.
+    // Joins the library's thread: no callback runs after this. Not under the client lock:
+    // a callback may be sending on this very port.
     mosquitto_loop_stop(mosq_, true);
+    std::lock_guard lock(clientLock_);
     mosquitto_destroy(mosq_);
     mosq_ = nullptr;
     linkUp_.store(false);
@@ -235,7 +239,9 @@ void TMQTTPort::DeliverMapped(int channel, std::string_view payload) {
 }
 
 bool TMQTTPort::Send(std::string_view text) {
-    if (!IsConnected() || !mosq_ || text.size() > std::size_t(MaxCommandLength)) return false;
+    if (text.size() > std::size_t(MaxCommandLength)) return false;
+    std::lock_guard lock(clientLock_);
+    if (!IsConnected() || !mosq_) return false;
     // While the broker is away the library keeps what is published and sends it when it
     // is back; only so much may wait.
     if (!linkUp_.load() && waitingWhileAway_.fetch_add(1) >= kWaitingWhileAway) {

@@ -127,6 +127,8 @@ private:
     TSettings active_;
 
     mosquitto* mosq_ = nullptr;
+    // Held by senders while they publish, and by Close to destroy the client.
+    std::mutex clientLock_;
     std::atomic<bool> started_{false};
     std::atomic<bool> linkUp_{false};
     std::atomic<int> waitingWhileAway_{0};

@@ -60,7 +60,8 @@ public:
             std::ofstream out(config);
             out << "listener " << port_ << " 127.0.0.1\n"
                 << "persistence false\n"
-                << "log_dest none\n";
+                << "log_dest none\n"
+                << "set_tcp_nodelay true\n";
             // Run as root it would change to its own user, who cannot read this folder.
             if (::getuid() == 0) out << "user root\n";
             if (user_.empty()) {
