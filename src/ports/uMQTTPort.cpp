@@ -207,7 +207,7 @@ void TMQTTPort::OnMessage(mosquitto*, void* self, const mosquitto_message* messa
     port->HandleMessage(message->topic, payload);
 }
 
-void TMQTTPort::HandleMessage(std::string_view topic, std::string_view payload) {
+void TMQTTPort::HandleMessage(const char* topic, std::string_view payload) {
     if (Monitored()) {
         for (char c : payload)
             MonitorChar(std::uint8_t(c));
@@ -218,9 +218,7 @@ void TMQTTPort::HandleMessage(std::string_view topic, std::string_view payload) 
             payload, [this](std::string_view command, bool silent) { Deliver(command, silent); });
     for (const TTopicMapping& m : active_.Mappings) {
         bool matches = false;
-        const std::string topicText(topic);
-        if (mosquitto_topic_matches_sub(m.Filter.c_str(), topicText.c_str(), &matches) ==
-                MOSQ_ERR_SUCCESS &&
+        if (mosquitto_topic_matches_sub(m.Filter.c_str(), topic, &matches) == MOSQ_ERR_SUCCESS &&
             matches)
             DeliverMapped(m.Channel, payload);
     }

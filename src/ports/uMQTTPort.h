@@ -117,7 +117,7 @@ private:
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
     static void OnSubscribe(mosquitto*, void* self, int, int, const int*);
     void Subscribe();
-    void HandleMessage(std::string_view topic, std::string_view payload);
+    void HandleMessage(const char* topic, std::string_view payload);
     void DeliverMapped(int channel, std::string_view payload);
     void Close();
 
