@@ -12,7 +12,7 @@ CMAKE_GEN := -G Ninja
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	xvfb xauth
+	libmosquitto-dev mosquitto xvfb xauth
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

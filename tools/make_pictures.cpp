@@ -382,6 +382,32 @@ int main(int argc, char** argv) {
         p.drawLine(QPointF(6, 22), QPointF(26, 22));
     });
 
+    // Two plugs joined: a lasting connection.
+    save("tcp", 32, 32, [](QPainter& p) {
+        p.setPen(pen(kDark, 1.3));
+        p.setBrush(QColor(0x8a, 0x5a, 0xa8));
+        p.drawRoundedRect(QRectF(3, 11, 11, 10), 2, 2);
+        p.drawRoundedRect(QRectF(18, 11, 11, 10), 2, 2);
+        p.setPen(pen(kDark, 1.6));
+        p.drawLine(QPointF(14, 14), QPointF(18, 14));
+        p.drawLine(QPointF(14, 18), QPointF(18, 18));
+        p.drawLine(QPointF(1, 16), QPointF(3, 16));
+        p.drawLine(QPointF(29, 16), QPointF(31, 16));
+    });
+    // A broker in the middle with clients around it.
+    save("mqtt", 32, 32, [](QPainter& p) {
+        p.setPen(pen(kDark, 1.3));
+        const QPointF centre(16, 16);
+        const QPointF clients[] = {{5, 6}, {27, 6}, {5, 26}, {27, 26}};
+        for (const QPointF& c : clients)
+            p.drawLine(centre, c);
+        p.setBrush(QColor(0xe0, 0x8a, 0x2c));
+        p.drawEllipse(centre, 6, 6);
+        p.setBrush(QColor(0xe8, 0xf0, 0xff));
+        for (const QPointF& c : clients)
+            p.drawEllipse(c, 3.5, 3.5);
+    });
+
     // Glyphs of the two simulation buttons.
     save("eingang", 24, 24, [](QPainter& p) {
         frameRect(p, QRectF(12, 5, 9, 14), QColor(0xe8, 0xe8, 0xe8));
@@ -406,6 +432,7 @@ int main(int argc, char** argv) {
     save("44x12_COM", 44, 12, [](QPainter& p) { kindBadge(p, QColor(0x5a, 0x7a, 0xa8), "COM"); });
     save("44x12_UDP", 44, 12, [](QPainter& p) { kindBadge(p, kGreen, "UDP"); });
     save("44x12_TCP", 44, 12, [](QPainter& p) { kindBadge(p, QColor(0x8a, 0x5a, 0xa8), "TCP"); });
+    save("44x12_MQTT", 44, 12, [](QPainter& p) { kindBadge(p, QColor(0xe0, 0x8a, 0x2c), "MQTT"); });
 
     // Sheet tab strip arrows, 18 x 20.
     save("aktiv_links", 18, 20, [](QPainter& p) { tabArrow(p, true, true); });

@@ -12,6 +12,8 @@ TText sgroupadd{"tmainform.groupintfadd.caption", "Schnittstelle Hinzufügen"};
 TText sgrouptools{"tmainform.groupintftools.caption", "Hilfsmittel"};
 TText sgrouphelp{"tmainform.groupintfhelp.caption", "Hilfe"};
 TText sautoreconnect{"tmainform.checkboxautoreconnect.caption", "Automatisch neu verbinden"};
+TText sbuttontcp{"tmainform.bitbtntcp.caption", "TCP-Verbindung"};
+TText sbuttonmqtt{"tmainform.bitbtnmqtt.caption", "MQTT-Broker"};
 } // namespace uinterfacepage
 
 TInterfacePage::TInterfacePage(TPageHost& host)
@@ -25,18 +27,22 @@ TInterfacePage::TInterfacePage(TPageHost& host)
     TRibbon* r = Ribbon();
     r->Group(sgroupedit, 0, 97);
     BitBtnEntf = r->Large(sbuttonentf, "entfernen", 8, 81);
-    r->Group(sgroupadd, 97, 220);
+    r->Group(sgroupadd, 97, 430);
     BitBtnCom = r->Large(sbuttoncom, "seriell", 105, 96);
     BitBtnUDP = r->Large(sbuttonudp, "udp", 207, 104);
-    r->Group(sgrouptools, 317, 152);
-    ButtonTest = r->Small(&sbuttontest, "verbindungstest", 324, 18, 137);
-    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, QRect(324, 52, 140, 30));
-    r->Group(sgrouphelp, 469, 468);
-    MemoHelpInterf = r->HelpMemo(shelpinterf, 477);
+    BitBtnTCP = r->Large(sbuttontcp, "tcp", 317, 104);
+    BitBtnMQTT = r->Large(sbuttonmqtt, "mqtt", 427, 92);
+    r->Group(sgrouptools, 527, 152);
+    ButtonTest = r->Small(&sbuttontest, "verbindungstest", 534, 18, 137);
+    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, QRect(534, 52, 140, 30));
+    r->Group(sgrouphelp, 679, 468);
+    MemoHelpInterf = r->HelpMemo(shelpinterf, 687);
 
     connect(BitBtnEntf, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
     connect(BitBtnCom, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddComPort);
     connect(BitBtnUDP, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddUDPPort);
+    connect(BitBtnTCP, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddTCPPort);
+    connect(BitBtnMQTT, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddMQTTPort);
     connect(ButtonTest, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::TestConnection);
     THubGui& hub = host.HubGui();
     connect(CheckBoxAutoReconnect, &QCheckBox::toggled, &hub, &THubGui::SetAutoReconnect);

@@ -24,6 +24,8 @@ public:
     TRibbonButton* BitBtnEntf;
     TRibbonButton* BitBtnCom;
     TRibbonButton* BitBtnUDP;
+    TRibbonButton* BitBtnTCP;
+    TRibbonButton* BitBtnMQTT;
     TRibbonButton* ButtonTest;
     // "Automatisch neu verbinden": after a lost device, connect again once it is back.
     QCheckBox* CheckBoxAutoReconnect;

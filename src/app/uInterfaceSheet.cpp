@@ -3,12 +3,15 @@
 #include "app/uPortBox.h"
 #include "datapath/uTerminal.h"
 #include "ports/uComPort.h"
+#include "ports/uMQTTPort.h"
 #include "ports/uPorts.h"
 #include "ports/uSerialDevice.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "ui/uColor.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -39,6 +42,28 @@ TText sintfrange2{"uinterfacesheet.sintfrange2", "Bereich 2"};
 TText sintfto{"uinterfacesheet.sintfto", "bis"};
 TText sintfdevices{"uinterfacesheet.sintfdevices", "Verfügbare Schnittstellen"};
 TText sintfrefresh{"uinterfacesheet.sintfrefresh", "Aktualisieren"};
+TText spbtcp{"uinterfacesheet.spbtcp", "IP/TCP Socket"};
+TText spbmqtt{"uinterfacesheet.spbmqtt", "MQTT-Broker"};
+TText sintfmode{"uinterfacesheet.sintfmode", "Betriebsart"};
+TText sintftcpclient{"uinterfacesheet.sintftcpclient", "Client (verbindet)"};
+TText sintftcpserver{"uinterfacesheet.sintftcpserver", "Server (wartet)"};
+TText sintfaddress{"uinterfacesheet.sintfaddress", "Adresse"};
+TText sintfbroker{"uinterfacesheet.sintfbroker", "Broker"};
+TText sintfclientid{"uinterfacesheet.sintfclientid", "Client-ID"};
+TText sintfuser{"uinterfacesheet.sintfuser", "Benutzername"};
+TText sintfpassword{"uinterfacesheet.sintfpassword", "Passwort"};
+TText sintfsavepassword{"uinterfacesheet.sintfsavepassword", "Passwort speichern"};
+TText sintfpasswordset{"uinterfacesheet.sintfpasswordset", "(festgelegt)"};
+TText sintftls{"uinterfacesheet.sintftls", "TLS verwenden"};
+TText sintfcafile{"uinterfacesheet.sintfcafile", "CA-Datei"};
+TText sintfkeepalive{"uinterfacesheet.sintfkeepalive", "Keep-Alive (s)"};
+TText sintfintopic{"uinterfacesheet.sintfintopic", "Eingangsthema"};
+TText sintfouttopic{"uinterfacesheet.sintfouttopic", "Ausgangsthema"};
+TText sintfmappings{"uinterfacesheet.sintfmappings", "Themen und Kanäle"};
+TText sintftopic{"uinterfacesheet.sintftopic", "Thema"};
+TText sintfchannel{"uinterfacesheet.sintfchannel", "Kanal"};
+TText sintfaddrow{"uinterfacesheet.sintfaddrow", "Hinzufügen"};
+TText sintfremoverow{"uinterfacesheet.sintfremoverow", "Entfernen"};
 } // namespace uinterfacesheet
 
 using namespace uinterfacesheet;
@@ -46,6 +71,7 @@ using namespace uinterfacesheet;
 namespace {
 constexpr int kGap = 12;
 constexpr int kDevicesWidth = 240;
+constexpr int kMappingsWidth = 300;
 constexpr int kRowLeft = 16;
 constexpr int kControlLeft = 130;
 constexpr int kControlWidth = 170;
@@ -159,6 +185,9 @@ public:
     void ShowDropped(std::uint64_t count) override {
         if (box_) box_->ShowDropped(count);
     }
+    void ShowLink(bool up) override {
+        if (box_) box_->ShowLink(up);
+    }
 
 private:
     QPointer<TInterfaceSheet> sheet_;
@@ -190,16 +219,24 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent, TPortList& ports)
     Notebook->setGeometry(0, 0, kSettingsWidth, 196);
     auto* serialPage = new QWidget;
     auto* udpPage = new QWidget;
+    auto* tcpPage = new QWidget;
+    auto* mqttPage = new QWidget;
     Notebook->addWidget(serialPage);
     Notebook->addWidget(udpPage);
+    Notebook->addWidget(tcpPage);
+    Notebook->addWidget(mqttPage);
     BuildSerialPage(serialPage);
     BuildUdpPage(udpPage);
+    BuildTcpPage(tcpPage);
+    BuildMqttPage(mqttPage);
     BuildFilter();
     BuildDevices();
+    BuildMappings();
 
     UpdateCaptions();
     PanelSettings->hide();
     PanelDevices->hide();
+    PanelMappings->hide();
 }
 
 TInterfaceSheet::~TInterfaceSheet() = default;
@@ -256,6 +293,98 @@ void TInterfaceSheet::BuildUdpPage(QWidget* page) {
         connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreUdpSettings);
 }
 
+void TInterfaceSheet::BuildTcpPage(QWidget* page) {
+    LabelTcpTitle = TitleLabel(page);
+    constexpr int ipWidth = 112, portLeft = kControlLeft + ipWidth + 6, portWidth = 56;
+    captions_.emplace_back(RowLabel(page, 36), &sintfmode);
+    ComboTcpMode = Choice(page, 36, false);
+    QLabel* ipHeader = PlainLabel(page);
+    ipHeader->setGeometry(kControlLeft, 70, ipWidth, 18);
+    captions_.emplace_back(ipHeader, &sintfip);
+    QLabel* portHeader = PlainLabel(page);
+    portHeader->setGeometry(portLeft, 70, portWidth, 18);
+    captions_.emplace_back(portHeader, &sintfport);
+    captions_.emplace_back(RowLabel(page, 90), &sintfaddress);
+    EditTcpIp = Edit(page, kControlLeft, 90, ipWidth);
+    EditTcpPort = Edit(page, portLeft, 90, portWidth);
+    connect(ComboTcpMode, &QComboBox::activated, this, &TInterfaceSheet::StoreTcpSettings);
+    for (QLineEdit* edit : {EditTcpIp, EditTcpPort})
+        connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreTcpSettings);
+}
+
+void TInterfaceSheet::BuildMqttPage(QWidget* page) {
+    LabelMqttTitle = TitleLabel(page);
+    constexpr int step = 30, hostWidth = 112, portWidth = 52;
+    int y = 36;
+    captions_.emplace_back(RowLabel(page, y), &sintfbroker);
+    EditMqttHost = Edit(page, kControlLeft, y, hostWidth);
+    EditMqttPort = Edit(page, kControlLeft + hostWidth + 6, y, portWidth);
+    auto row = [&](const TText& caption) {
+        y += step;
+        captions_.emplace_back(RowLabel(page, y), &caption);
+        return Edit(page, kControlLeft, y, kControlWidth);
+    };
+    EditMqttClientId = row(sintfclientid);
+    EditMqttUser = row(sintfuser);
+    EditMqttPassword = row(sintfpassword);
+    EditMqttPassword->setEchoMode(QLineEdit::Password);
+    y += step;
+    CheckMqttSavePassword = new QCheckBox(page);
+    CheckMqttSavePassword->setGeometry(kControlLeft, y, kControlWidth, kRowHeight);
+    y += step;
+    CheckMqttTls = new QCheckBox(page);
+    CheckMqttTls->setGeometry(kControlLeft, y, kControlWidth, kRowHeight);
+    EditMqttCaFile = row(sintfcafile);
+    EditMqttKeepAlive = row(sintfkeepalive);
+    EditMqttKeepAlive->resize(portWidth, kRowHeight);
+    EditMqttKeepAlive->setMaxLength(5);
+    EditMqttInTopic = row(sintfintopic);
+    EditMqttOutTopic = row(sintfouttopic);
+    for (QLineEdit* edit : {EditMqttHost, EditMqttPort, EditMqttClientId, EditMqttUser,
+                            EditMqttCaFile, EditMqttKeepAlive, EditMqttInTopic, EditMqttOutTopic})
+        connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreMqttSettings);
+    for (QCheckBox* check : {CheckMqttSavePassword, CheckMqttTls})
+        connect(check, &QCheckBox::clicked, this, &TInterfaceSheet::StoreMqttSettings);
+    connect(EditMqttPassword, &QLineEdit::editingFinished, this,
+            &TInterfaceSheet::StoreMqttPassword);
+}
+
+void TInterfaceSheet::BuildMappings() {
+    PanelMappings = new TFramedPanel(this);
+    auto* title = PlainLabel(PanelMappings);
+    title->setGeometry(8, 8, kMappingsWidth - 16, 20);
+    captions_.emplace_back(title, &sintfmappings);
+    TableMappings = new QTableWidget(0, 2, PanelMappings);
+    TableMappings->setGeometry(8, 32, kMappingsWidth - 16, kSettingsHeight - 32 - 46);
+    TableMappings->verticalHeader()->hide();
+    TableMappings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TableMappings->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    TableMappings->setColumnWidth(1, 60);
+    TableMappings->setSelectionMode(QAbstractItemView::SingleSelection);
+    ButtonAddMapping = new QPushButton(PanelMappings);
+    ButtonAddMapping->setGeometry(8, kSettingsHeight - 38, 130, 30);
+    ButtonRemoveMapping = new QPushButton(PanelMappings);
+    ButtonRemoveMapping->setGeometry(kMappingsWidth - 138, kSettingsHeight - 38, 130, 30);
+    connect(TableMappings, &QTableWidget::cellChanged, this, [this] { StoreMappings(); });
+    connect(ButtonAddMapping, &QPushButton::clicked, this, [this] {
+        const bool wasLoading = loading_;
+        loading_ = true;
+        const int row = TableMappings->rowCount();
+        TableMappings->insertRow(row);
+        TableMappings->setItem(row, 0, new QTableWidgetItem);
+        TableMappings->setItem(row, 1, new QTableWidgetItem);
+        loading_ = wasLoading;
+        TableMappings->setCurrentCell(row, 0);
+        TableMappings->editItem(TableMappings->item(row, 0));
+    });
+    connect(ButtonRemoveMapping, &QPushButton::clicked, this, [this] {
+        const int row = TableMappings->currentRow();
+        if (row < 0) return;
+        TableMappings->removeRow(row);
+        StoreMappings();
+    });
+}
+
 void TInterfaceSheet::BuildFilter() {
     QWidget* p = PanelSettings;
     captions_.emplace_back(RowLabel(p, 202), &sintffilter);
@@ -291,7 +420,17 @@ void TInterfaceSheet::BuildFilter() {
         edit->setMaxLength(8);
         edit->installEventFilter(this);
     }
+    for (QObject* child : p->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w != Notebook)
+            filterPlaces_.emplace_back(w, w->y());
     ShowFilterRows(false);
+}
+
+void TInterfaceSheet::PlaceFilter(int extraHeight) {
+    pageExtra_ = extraHeight;
+    Notebook->resize(kSettingsWidth, 196 + extraHeight);
+    for (const auto& [w, y] : filterPlaces_)
+        w->move(w->x(), y + extraHeight);
 }
 
 void TInterfaceSheet::BuildDevices() {
@@ -326,6 +465,8 @@ void TInterfaceSheet::resizeEvent(QResizeEvent*) {
     PanelSettings->move(kListWidth + kGap, kGap);
     PanelDevices->setGeometry(kListWidth + 2 * kGap + kSettingsWidth, kGap, kDevicesWidth,
                               kSettingsHeight);
+    PanelMappings->setGeometry(kListWidth + 2 * kGap + kSettingsWidth, kGap, kMappingsWidth,
+                               kSettingsHeight);
     Restack();
 }
 
@@ -353,10 +494,21 @@ bool TInterfaceSheet::Connected() const {
 }
 
 TPortBox* TInterfaceSheet::CreateBox(TQDPort& port) {
-    TPortBox* box =
-        port.Kind() == TPortKind::Serial
-            ? static_cast<TPortBox*>(new TPBCom(PortListArea, static_cast<TComPort&>(port)))
-            : new TPBUDP(PortListArea, static_cast<TUDPPort&>(port));
+    TPortBox* box = nullptr;
+    switch (port.Kind()) {
+    case TPortKind::Serial:
+        box = new TPBCom(PortListArea, static_cast<TComPort&>(port));
+        break;
+    case TPortKind::Udp:
+        box = new TPBUDP(PortListArea, static_cast<TUDPPort&>(port));
+        break;
+    case TPortKind::Tcp:
+        box = new TPBTCP(PortListArea, static_cast<TTCPPort&>(port));
+        break;
+    case TPortKind::Mqtt:
+        box = new TPBMQTT(PortListArea, static_cast<TMQTTPort&>(port));
+        break;
+    }
     WireBox(box);
     boxes_.push_back(box);
     Restack();
@@ -414,6 +566,20 @@ TQDPort* TInterfaceSheet::AddUDPPort() {
     return &port;
 }
 
+TQDPort* TInterfaceSheet::AddTCPPort() {
+    if (Connected()) return nullptr;
+    TQDPort& port = ports_.AddTCPPort();
+    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
+    return &port;
+}
+
+TQDPort* TInterfaceSheet::AddMQTTPort() {
+    if (Connected()) return nullptr;
+    TQDPort& port = ports_.AddMQTTPort();
+    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
+    return &port;
+}
+
 void TInterfaceSheet::DeleteSelected() {
     if (Connected() || !selected_) return;
     // The box goes with its port, and the list restacks.
@@ -445,13 +611,37 @@ void TInterfaceSheet::LoadSettings() {
     if (!selected_) {
         PanelSettings->hide();
         PanelDevices->hide();
+        PanelMappings->hide();
         return;
     }
     loading_ = true;
     TQDPort& port = selected_->Port();
     const bool serial = port.Kind() == TPortKind::Serial;
-    Notebook->setCurrentIndex(serial ? 0 : 1);
-    if (serial) {
+    const bool mqtt = port.Kind() == TPortKind::Mqtt;
+    Notebook->setCurrentIndex(int(port.Kind()) - 1);
+    PlaceFilter(mqtt ? kMqttExtraHeight : 0);
+    if (port.Kind() == TPortKind::Tcp) {
+        const auto& tcp = static_cast<const TTCPPort&>(port);
+        ComboTcpMode->setCurrentIndex(int(tcp.Mode()));
+        EditTcpIp->setText(QString::fromStdString(tcp.Ip()));
+        EditTcpPort->setText(QString::fromStdString(tcp.Port()));
+    } else if (mqtt) {
+        const auto& m = static_cast<const TMQTTPort&>(port);
+        EditMqttHost->setText(QString::fromStdString(m.Host()));
+        EditMqttPort->setText(QString::fromStdString(m.Port()));
+        EditMqttClientId->setText(QString::fromStdString(m.ClientId()));
+        EditMqttUser->setText(QString::fromStdString(m.User()));
+        CheckMqttSavePassword->setChecked(m.SavePassword());
+        CheckMqttTls->setChecked(m.Tls());
+        EditMqttCaFile->setText(QString::fromStdString(m.CaFile()));
+        EditMqttKeepAlive->setText(QString::number(m.KeepAlive()));
+        EditMqttInTopic->setText(QString::fromStdString(m.InTopic()));
+        EditMqttOutTopic->setText(QString::fromStdString(m.OutTopic()));
+        EditMqttPassword->clear();
+        EditMqttPassword->setModified(false);
+        ShowPasswordNote();
+        LoadMappings();
+    } else if (serial) {
         const auto& com = static_cast<const TComPort&>(port);
         ComboPortName->setEditText(QString::fromStdString(com.PortName()));
         ComboBaud->setEditText(QString::number(com.BaudRate()));
@@ -475,6 +665,7 @@ void TInterfaceSheet::LoadSettings() {
     EditFilterHigh->setText(ChannelText(port.FilterHigh()));
     PanelSettings->show();
     PanelDevices->setVisible(serial);
+    PanelMappings->setVisible(mqtt);
     loading_ = false;
 }
 
@@ -511,6 +702,100 @@ void TInterfaceSheet::StoreUdpSettings() {
     box->UpdateLines();
 }
 
+void TInterfaceSheet::StoreTcpSettings() {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Tcp)) return;
+    TPortBox* box = selected_;
+    auto& tcp = static_cast<TTCPPort&>(box->Port());
+    storing_ = true;
+    box->HideState();
+    if (const int i = ComboTcpMode->currentIndex(); i >= 0)
+        tcp.SetMode(i == 1 ? TTcpMode::Server : TTcpMode::Client);
+    tcp.SetIp(EditTcpIp->text().toStdString());
+    tcp.SetPort(EditTcpPort->text().toStdString());
+    storing_ = false;
+    box->UpdateLines();
+}
+
+void TInterfaceSheet::StoreMqttSettings() {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Mqtt)) return;
+    TPortBox* box = selected_;
+    auto& m = static_cast<TMQTTPort&>(box->Port());
+    storing_ = true;
+    box->HideState();
+    m.SetHost(EditMqttHost->text().trimmed().toStdString());
+    m.SetPort(EditMqttPort->text().trimmed().toStdString());
+    m.SetClientId(EditMqttClientId->text().toStdString());
+    m.SetUser(EditMqttUser->text().toStdString());
+    m.SetSavePassword(CheckMqttSavePassword->isChecked());
+    m.SetTls(CheckMqttTls->isChecked());
+    m.SetCaFile(EditMqttCaFile->text().toStdString());
+    bool ok = false;
+    const int keepAlive = EditMqttKeepAlive->text().toInt(&ok);
+    if (ok && keepAlive >= 5 && keepAlive <= 65535) m.SetKeepAlive(keepAlive);
+    EditMqttKeepAlive->setText(QString::number(m.KeepAlive()));
+    m.SetInTopic(EditMqttInTopic->text().toStdString());
+    m.SetOutTopic(EditMqttOutTopic->text().toStdString());
+    storing_ = false;
+    box->UpdateLines();
+}
+
+void TInterfaceSheet::StoreMqttPassword() {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Mqtt)) return;
+    // Only a password typed now replaces the one set; leaving the empty field keeps it.
+    if (!EditMqttPassword->isModified()) return;
+    auto& m = static_cast<TMQTTPort&>(selected_->Port());
+    storing_ = true;
+    selected_->HideState();
+    m.SetPassword(EditMqttPassword->text().toStdString());
+    storing_ = false;
+    // Once entered, the password is not shown again, not even as dots of its length.
+    EditMqttPassword->clear();
+    EditMqttPassword->setModified(false);
+    ShowPasswordNote();
+}
+
+void TInterfaceSheet::ShowPasswordNote() {
+    const bool set =
+        selected_ && !static_cast<const TMQTTPort&>(selected_->Port()).Password().empty();
+    EditMqttPassword->setPlaceholderText(set ? sintfpasswordset.Text() : QString());
+}
+
+void TInterfaceSheet::LoadMappings() {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const auto& m = static_cast<const TMQTTPort&>(selected_->Port());
+    const std::vector<TTopicMapping> mappings = m.Mappings();
+    TableMappings->setRowCount(int(mappings.size()));
+    for (int r = 0; r < int(mappings.size()); ++r) {
+        TableMappings->setItem(r, 0,
+                               new QTableWidgetItem(QString::fromStdString(mappings[r].Filter)));
+        TableMappings->setItem(r, 1, new QTableWidgetItem(ChannelText(mappings[r].Channel)));
+    }
+    loading_ = wasLoading;
+}
+
+void TInterfaceSheet::StoreMappings() {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Mqtt)) return;
+    // Rows still lacking a topic or a channel 0..999 stay in the table and are left out.
+    std::vector<TTopicMapping> mappings;
+    for (int r = 0; r < TableMappings->rowCount(); ++r) {
+        const QTableWidgetItem* topic = TableMappings->item(r, 0);
+        const QTableWidgetItem* channel = TableMappings->item(r, 1);
+        if (!topic || !channel) continue;
+        const QString filter = topic->text().trimmed();
+        QString number = channel->text().trimmed();
+        if (number.startsWith(QLatin1Char('#'))) number.remove(0, 1);
+        bool ok = false;
+        const int value = number.toInt(&ok);
+        if (filter.isEmpty() || !ok || value < 0 || value >= ChannelCount) continue;
+        mappings.push_back({filter.toStdString(), value});
+    }
+    storing_ = true;
+    selected_->HideState();
+    static_cast<TMQTTPort&>(selected_->Port()).SetMappings(std::move(mappings));
+    storing_ = false;
+}
+
 void TInterfaceSheet::StoreFilterActive() {
     const bool active = CheckFilter->isChecked();
     ShowFilterRows(active);
@@ -522,7 +807,8 @@ void TInterfaceSheet::StoreFilterActive() {
 }
 
 void TInterfaceSheet::ShowFilterRows(bool shown) {
-    PanelSettings->resize(kSettingsWidth, shown ? kSettingsFilterHeight : kSettingsHeight);
+    PanelSettings->resize(kSettingsWidth,
+                          (shown ? kSettingsFilterHeight : kSettingsHeight) + pageExtra_);
     // Hidden, not only cut off: no tab stop on a row that is not shown.
     for (QWidget* w : filterRows_)
         w->setVisible(shown);
@@ -610,11 +896,30 @@ void TInterfaceSheet::FillParityChoices() {
     loading_ = wasLoading;
 }
 
+void TInterfaceSheet::FillTcpModeChoices() {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const int current = ComboTcpMode->currentIndex();
+    ComboTcpMode->clear();
+    ComboTcpMode->addItems({sintftcpclient, sintftcpserver});
+    ComboTcpMode->setCurrentIndex(current);
+    loading_ = wasLoading;
+}
+
 void TInterfaceSheet::UpdateCaptions() {
     for (const auto& [label, text] : captions_)
         label->setText(*text);
     LabelSerialTitle->setText(spbseriell);
     LabelUdpTitle->setText(spbudp);
+    LabelTcpTitle->setText(spbtcp);
+    LabelMqttTitle->setText(spbmqtt);
+    CheckMqttSavePassword->setText(sintfsavepassword);
+    CheckMqttTls->setText(sintftls);
+    TableMappings->setHorizontalHeaderLabels({sintftopic, sintfchannel});
+    ButtonAddMapping->setText(sintfaddrow);
+    ButtonRemoveMapping->setText(sintfremoverow);
+    FillTcpModeChoices();
+    if (selected_ && selected_->KindNumber() == int(TPortKind::Mqtt)) ShowPasswordNote();
     CheckFilter->setText(sintffilteractive);
     ButtonRefresh->setText(sintfrefresh);
     FillParityChoices();

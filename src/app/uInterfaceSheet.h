@@ -1,5 +1,6 @@
 // The interface page: on the left one box per port, on the right the settings of the selected
-// port (a page for serial ports, one for UDP ports) and the serial devices the system offers.
+// port (a page for each kind of port), the serial devices the system offers beside a serial
+// port, and the table of topics and channels beside an MQTT port.
 // Every change goes to the port at once. While the hub is connected, ports cannot be added,
 // removed or reselected.
 #pragma once
@@ -16,6 +17,7 @@
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -34,6 +36,11 @@ extern TText sintfportname, sintfbaud, sintfdatabits, sintfparity, sintfstopbits
 extern TText sintfownaddress, sintfremote, sintfip, sintfport;
 extern TText sintffilter, sintffilteractive, sintfrange1, sintfrange2, sintfto;
 extern TText sintfdevices, sintfrefresh;
+extern TText spbtcp, spbmqtt;
+extern TText sintfmode, sintftcpclient, sintftcpserver, sintfaddress;
+extern TText sintfbroker, sintfclientid, sintfuser, sintfpassword, sintfsavepassword,
+    sintfpasswordset, sintftls, sintfcafile, sintfkeepalive, sintfintopic, sintfouttopic;
+extern TText sintfmappings, sintftopic, sintfchannel, sintfaddrow, sintfremoverow;
 } // namespace uinterfacesheet
 
 class TInterfaceSheet : public QWidget {
@@ -43,6 +50,8 @@ public:
     static constexpr int kSettingsWidth = 320;
     static constexpr int kSettingsHeight = 270;
     static constexpr int kSettingsFilterHeight = 344;
+    // The settings page of an MQTT port is this much taller; the filter moves down.
+    static constexpr int kMqttExtraHeight = 150;
     static constexpr int kMaxDeviceLines = 100;
     static constexpr std::uint32_t kColor = 0xF0F0F0;
 
@@ -60,6 +69,8 @@ public:
     // Ribbon actions; adding and deleting do nothing while connected.
     TQDPort* AddComPort();
     TQDPort* AddUDPPort();
+    TQDPort* AddTCPPort();
+    TQDPort* AddMQTTPort();
     void DeleteSelected();
     void TestConnection();
 
@@ -98,7 +109,31 @@ public:
     QLineEdit* EditPort;
     QLineEdit* EditClientIp;
     QLineEdit* EditClientPort;
-    // channel filter, shared by both pages
+    // TCP page
+    QLabel* LabelTcpTitle;
+    QComboBox* ComboTcpMode;
+    QLineEdit* EditTcpIp;
+    QLineEdit* EditTcpPort;
+    // MQTT page
+    QLabel* LabelMqttTitle;
+    QLineEdit* EditMqttHost;
+    QLineEdit* EditMqttPort;
+    QLineEdit* EditMqttClientId;
+    QLineEdit* EditMqttUser;
+    // Never shows the password: empty, with a note when one is set.
+    QLineEdit* EditMqttPassword;
+    QCheckBox* CheckMqttSavePassword;
+    QCheckBox* CheckMqttTls;
+    QLineEdit* EditMqttCaFile;
+    QLineEdit* EditMqttKeepAlive;
+    QLineEdit* EditMqttInTopic;
+    QLineEdit* EditMqttOutTopic;
+    // topics and channels (MQTT page)
+    QWidget* PanelMappings;
+    QTableWidget* TableMappings;
+    QPushButton* ButtonAddMapping;
+    QPushButton* ButtonRemoveMapping;
+    // channel filter, shared by all pages
     QCheckBox* CheckFilter;
     QLineEdit* EditRange1Low;
     QLineEdit* EditRange1High;
@@ -128,6 +163,13 @@ private:
     void LoadSettings();
     void StoreSerialSettings();
     void StoreUdpSettings();
+    void StoreTcpSettings();
+    void StoreMqttSettings();
+    void StoreMqttPassword();
+    void StoreMappings();
+    void LoadMappings();
+    void ShowPasswordNote();
+    void FillTcpModeChoices();
     void StoreFilterActive();
     void CommitRange(QLineEdit* edit);
     void ShowFilterRows(bool shown);
@@ -135,6 +177,11 @@ private:
 
     void BuildSerialPage(QWidget* page);
     void BuildUdpPage(QWidget* page);
+    void BuildTcpPage(QWidget* page);
+    void BuildMqttPage(QWidget* page);
+    void BuildMappings();
+    // The filter below a settings page this much taller than the usual one.
+    void PlaceFilter(int extraHeight);
     void BuildFilter();
     void BuildDevices();
     QLabel* RowLabel(QWidget* parent, int y);
@@ -151,4 +198,7 @@ private:
     std::vector<std::pair<QLabel*, const TText*>> captions_;
     // The range rows, shown while the filter is active.
     std::vector<QWidget*> filterRows_;
+    // Every control of the filter with its place below a page of the usual height.
+    std::vector<std::pair<QWidget*, int>> filterPlaces_;
+    int pageExtra_ = 0;
 };

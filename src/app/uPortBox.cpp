@@ -2,6 +2,8 @@
 
 #include "app/uInterfaceSheet.h"
 #include "ports/uComPort.h"
+#include "ports/uMQTTPort.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "ui/uColor.h"
 
@@ -11,6 +13,9 @@
 
 namespace uportbox {
 TText sdropped{"uportbox.sdropped", "Verworfen: %1"};
+TText stcpclient{"uportbox.stcpclient", "Client"};
+TText stcpserver{"uportbox.stcpserver", "Server"};
+TText sbrokeraway{"uportbox.sbrokeraway", "MQTT: Broker getrennt"};
 } // namespace uportbox
 
 namespace {
@@ -103,6 +108,16 @@ void TPortBox::ShowDropped(std::uint64_t count) {
     DroppedLine->setVisible(count > 0);
 }
 
+void TPortBox::ShowLink(bool up) {
+    if (up) {
+        Indicator->hide();
+        return;
+    }
+    Indicator->SetColor(kLinkDownColor);
+    Indicator->show();
+    Indicator->raise();
+}
+
 void TPortBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColorOf(selected_ ? kSelectedColor : kColor));
@@ -167,4 +182,46 @@ void TPBUDP::UpdateLines() {
                           QString::fromStdString(udp_.ClientIp()) + QStringLiteral(" /") +
                           QString::fromStdString(udp_.ClientPort()) + QStringLiteral(" |"));
     TPortBox::UpdateLines();
+}
+
+TPBTCP::TPBTCP(QWidget* parent, TTCPPort& port)
+    : TPortBox(parent, port, int(TPortKind::Tcp), "44x12_TCP"), tcp_(port) {
+    UpdateTitle();
+    UpdateLines();
+}
+
+void TPBTCP::UpdateTitle() {
+    Title->setText(uinterfacesheet::spbtcp);
+}
+
+void TPBTCP::UpdateLines() {
+    const TText& mode =
+        tcp_.Mode() == TTcpMode::Server ? uportbox::stcpserver : uportbox::stcpclient;
+    SettingsLine->setText(mode.Text() + QStringLiteral(" ") + QString::fromStdString(tcp_.Ip()) +
+                          QStringLiteral(" /") + QString::fromStdString(tcp_.Port()) +
+                          QStringLiteral(" |"));
+    TPortBox::UpdateLines();
+}
+
+TPBMQTT::TPBMQTT(QWidget* parent, TMQTTPort& port)
+    : TPortBox(parent, port, int(TPortKind::Mqtt), "44x12_MQTT"), mqtt_(port) {
+    UpdateTitle();
+    UpdateLines();
+}
+
+void TPBMQTT::UpdateTitle() {
+    Title->setText(linkDown_ ? uportbox::sbrokeraway : uinterfacesheet::spbmqtt);
+}
+
+void TPBMQTT::UpdateLines() {
+    SettingsLine->setText(QString::fromStdString(mqtt_.Host()) + QStringLiteral(" /") +
+                          QString::fromStdString(mqtt_.Port()) + QStringLiteral(" | ") +
+                          QString::fromStdString(mqtt_.InTopic()) + QStringLiteral(" |"));
+    TPortBox::UpdateLines();
+}
+
+void TPBMQTT::ShowLink(bool up) {
+    linkDown_ = !up;
+    UpdateTitle();
+    TPortBox::ShowLink(up);
 }

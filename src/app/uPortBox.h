@@ -1,6 +1,7 @@
 // A port's box on the interface page: kind picture, title, a line with the settings, the
 // channel-filter range and a status strip at the right edge that shows the last connection
-// result. TPBCom shows a serial port, TPBUDP a UDP port.
+// result. TPBCom shows a serial port, TPBUDP a UDP port, TPBTCP a TCP port, TPBMQTT an MQTT
+// port.
 #pragma once
 
 #include <QLabel>
@@ -16,6 +17,8 @@ extern TText sdropped;
 } // namespace uportbox
 class TComPort;
 class TUDPPort;
+class TTCPPort;
+class TMQTTPort;
 
 // The 6-pixel strip along the box's right edge: green connected, red failed.
 class TPortStateStrip : public QWidget {
@@ -40,11 +43,13 @@ public:
     static constexpr std::uint32_t kSelectedColor = 0xE1DEC4;
     static constexpr std::uint32_t kConnectedColor = 0x008000;
     static constexpr std::uint32_t kFailedColor = 0x0000FF;
+    // A connected port whose link is down and being restored.
+    static constexpr std::uint32_t kLinkDownColor = 0x00FFFF;
 
     ~TPortBox() override = default;
 
     TQDPort& Port() const { return port_; }
-    // 1 serial, 2 UDP: also the settings page's index plus one.
+    // 1 serial, 2 UDP, 3 TCP, 4 MQTT: also the settings page's index plus one.
     int KindNumber() const { return kindNumber_; }
 
     bool Selected() const { return selected_; }
@@ -60,6 +65,8 @@ public:
     void HideState();
     // Commands the port dropped because its device took nothing; none: the line hides.
     void ShowDropped(std::uint64_t count);
+    // A connected port's link went down (yellow strip) or is back (no strip, as connected).
+    virtual void ShowLink(bool up);
 
     QLabel* Picture;
     QLabel* Title;
@@ -106,4 +113,29 @@ public:
 
 private:
     TUDPPort& udp_;
+};
+
+class TPBTCP : public TPortBox {
+    Q_OBJECT
+public:
+    TPBTCP(QWidget* parent, TTCPPort& port);
+    void UpdateTitle() override;
+    void UpdateLines() override;
+
+private:
+    TTCPPort& tcp_;
+};
+
+class TPBMQTT : public TPortBox {
+    Q_OBJECT
+public:
+    TPBMQTT(QWidget* parent, TMQTTPort& port);
+    void UpdateTitle() override;
+    void UpdateLines() override;
+    void ShowLink(bool up) override;
+    bool LinkDown() const { return linkDown_; }
+
+private:
+    TMQTTPort& mqtt_;
+    bool linkDown_ = false;
 };

@@ -1,6 +1,8 @@
 #include "ports/uPortSets.h"
 
 #include "ports/uComPort.h"
+#include "ports/uMQTTPort.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "project/uFileLoader.h"
 
@@ -38,4 +40,30 @@ void DeclarePortSets(TPortList& list) {
     udp.String("clientPort", &TUDPPort::ClientPort, &TUDPPort::SetClientPort);
     DeclareFilterEntries(udp);
     TUDPPort::EntrySet = &udp;
+
+    auto& tcp =
+        TFileLoad::DeclareSet<TTCPPort>("QDTCPPORT", [&list] { return &list.AddTCPPort(); });
+    tcp.Enum("mode", {"client", "server"}, &TTCPPort::ModeNumber, &TTCPPort::SetModeNumber);
+    tcp.String("ip", &TTCPPort::Ip, &TTCPPort::SetIp);
+    tcp.String("port", &TTCPPort::Port, &TTCPPort::SetPort);
+    DeclareFilterEntries(tcp);
+    TTCPPort::EntrySet = &tcp;
+
+    auto& mqtt =
+        TFileLoad::DeclareSet<TMQTTPort>("QDMQTTPORT", [&list] { return &list.AddMQTTPort(); });
+    mqtt.String("host", &TMQTTPort::Host, &TMQTTPort::SetHost);
+    mqtt.String("port", &TMQTTPort::Port, &TMQTTPort::SetPort);
+    mqtt.String("clientId", &TMQTTPort::ClientId, &TMQTTPort::SetClientId);
+    mqtt.String("user", &TMQTTPort::User, &TMQTTPort::SetUser);
+    // Before the password, so that reading knows it was meant to be kept.
+    mqtt.Bool("savePassword", &TMQTTPort::SavePassword, &TMQTTPort::SetSavePassword);
+    mqtt.String("password", &TMQTTPort::StoredPassword, &TMQTTPort::SetPassword);
+    mqtt.Bool("tls", &TMQTTPort::Tls, &TMQTTPort::SetTls);
+    mqtt.String("caFile", &TMQTTPort::CaFile, &TMQTTPort::SetCaFile);
+    mqtt.Integer("keepAlive", &TMQTTPort::KeepAlive, &TMQTTPort::SetKeepAlive);
+    mqtt.String("inTopic", &TMQTTPort::InTopic, &TMQTTPort::SetInTopic);
+    mqtt.String("outTopic", &TMQTTPort::OutTopic, &TMQTTPort::SetOutTopic);
+    mqtt.String("mappings", &TMQTTPort::MappingsLine, &TMQTTPort::SetMappingsLine);
+    DeclareFilterEntries(mqtt);
+    TMQTTPort::EntrySet = &mqtt;
 }

@@ -22,6 +22,8 @@ public:
     virtual void SettingsChanged() {}
     // Commands the port dropped since it connected, because its device took nothing.
     virtual void ShowDropped(std::uint64_t count) { (void)count; }
+    // The connected port's link went down (false) and is being restored, or is back.
+    virtual void ShowLink(bool up) { (void)up; }
 };
 
 // Makes the box of a newly created port; installed by the interface page.

@@ -47,9 +47,12 @@ TPortWriter::TWrite TPortWriter::TryWrite(const char* data, std::size_t size,
                                           std::size_t& written) {
     written = 0;
     while (written < size) {
-        const ssize_t n = mode_ != TMode::Datagram ? ::write(fd_, data + written, size - written)
-                          : sendDatagram_ ? ssize_t(sendDatagram_(data, size))
-                                          : ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t n =
+            mode_ == TMode::Stream ? ::write(fd_, data + written, size - written)
+            : mode_ == TMode::StreamSocket
+                ? ::send(fd_, data + written, size - written, MSG_DONTWAIT | MSG_NOSIGNAL)
+            : sendDatagram_ ? ssize_t(sendDatagram_(data, size))
+                            : ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n > 0) {
             written += std::size_t(n);
             if (mode_ == TMode::Datagram) return TWrite::Done;

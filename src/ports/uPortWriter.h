@@ -19,8 +19,9 @@
 class TPortWriter {
 public:
     // A stream (a serial line) may take part of a command; a datagram socket takes each
-    // command as one datagram or not at all.
-    enum class TMode { Stream, Datagram };
+    // command as one datagram or not at all. A stream socket is a stream whose far end may
+    // go away: that is a failed write, not a signal that ends the program.
+    enum class TMode { Stream, Datagram, StreamSocket };
 
     // queueSlots: how many commands may wait for the device.
     explicit TPortWriter(int queueSlots);

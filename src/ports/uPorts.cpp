@@ -3,6 +3,8 @@
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
 #include "ports/uComPort.h"
+#include "ports/uMQTTPort.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 
 #include <algorithm>
@@ -85,6 +87,14 @@ TUDPPort& TPortList::AddUDPPort() {
     return Add<TUDPPort>();
 }
 
+TTCPPort& TPortList::AddTCPPort() {
+    return Add<TTCPPort>();
+}
+
+TMQTTPort& TPortList::AddMQTTPort() {
+    return Add<TMQTTPort>();
+}
+
 void TPortList::Remove(TQDPort& port) {
     const int index = IndexOf(port);
     if (index < 0) return;
@@ -146,8 +156,14 @@ bool TPortList::DevicesPresent() const {
 
 void TPortList::ShowDropped() {
     for (auto& port : ports_) {
+        if (!port->view_) continue;
+        const bool linkUp = !port->IsConnected() || port->LinkUp();
+        if (linkUp != port->linkShown_) {
+            port->linkShown_ = linkUp;
+            port->view_->ShowLink(linkUp);
+        }
         const std::uint64_t dropped = port->Dropped();
-        if (dropped == port->droppedShown_ || !port->view_) continue;
+        if (dropped == port->droppedShown_) continue;
         port->droppedShown_ = dropped;
         port->view_->ShowDropped(dropped);
     }

@@ -18,7 +18,7 @@ class TFLSet;
 class TPortList;
 class TTerminal;
 
-enum class TPortKind { Serial = 1, Udp = 2 };
+enum class TPortKind { Serial = 1, Udp = 2, Tcp = 3, Mqtt = 4 };
 
 inline constexpr int DefaultFilterLow = 50;
 inline constexpr int DefaultFilterHigh = 999;
@@ -41,6 +41,9 @@ public:
     virtual bool DevicePresent() const { return true; }
     // Commands dropped because the device took nothing while they waited.
     virtual std::uint64_t Dropped() const { return 0; }
+    // False while a connected port's link is down and being restored on its own (a broker
+    // that went away): not a lost device, the port stays connected.
+    virtual bool LinkUp() const { return true; }
     // Sends a complete command while connected; any thread. Returns whether it was written.
     virtual bool Send(std::string_view text) = 0;
     // One line for the terminal's port choice.
@@ -87,6 +90,7 @@ private:
     TPortList& list_;
     std::unique_ptr<TPortView> view_;
     std::uint64_t droppedShown_ = 0;
+    bool linkShown_ = true;
     std::atomic<bool> monitored_{false};
     std::atomic<bool> filterActive_{false};
     std::atomic<int> filterLow_{DefaultFilterLow};
@@ -95,6 +99,8 @@ private:
 
 class TComPort;
 class TUDPPort;
+class TTCPPort;
+class TMQTTPort;
 
 // Owns the ports in creation order (the order of the project file and of the boxes).
 // Ports are added and removed only while disconnected.
@@ -116,6 +122,8 @@ public:
 
     TComPort& AddComPort();
     TUDPPort& AddUDPPort();
+    TTCPPort& AddTCPPort();
+    TMQTTPort& AddMQTTPort();
     // Destroys the port and its box.
     void Remove(TQDPort& port);
     // Destroys every port, last first.
@@ -134,7 +142,7 @@ public:
     void HideIndicators();
     // Every port's device is there to be connected again.
     bool DevicesPresent() const;
-    // Shows each port's count of dropped commands on its box.
+    // Shows each port's count of dropped commands, and whether its link is down, on its box.
     void ShowDropped();
     // The interface page's test: connect everything and close it again, leaving each box
     // showing its result. Only while the hub is not connected.

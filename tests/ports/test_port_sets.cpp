@@ -1,5 +1,7 @@
 #include "ports/uComPort.h"
+#include "ports/uMQTTPort.h"
 #include "ports/uPortSets.h"
+#include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "project/uFileLoader.h"
 
@@ -38,6 +40,8 @@ protected:
         TFileLoad::SetRegistry.swap(saved_);
         TComPort::EntrySet = nullptr;
         TUDPPort::EntrySet = nullptr;
+        TTCPPort::EntrySet = nullptr;
+        TMQTTPort::EntrySet = nullptr;
     }
 
     TPortList list;
@@ -100,6 +104,24 @@ TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
     com.SetPortName("COM1");
     com.SetParity('M');
     com.SetBaudRate(921600);
+    TTCPPort& tcp = list.AddTCPPort();
+    tcp.SetMode(TTcpMode::Server);
+    tcp.SetIp("0.0.0.0");
+    tcp.SetPort("2000");
+    TMQTTPort& mqtt = list.AddMQTTPort();
+    mqtt.SetClientId("halle-2");
+    mqtt.SetUser("anna");
+    mqtt.SetPassword("geheim");
+    mqtt.SetMappings({{"lab/+/temp", 7}, {"hall/#", 8}});
+    TMQTTPort& kept = list.AddMQTTPort();
+    kept.SetHost("broker.local");
+    kept.SetPassword("offen");
+    kept.SetSavePassword(true);
+    kept.SetTls(true);
+    kept.SetCaFile("/etc/ca.pem");
+    kept.SetKeepAlive(20);
+    kept.SetInTopic("a/in");
+    kept.SetOutTopic("a/out");
 
     TPortsProject project(list);
     const std::string text = TFileLoad::SaveText(project);
@@ -124,6 +146,42 @@ TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
                     "databit 8\n"
                     "parity \"M\"\n"
                     "stopbit 0\n"
+                    "filterActive false\n"
+                    "filterBounds x=50 y=999\n"
+                    "QDTCPPORT\n"
+                    "mode server\n"
+                    "ip \"0.0.0.0\"\n"
+                    "port \"2000\"\n"
+                    "filterActive false\n"
+                    "filterBounds x=50 y=999\n"
+                    "QDMQTTPORT\n"
+                    "host \"127.0.0.1\"\n"
+                    "port \"1883\"\n"
+                    "clientId \"halle-2\"\n"
+                    "user \"anna\"\n"
+                    "savePassword false\n"
+                    "password \"\"\n"
+                    "tls false\n"
+                    "caFile \"\"\n"
+                    "keepAlive 60\n"
+                    "inTopic \"quandor/in\"\n"
+                    "outTopic \"quandor/out\"\n"
+                    "mappings \"#7 lab/+/temp #8 hall/#\"\n"
+                    "filterActive false\n"
+                    "filterBounds x=50 y=999\n"
+                    "QDMQTTPORT\n"
+                    "host \"broker.local\"\n"
+                    "port \"1883\"\n"
+                    "clientId \"\"\n"
+                    "user \"\"\n"
+                    "savePassword true\n"
+                    "password \"offen\"\n"
+                    "tls true\n"
+                    "caFile \"/etc/ca.pem\"\n"
+                    "keepAlive 20\n"
+                    "inTopic \"a/in\"\n"
+                    "outTopic \"a/out\"\n"
+                    "mappings \"\"\n"
                     "filterActive false\n"
                     "filterBounds x=50 y=999\n");
 

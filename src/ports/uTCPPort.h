@@ -1,0 +1,121 @@
+// The TCP port: as a client it connects to a device's socket, as a server it listens and
+// takes one client at a time. The byte stream is framed like a serial line; commands go
+// out whole and in order. A client whose connection drops has lost its device, like an
+// unplugged serial adapter; a server that loses its client waits for the next one.
+#pragma once
+
+#include "datapath/uCommand.h"
+#include "ports/uPortThread.h"
+#include "ports/uPortWriter.h"
+#include "ports/uPorts.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class TTCPPort;
+
+enum class TTcpMode { Client = 0, Server = 1 };
+
+// The threads of a TCP port: the receive thread reads and frames, accepts and refuses
+// clients in server mode; a writer per connection sends. Neither waits for the other.
+class TTCPThread {
+public:
+    static constexpr int kQueueSlots = 1024;
+    // How long a client waits for the far end to answer its connect.
+    static constexpr int kConnectTimeoutMs = 1000;
+
+    explicit TTCPThread(TTCPPort& port) : port_(port) {}
+    ~TTCPThread();
+
+    // Connects (client) or starts listening (server); false when it cannot.
+    bool Open(TTcpMode mode, const std::string& ip, const std::string& port);
+    void Start();
+    // Stops the threads and closes every socket.
+    void Stop();
+    bool Running() const { return thread_.Running(); }
+    // Never waits for the socket: sent, queued, or dropped and counted. False while no
+    // client is connected.
+    bool Send(std::string_view text);
+    // The connection of a client dropped.
+    bool Lost() const;
+    bool HasClient() const;
+    std::uint64_t Dropped() const;
+    // The listening socket's port (server mode).
+    int ListenFd() const { return listenFd_; }
+
+private:
+    void Run(std::stop_token stop);
+    void Adopt(int fd);
+    // The connection ended: what was half received is dropped, the socket closed.
+    void DropConnection();
+    // Reads what the connection has; false when it ended.
+    bool ReadConnection();
+
+    TTCPPort& port_;
+    TTcpMode mode_ = TTcpMode::Client;
+    int listenFd_ = -1;
+    int connectionFd_ = -1; // written by the receive thread only, once running
+    std::atomic<bool> lost_{false};
+    TCommandFramer framer_;
+    char buffer_[4096];
+
+    // Guards the writer against a send while the receive thread changes connections.
+    mutable std::mutex writerLock_;
+    std::unique_ptr<TPortWriter> writer_;
+    std::uint64_t droppedBefore_ = 0; // by the connections before this one
+
+    TPortThread thread_; // last: stops before the members it uses go away
+};
+
+inline constexpr const char* DefaultTcpIp = "127.0.0.1";
+inline constexpr const char* DefaultTcpPort = "15005";
+
+class TTCPPort : public TQDPort {
+public:
+    explicit TTCPPort(TPortList& list) : TQDPort(list) {}
+    ~TTCPPort() override;
+
+    bool Connect() override;
+    void Disconnect() override;
+    void Start() override;
+    // A client's connection dropped; a server never loses its device.
+    bool ConnectionLost() const override;
+    std::uint64_t Dropped() const override;
+    bool Send(std::string_view text) override;
+    // "TCP 127.0.0.1 /15005", "TCP-Server 127.0.0.1 /15005".
+    std::string Description() const override;
+    TPortKind Kind() const override { return TPortKind::Tcp; }
+    TFLSet* SettingsSet() const override { return EntrySet; }
+    // "QDTCPPORT", once declared (see uPortSets.h).
+    static TFLSet* EntrySet;
+
+    // A server with a client connected now.
+    bool HasClient() const;
+    // The port a server listens on (useful after listening on port "0"); 0 otherwise.
+    int ListeningPort() const;
+
+    // Settings, as typed; taken at the next connect. A client connects to ip:port, a server
+    // listens there.
+    TTcpMode Mode() const;
+    void SetMode(TTcpMode mode);
+    int ModeNumber() const { return int(Mode()); }
+    void SetModeNumber(int mode) { SetMode(mode == 1 ? TTcpMode::Server : TTcpMode::Client); }
+    std::string Ip() const;
+    void SetIp(const std::string& ip);
+    std::string Port() const;
+    void SetPort(const std::string& port);
+
+private:
+    friend class TTCPThread;
+
+    mutable std::mutex settingsLock_;
+    TTcpMode mode_ = TTcpMode::Client;
+    std::string ip_ = DefaultTcpIp;
+    std::string port_ = DefaultTcpPort;
+
+    mutable std::mutex threadLock_;
+    std::unique_ptr<TTCPThread> thread_;
+    std::uint64_t droppedBefore_ = 0;
+};

@@ -1,0 +1,24 @@
+// Thin layer over BSD TCP sockets: connect to a host with a time-out, listen on an address,
+// accept. Every descriptor it hands out is non-blocking, closes on exec and sends small
+// writes at once (a command is a few bytes, and a device waits for it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tcpsocket {
+
+// A connected socket to host:port, or -1 (error set to an errno value, or to ETIMEDOUT
+// when nobody answered within timeoutMs). Host names go through the resolver.
+int ConnectTo(std::string_view host, std::string_view port, int timeoutMs, int& error);
+// A socket listening on ip:port ("0" lets the system choose), or -1 with error set.
+int Listen(std::string_view ip, std::string_view port, int& error);
+// The next waiting client of a listening socket, or -1 when none waits.
+int Accept(int listenFd);
+// The bound local port; 0 when not bound.
+std::uint16_t LocalPort(int fd);
+// Ends a connection with an orderly close, so the far side reads its end and no reset.
+void CloseGracefully(int fd);
+
+} // namespace tcpsocket
