@@ -155,6 +155,9 @@ bool TFileHandling::Load() {
     // On a hidden sheet they cost nothing until it is shown, once, at the end.
     if (TSheet* s = TSheet::Current()) s->hide();
     bool ok = TFileLoad::LoadFile();
+    // Each new widget waits to be polished; done in one pass now. Left waiting, each
+    // would make deleting its widget search every event that waits.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     const TFileLoad::TReadResult read = TFileLoad::LastRead;
     // Text without one section of a known kind is no project: opening it as an empty one
     // would let the next Save overwrite it with nothing.
@@ -167,8 +170,6 @@ bool TFileHandling::Load() {
     }
     if (form_.TabBar) form_.TabBar->Select(piEdit);
     if (form_.RunSheet) form_.RunSheet->Strip()->SelectTab(0);
-    // Each new widget waits to be polished; done in one pass before the sheet shows them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     if (TSheet* s = TSheet::Current()) {
         // Showing posts a repaint request per instrument, and Qt would keep each apart and
         // compare it with all its siblings when painting: quadratic again. They are dropped
@@ -195,7 +196,9 @@ void TFileHandling::Open() {
     TFileLoad::ProjectPath = ExtractPath(TFileLoad::ProjectFileName);
     const bool ok = Load();
     UpdateTitle(ok);
-    if (!ok && ShowMessage) ShowMessage(ufilehandling::sfilemsgopenerror);
+    // Not when the program is being ended: a message would only hold that up.
+    if (!ok && ShowMessage && !TFileLoad::Abandon.load())
+        ShowMessage(ufilehandling::sfilemsgopenerror);
 }
 
 bool TFileHandling::OpenFromCommandLine(const std::string& fileName,

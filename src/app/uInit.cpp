@@ -27,9 +27,12 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 static void InitQuandorResources() {
@@ -46,11 +49,37 @@ void DeclarePortSetsOnce() {
 }
 
 int signalPipe[2] = {-1, -1};
+// Wakes the watchdog, which ends the program if the GUI thread does not take the signal
+// within kOrderlyEndMs (a blocked call, a hung device): a signal always ends the program.
+int watchdogPipe[2] = {-1, -1};
+std::atomic<bool> signalTaken{false};
+constexpr int kOrderlyEndMs = 800;
 
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    // Only async-signal-safe work here; the GUI thread does the rest.
+void OnTerminationSignal(int signal) {
+    const char byte = char(signal);
+    // Only async-signal-safe work here; the GUI thread does the rest. A project being read
+    // is left at once, so that the GUI thread comes back to take the signal.
+    TFileLoad::Abandon.store(true);
+    signalTaken.store(false);
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+    [[maybe_unused]] const auto m = ::write(watchdogPipe[1], &byte, 1);
+}
+
+void StartWatchdog() {
+    if (::pipe2(watchdogPipe, O_CLOEXEC) != 0) return;
+    ::fcntl(watchdogPipe[1], F_SETFL, O_NONBLOCK);
+    std::thread([] {
+        for (;;) {
+            char signal = 0;
+            if (::read(watchdogPipe[0], &signal, 1) != 1) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            for (int waited = 0; waited < kOrderlyEndMs && !signalTaken.load(); waited += 20)
+                ::usleep(20 * 1000);
+            if (!signalTaken.load()) ::_exit(128 + signal);
+        }
+    }).detach();
 }
 } // namespace
 
@@ -139,7 +168,7 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
         const bool ok =
             form.Files && form.Files->OpenFromCommandLine(where.FileName.toStdString(),
                                                           where.ProjectPath.toStdString());
-        if (!ok)
+        if (!ok && !TFileLoad::Abandon.load())
             ShowErrorMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") + where.FileName +
                              '"');
         form.TabBar->Select(piEdit);
@@ -159,11 +188,14 @@ void InstallTerminationHandlers(TMainForm& form) {
     if (signalPipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
         ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+        StartWatchdog();
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &form);
     QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form, notifier] {
         char byte;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
+        signalTaken.store(true);
+        TFileLoad::Abandon.store(false);
         notifier->setEnabled(false);
         // A modal question would keep the program from ending.
         form.CloseWithoutAsking = true;

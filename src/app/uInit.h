@@ -29,5 +29,6 @@ bool ProgramInitialized();
 extern std::function<void(const QString&)> ShowErrorMessage;
 
 // SIGINT and SIGTERM close the window the orderly way (disconnect, files closed),
-// without asking anything.
+// without asking anything. A project being read is left unfinished; when the GUI thread
+// cannot take the signal within a second, the program ends at once.
 void InstallTerminationHandlers(TMainForm& form);
