@@ -12,6 +12,8 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -175,6 +177,28 @@ TEST_F(TFileLoaderFile, SaveOnAFullDiskFailsAndLeavesTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadAll(file_), oldContent_);
     EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(TFileLoaderFile, KilledDuringASaveTheFileIsTheOldOrTheNewProjectWhole) {
+    MakeProjectLarge();
+    ASSERT_TRUE(TFileLoad::SaveFile());
+    const std::string newContent = ReadAll(file_);
+    for (int delayUs : {0, 300, 1000, 3000, 10000}) {
+        WriteAll(file_, oldContent_);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                TFileLoad::SaveFile();
+        }
+        ::usleep(useconds_t(delayUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = ReadAll(file_);
+        EXPECT_TRUE(now == oldContent_ || now == newContent)
+            << "after " << delayUs << " us: " << now.size() << " bytes";
+    }
 }
 
 TEST_F(TFileLoaderFile, SaveOverAFolderFailsAndRemovesItsTemporaryFile) {
