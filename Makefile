@@ -2,6 +2,7 @@
 # make test  - install what is missing, build, run every test (plain, ASan+UBSan, TSan)
 # make bench - optimised build, run the benchmarks
 # make fuzz  - clang build, run every fuzz target for FUZZ_SECONDS each
+# make soak  - the reliability suite at full length, then every fuzz target for 5 minutes
 
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
@@ -12,11 +13,11 @@ CMAKE_GEN := -G Ninja
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	libmosquitto-dev mosquitto xvfb xauth
+	libmosquitto-dev mosquitto xvfb xauth python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build run test test-plain test-asan test-tsan bench fuzz clean
+.PHONY: all setup build run test test-plain test-reliability test-asan test-tsan bench fuzz soak clean
 
 all: build
 
@@ -39,10 +40,18 @@ build: setup build/build.ninja
 run: build
 	./build/quandor $(ARGS)
 
-test: build test-plain test-asan test-tsan
+test: build test-plain test-reliability test-asan test-tsan
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
+
+# Signals, paths that are no files, a UDP flood and random bytes against the program itself.
+test-reliability: build
+	python3 tests/reliability/reliability.py build/quandor
+
+soak: build
+	python3 tests/reliability/reliability.py build/quandor --long
+	$(MAKE) fuzz FUZZ_SECONDS=300
 
 build-asan/build.ninja:
 	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUANDOR_SANITIZE=address \

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""The program under hostile but fair use, from outside: signals during a long load and
+on a path that is no file, a UDP flood against a project of 100 instruments, and random
+bytes among valid commands. `--long` runs the soak lengths.
+
+Usage: reliability.py path/to/quandor [--long]
+"""
+import os
+import random
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+LONG = "--long" in sys.argv
+PROGRAM = os.path.abspath(sys.argv[1])
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def free_udp_port():
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def start(args, folder):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=folder,
+               XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=folder)
+    return subprocess.Popen([PROGRAM] + args, cwd=folder, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def end_time(proc, sig=signal.SIGTERM):
+    """Seconds from the signal until the process is gone (None: still there after 10 s)."""
+    t0 = time.monotonic()
+    proc.send_signal(sig)
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+    return time.monotonic() - t0
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def displays(count, columns=100):
+    out = []
+    for i in range(count):
+        out += ["QDNUMERICDISP",
+                f"position x={(i % columns) * 90} y={(i // columns) * 40}",
+                "size x=85 y=35", f'source "#{i % 100 + 1}"']
+    return out
+
+
+def udp_project(path, local, peer, count):
+    lines = ["QDUDPPORT", 'ip "127.0.0.1"', f'port "{local}"', 'clientIp "127.0.0.1"',
+             f'clientPort "{peer}"', "QDSHEET"]
+    lines += displays(count)
+    # A relay answers what comes on #1 on #200: the program's sign of life.
+    lines += ["QDINOUT", "position x=0 y=4000", "size x=120 y=40",
+              'inSource "#1"', 'outSource "#200"']
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def signal_during_load(folder):
+    path = os.path.join(folder, "big.qndr")
+    with open(path, "w") as f:
+        f.write("\n".join(["QDSHEET"] + displays(20000)) + "\n")
+    proc = start([path], folder)
+    time.sleep(1.0)  # well inside the load of 20,000 instruments
+    took = end_time(proc)
+    check(took is not None and took < 1.5,
+          f"SIGTERM during the load of 20,000 instruments ends the program ({took} s)")
+
+
+def paths_that_are_no_files(folder):
+    fifo = os.path.join(folder, "fifo.qndr")
+    os.mkfifo(fifo)
+    zero = os.path.join(folder, "zero.qndr")
+    os.symlink("/dev/zero", zero)
+    for path in (fifo, zero):
+        proc = start([path], folder)
+        time.sleep(1.5)
+        busy = proc.poll() is None
+        took = end_time(proc)
+        check(busy and took is not None and took < 1.5,
+              f"{os.path.basename(path)} is refused and SIGTERM ends the program ({took} s)")
+
+
+def flood(folder):
+    local, peer = free_udp_port(), free_udp_port()
+    path = os.path.join(folder, "flood.qndr")
+    udp_project(path, local, peer, 100)
+    proc = start([path, "-connect"], folder)
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", peer))
+    sock.settimeout(0.05)
+    target = ("127.0.0.1", local)
+
+    def answers(value, within):
+        sock.sendto(f"#1F{value};".encode(), target)
+        deadline = time.monotonic() + within
+        while time.monotonic() < deadline:
+            try:
+                if f"#200F{value};".encode() in sock.recv(65536):
+                    return True
+            except socket.timeout:
+                pass
+        return False
+
+    up = any(answers(1, 1.0) for _ in range(10))
+    check(up, "the program connects and its relay answers")
+    seconds = 60 if LONG else 6
+    t0 = time.monotonic()
+    samples = []
+    sent = 0
+    rng = random.Random(1)
+    while time.monotonic() - t0 < seconds:
+        for _ in range(200):
+            ch = rng.randint(2, 100)
+            sock.sendto(f"#{ch}F{rng.uniform(-1e6, 1e6):.3f};".encode(), target)
+            sent += 1
+        sock.setblocking(False)  # answers are drained without waiting: full rate
+        try:
+            while True:
+                sock.recv(65536)
+        except BlockingIOError:
+            pass
+        sock.settimeout(0.05)
+        if time.monotonic() - t0 > seconds / 3 and len(samples) < sent // 2000:  # warm
+            samples.append(rss_kb(proc.pid))
+    growth = (max(samples) - min(samples)) / 1024 if samples else 0
+    check(proc.poll() is None, f"no crash under a flood of {sent} commands in {seconds} s")
+    check(growth < 5, f"resident memory flat after warm-up ({growth:.1f} MB)")
+    check(answers(4242, 1.0), "after the flood the program answers within 1 s")
+
+    # Random bytes, with valid commands standing alone among them.
+    total = (10 if LONG else 1) * 1024 * 1024
+    done, valid = 0, []
+    while done < total:
+        blob = rng.randbytes(rng.randint(1, 1400))
+        sock.sendto(blob, target)
+        done += len(blob)
+        if rng.random() < 0.05:
+            value = len(valid) + 10000
+            valid.append(value)
+            sock.sendto(f"#1F{value};".encode(), target)
+        if done % 64 < 2:
+            time.sleep(0.001)
+    seen = set()
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline:
+        try:
+            data = sock.recv(65536)
+        except socket.timeout:
+            continue
+        for part in data.split(b";"):
+            if part.startswith(b"#200F"):
+                try:
+                    seen.add(int(float(part[5:])))
+                except ValueError:
+                    pass
+    missing = [v for v in valid if v not in seen]
+    check(proc.poll() is None, f"no crash after {total // 1024} KB of random bytes")
+    check(not missing, f"all {len(valid)} valid commands among them were processed "
+          f"({len(missing)} missing)")
+    took = end_time(proc)
+    check(took is not None and took < 1.5, f"SIGTERM while connected ends the program ({took} s)")
+    sock.close()
+
+
+def serial_device_removed(folder):
+    import pty
+    import tty
+    master, slave = pty.openpty()
+    tty.setraw(master)
+    device = os.ttyname(slave)
+    os.close(slave)
+    record = os.path.join(folder, "record.txt")
+    path = os.path.join(folder, "serial.qndr")
+    with open(path, "w") as f:
+        f.write("\n".join(["QDCOMPORT", f'port "{device}"', "baudrate 115200", "QDSHEET",
+                           "QDFILEREC", "position x=0 y=0", "size x=200 y=60",
+                           'source "#1"', f'file "{record}"', "ordinal true"]) + "\n")
+    proc = start([path, "-connect"], folder)
+    time.sleep(2.0)
+    count = 200000 if LONG else 20000
+    data = "".join(f"#1F{i};" for i in range(1, count + 1)).encode()
+    written = 0
+    os.set_blocking(master, False)
+    deadline = time.monotonic() + 30
+    while written < len(data) and time.monotonic() < deadline:
+        try:
+            written += os.write(master, data[written:written + 4096])
+        except BlockingIOError:
+            time.sleep(0.001)
+    check(written == len(data), f"{count} commands written to the serial line")
+    time.sleep(0.5)  # the line's last bytes reach the program
+    os.close(master)  # the device is gone
+    t0 = time.monotonic()
+    last = ""
+    while time.monotonic() - t0 < 2:
+        try:
+            with open(record) as f:
+                lines = f.read().splitlines()
+            last = lines[-1] if lines else ""
+        except OSError:
+            pass
+        if last.endswith(f" {count}"):
+            break
+        time.sleep(0.05)
+    took = time.monotonic() - t0
+    check(last.endswith(f" {count}"),
+          f"device removed under load: the recorder holds every value, flushed ({took:.2f} s)")
+    check(proc.poll() is None, "no crash when the device is removed")
+    end_time(proc)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        signal_during_load(folder)
+        paths_that_are_no_files(folder)
+        flood(folder)
+        serial_device_removed(folder)
+    if failures:
+        print(f"{len(failures)} failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
