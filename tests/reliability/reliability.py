@@ -205,6 +205,16 @@ def serial_device_removed(folder):
     time.sleep(2.0)
     count = 200000 if LONG else 20000
     data = "".join(f"#1F{i};" for i in range(1, count + 1)).encode()
+    # Then random bytes with valid commands standing alone among them (a line break
+    # before each, so no stray "/" makes one silent), and the last value once more.
+    rng = random.Random(2)
+    noise, valid = bytearray(), []
+    while len(noise) < (10 if LONG else 1) * 1024 * 1024:
+        noise += rng.randbytes(rng.randint(1, 2000))
+        value = 1000000 + len(valid)
+        valid.append(value)
+        noise += f"\n#1F{value};".encode()
+    data += bytes(noise) + f"\n#1F{count};".encode()
     written = 0
     os.set_blocking(master, False)
     deadline = time.monotonic() + 30
@@ -231,6 +241,19 @@ def serial_device_removed(folder):
     took = time.monotonic() - t0
     check(last.endswith(f" {count}"),
           f"device removed under load: the recorder holds every value, flushed ({took:.2f} s)")
+    recorded = set()
+    with open(record) as f:
+        for line in f:
+            parts = line.split()
+            if parts:
+                try:
+                    recorded.add(int(float(parts[-1])))
+                except ValueError:
+                    pass
+    missing = [v for v in valid if v not in recorded]
+    check(not missing and all(i in recorded for i in range(1, count + 1)),
+          f"serial line: {count} commands and {len(valid)} among random bytes all recorded "
+          f"({len(missing)} missing)")
     check(proc.poll() is None, "no crash when the device is removed")
     end_time(proc)
 
