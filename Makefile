@@ -1,8 +1,10 @@
-# make run   - install what is missing, build, start Quandor
+# make run   - install what is missing, build, start the simulator and Quandor on the demo
+#              (make run ARGS="..." starts Quandor with those arguments and no simulator)
 # make test  - install what is missing, build, run every test (plain, ASan+UBSan, TSan)
 # make bench - optimised build, run the benchmarks
 # make fuzz  - clang build, run every fuzz target for FUZZ_SECONDS each
 # make soak  - the reliability suite at full length, then every fuzz target for 5 minutes
+# make package - a Debian package of the program and the simulator in build/
 
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
@@ -13,11 +15,11 @@ CMAKE_GEN := -G Ninja
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	libmosquitto-dev mosquitto xvfb xauth python3
+	libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build run test test-plain test-reliability test-asan test-tsan bench fuzz soak clean
+.PHONY: all setup build run package test test-plain test-reliability test-asan test-tsan bench fuzz soak clean
 
 all: build
 
@@ -37,8 +39,18 @@ build/build.ninja:
 build: setup build/build.ninja
 	cmake --build build -j $(JOBS)
 
+# Without ARGS the demo runs connected to the simulator, which ends with the window.
 run: build
+ifeq ($(strip $(ARGS)),)
+	@./build/quandor-sim --quiet & sim=$$!; \
+	trap 'kill $$sim 2>/dev/null; wait $$sim 2>/dev/null' EXIT; \
+	./build/quandor examples/demo.qndr -connect
+else
 	./build/quandor $(ARGS)
+endif
+
+package: build
+	cd build && cpack -G DEB
 
 test: build test-plain test-reliability test-asan test-tsan
 

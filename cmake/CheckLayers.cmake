@@ -20,5 +20,8 @@ foreach(folder ${QUANDOR_CORE_FOLDERS})
     check_folder(${folder} "^[ \t]*#[ \t]*include[ \t]*\"(ui|instruments|workspace|app)/"
         "a core folder includes a Qt folder")
 endforeach()
+check_folder(sim "^[ \t]*#[ \t]*include[ \t]*<Q" "Qt in the simulator")
+check_folder(sim "^[ \t]*#[ \t]*include[ \t]*\"(ui|instruments|workspace|app)/"
+    "the simulator includes a Qt folder")
 check_folder(ui "^[ \t]*#[ \t]*include[ \t]*\"(instruments|workspace|app)/"
     "the shared Qt folder includes a folder built on it")

@@ -1,0 +1,24 @@
+// The simulator's command line.
+#pragma once
+
+#include "sim/uSimDevice.h"
+
+#include <string>
+#include <vector>
+
+struct TSimOptions {
+    TSimConfig Device;
+    bool Udp = true;
+    std::string BindHost = "127.0.0.2", BindPort = "15005";
+    std::string PeerHost = "127.0.0.1", PeerPort = "15005";
+    bool Pty = false;
+    std::string PtyLink; // a symlink kept pointing at the pseudo-terminal; empty: none
+    bool Quiet = false;  // received commands are not printed
+    double Duration = 0; // seconds until the simulator stops by itself; 0: until Ctrl+C
+    bool Help = false;
+};
+
+// Parses the arguments (without the program name). On failure error says why.
+bool ParseSimArgs(const std::vector<std::string>& args, TSimOptions& options, std::string& error);
+
+extern const char* const SimHelpText;
