@@ -1,5 +1,6 @@
 // quandor-sim: a device without hardware. Sends its signals at a fixed rate over UDP and a
 // pseudo-terminal, prints and answers what it receives, and stops cleanly on Ctrl+C.
+#include "ports/uTcpSocket.h"
 #include "ports/uUdpSocket.h"
 #include "sim/uSimDevice.h"
 #include "sim/uSimOptions.h"
@@ -14,6 +15,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -109,6 +111,50 @@ private:
     std::string link_;
 };
 
+// One TCP client at a time; a second one is closed at once, as the program's own server
+// port does. What the client cannot take at once is dropped, like a device would.
+class TTcpServer {
+public:
+    ~TTcpServer() {
+        if (client_ >= 0) tcpsocket::CloseGracefully(client_);
+        if (listen_ >= 0) ::close(listen_);
+    }
+    bool Open(const std::string& host, const std::string& port, std::string& error) {
+        int code = 0;
+        listen_ = tcpsocket::Listen(host, port, code);
+        if (listen_ < 0) error = std::strerror(code);
+        return listen_ >= 0;
+    }
+    int ListenFd() const { return listen_; }
+    int Client() const { return client_; }
+    void TakeClient() {
+        const int fd = tcpsocket::Accept(listen_);
+        if (fd < 0) return;
+        if (client_ >= 0) {
+            tcpsocket::CloseGracefully(fd);
+            return;
+        }
+        client_ = fd;
+        std::printf("TCP: client connected\n");
+    }
+    void Drop() {
+        if (client_ < 0) return;
+        tcpsocket::CloseGracefully(client_);
+        client_ = -1;
+        std::printf("TCP: client gone\n");
+    }
+    void Write(std::string_view bytes) {
+        if (client_ < 0 || bytes.empty()) return;
+        if (::send(client_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0 &&
+            errno != EAGAIN && errno != EWOULDBLOCK)
+            Drop();
+    }
+
+private:
+    int listen_ = -1;
+    int client_ = -1;
+};
+
 void PrintReceived(const char* via, std::string_view command) {
     std::printf("received (%s): %.*s\n", via, int(command.size()), command.data());
 }
@@ -157,6 +203,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    TTcpServer tcp;
+    if (!options.TcpPort.empty()) {
+        if (!tcp.Open(options.TcpHost, options.TcpPort, error)) {
+            std::fprintf(stderr, "quandor-sim: TCP %s:%s: %s\n", options.TcpHost.c_str(),
+                         options.TcpPort.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("TCP: listening on %s:%s\n", options.TcpHost.c_str(), options.TcpPort.c_str());
+    }
+
     TSimDevice device(options.Device);
     for (const TSimSignal& s : device.Config().Signals)
         std::printf("Channel %d: %s, period %g s, %g..%g\n", s.Channel, ShapeName(s.Shape),
@@ -191,25 +247,41 @@ int main(int argc, char** argv) {
             ++tick;
             if (udp.IsOpen() && !out.empty()) udp.SendNow(out.data(), out.size());
             pty.Write(out);
+            tcp.Write(out);
             continue;
         }
 
-        pollfd fds[2];
+        pollfd fds[4];
         int count = 0;
         if (udp.IsOpen()) fds[count++] = {udp.Fd(), POLLIN, 0};
         if (pty.Master() >= 0) fds[count++] = {pty.Master(), POLLIN, 0};
+        if (tcp.ListenFd() >= 0) fds[count++] = {tcp.ListenFd(), POLLIN, 0};
+        if (tcp.Client() >= 0) fds[count++] = {tcp.Client(), POLLIN, 0};
         const timespec wait{time_t(due - now), long((due - now - double(time_t(due - now))) * 1e9)};
         if (::ppoll(fds, nfds_t(count), &wait, nullptr) <= 0) continue;
 
         answers.clear();
         for (int i = 0; i < count; ++i) {
-            if (!(fds[i].revents & POLLIN)) continue;
+            // A client that hung up may report only that, and must still be dropped.
+            const short wanted = fds[i].fd == tcp.Client() ? POLLIN | POLLHUP | POLLERR : POLLIN;
+            if (!(fds[i].revents & wanted)) continue;
             if (fds[i].fd == udp.Fd()) {
                 int n;
                 while ((n = udp.Receive(buffer.data(), int(buffer.size()), 0)) >= 0)
                     device.ReceiveDatagram({buffer.data(), std::size_t(n)}, answers,
                                            verbose("udp"));
                 if (udp.IsOpen() && !answers.empty()) udp.SendNow(answers.data(), answers.size());
+            } else if (fds[i].fd == tcp.ListenFd()) {
+                tcp.TakeClient();
+            } else if (fds[i].fd == tcp.Client()) {
+                std::string tcpAnswers;
+                const ssize_t n = ::recv(tcp.Client(), buffer.data(), buffer.size(), 0);
+                if (n <= 0) {
+                    if (n == 0 || (errno != EAGAIN && errno != EINTR)) tcp.Drop();
+                    continue;
+                }
+                device.ReceiveStream({buffer.data(), std::size_t(n)}, tcpAnswers, verbose("tcp"));
+                tcp.Write(tcpAnswers);
             } else {
                 std::string ptyAnswers;
                 ssize_t n;

@@ -24,6 +24,8 @@ const char* const SimHelpText =
     "  --seed N            seed of the noise (1)\n"
     "  --bind HOST:PORT    the UDP address to listen on (127.0.0.2:15005)\n"
     "  --peer HOST:PORT    the UDP address to send to (127.0.0.1:15005)\n"
+    "  --tcp HOST:PORT     also listen for one TCP client at a time (a TCP port in\n"
+    "                      client mode), e.g. --tcp 127.0.0.1:15006\n"
     "  --no-udp            no UDP\n"
     "  --pty               also speak over a pseudo-terminal; its path is printed\n"
     "  --link PATH         keep a symlink PATH to the pseudo-terminal (implies --pty)\n"
@@ -33,7 +35,8 @@ const char* const SimHelpText =
     "\n"
     "Quandor's new UDP port listens on 127.0.0.1:15005 and sends to 127.0.0.2:15005,\n"
     "which is where the simulator is by default. For a serial port, start with\n"
-    "--link /tmp/quandor-sim and set the port's device to /tmp/quandor-sim.\n"
+    "--link /tmp/quandor-sim and set the port's device to /tmp/quandor-sim. For a TCP\n"
+    "port in client mode, start with --tcp 127.0.0.1:15006 and let the port connect there.\n"
     "Received commands are printed; Ctrl+C stops.\n";
 
 namespace {
@@ -149,6 +152,12 @@ bool ParseSimArgs(const std::vector<std::string>& args, TSimOptions& o, std::str
                 error = arg + " expects HOST:PORT: " + v;
                 return false;
             }
+        } else if (arg == "--tcp") {
+            if (!value(v)) return false;
+            if (!SplitHostPort(v, o.TcpHost, o.TcpPort)) {
+                error = "--tcp expects HOST:PORT: " + v;
+                return false;
+            }
         } else if (arg == "--no-udp") {
             o.Udp = false;
         } else if (arg == "--pty") {
@@ -175,8 +184,8 @@ bool ParseSimArgs(const std::vector<std::string>& args, TSimOptions& o, std::str
         o.Device.Signals = demo.Signals;
         o.Device.Strings = demo.Strings;
     }
-    if (!o.Udp && !o.Pty) {
-        error = "with --no-udp the simulator needs --pty or --link";
+    if (!o.Udp && !o.Pty && o.TcpPort.empty()) {
+        error = "with --no-udp the simulator needs --tcp, --pty or --link";
         return false;
     }
     return true;

@@ -11,6 +11,8 @@ struct TSimOptions {
     bool Udp = true;
     std::string BindHost = "127.0.0.2", BindPort = "15005";
     std::string PeerHost = "127.0.0.1", PeerPort = "15005";
+    // Also a TCP server on this address, for a TCP client port; empty: none.
+    std::string TcpHost, TcpPort;
     bool Pty = false;
     std::string PtyLink; // a symlink kept pointing at the pseudo-terminal; empty: none
     bool Quiet = false;  // received commands are not printed

@@ -225,6 +225,15 @@ TEST(SimOptions, OwnSignalsReplaceTheDemo) {
     EXPECT_EQ(o.PeerPort, "7");
 }
 
+TEST(SimOptions, TcpAloneIsEnough) {
+    TSimOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseSimArgs({"--no-udp", "--tcp", "127.0.0.1:15006"}, o, error)) << error;
+    EXPECT_FALSE(o.Udp);
+    EXPECT_EQ(o.TcpHost, "127.0.0.1");
+    EXPECT_EQ(o.TcpPort, "15006");
+}
+
 TEST(SimOptions, RefusesWhatCannotWork) {
     const std::vector<std::vector<std::string>> bad = {
         {"--rate", "0"},
@@ -235,6 +244,7 @@ TEST(SimOptions, RefusesWhatCannotWork) {
         {"--string", "x:a"},
         {"--console", "a#b"},
         {"--bind", "127.0.0.1"},
+        {"--tcp", "127.0.0.1"},
         {"--answer-offset", "1.5"},
         {"--duration", "-1"},
     };
