@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchNet.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -44,28 +46,6 @@ public:
     void SetValue(double v) override { Values.push_back(v); }
     std::vector<double> Values;
 };
-
-// Datagrams the kernel dropped on full receive buffers, machine-wide.
-long KernelDrops() {
-    std::FILE* file = std::fopen("/proc/net/snmp", "r");
-    if (!file) return -1;
-    char line[512];
-    long drops = -1;
-    bool header = true;
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, "Udp: ", 5) != 0) continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        long values[5] = {};
-        if (std::sscanf(line + 5, "%ld %ld %ld %ld %ld", &values[0], &values[1], &values[2],
-                        &values[3], &values[4]) == 5)
-            drops = values[4];
-    }
-    std::fclose(file);
-    return drops;
-}
 
 std::string FreeUdpPort() {
     TUdpSocket probe;

@@ -23,16 +23,12 @@
 
 #include "WindowBench.h"
 
+#include "BenchNet.h"
+
 namespace {
 
 TMainForm* form = nullptr;
 TUdpSocket* device = nullptr;
-
-std::string FreePort() {
-    TUdpSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    return std::to_string(probe.LocalPort());
-}
 
 void BM_RefreshUnderFlood(benchmark::State& state) {
     const double seconds = 5.0;
@@ -90,7 +86,7 @@ int main(int argc, char** argv) {
     return RunWindowBenchmarks(argc, argv, [&peer](TMainForm& mainForm) {
         form = &mainForm;
         mainForm.show();
-        const std::string local = FreePort();
+        const std::string local = FreeUdpPort();
         peer.Bind("127.0.0.1", "0");
         peer.Connect("127.0.0.1", local);
         TUDPPort& port = ProgramPorts().AddUDPPort();

@@ -22,6 +22,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BenchNet.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -57,30 +59,6 @@ template <typename Counter> long WaitUntilQuiet(const Counter& count, long expec
 
 double Seconds(Clock::time_point start, Clock::rep last) {
     return std::chrono::duration<double>(Clock::time_point(Clock::duration(last)) - start).count();
-}
-
-// Datagrams the kernel dropped on full receive buffers, over the whole machine: per-socket
-// counts are not available everywhere. Nothing else sends UDP during the run.
-long KernelDrops() {
-    std::FILE* file = std::fopen("/proc/net/snmp", "r");
-    if (!file) return -1;
-    char line[512];
-    long drops = -1;
-    bool header = true;
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, "Udp: ", 5) != 0) continue;
-        // "Udp: InDatagrams NoPorts InErrors OutDatagrams RcvbufErrors ..." then the values.
-        if (header) {
-            header = false;
-            continue;
-        }
-        long values[5] = {};
-        if (std::sscanf(line + 5, "%ld %ld %ld %ld %ld", &values[0], &values[1], &values[2],
-                        &values[3], &values[4]) == 5)
-            drops = values[4];
-    }
-    std::fclose(file);
-    return drops;
 }
 
 constexpr long kDatagrams = 100000;

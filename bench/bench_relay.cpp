@@ -20,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BenchNet.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -46,12 +48,6 @@ private:
     int out_;
     std::string command_;
 };
-
-std::string FreePort() {
-    TUdpSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    return std::to_string(probe.LocalPort());
-}
 
 // Keeps kWindow commands in flight from `from` and counts those that come back on `to`
 // for kSeconds. Returns round trips per second.
@@ -105,7 +101,7 @@ double EchoRate() {
 // A UDP port of the list whose peer is the given socket; the port admits the channels.
 TUDPPort& AddUdp(TPortList& list, TUdpSocket& peer, int low, int high) {
     TUDPPort& port = list.AddUDPPort();
-    port.SetPort(FreePort());
+    port.SetPort(FreeUdpPort());
     port.SetClientIp("127.0.0.1");
     port.SetClientPort(std::to_string(peer.LocalPort()));
     port.SetFilterActive(true);
