@@ -15,7 +15,8 @@ CMAKE_GEN := -G Ninja
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file
+	libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file \
+	fonts-wqy-microhei qt6-translations-l10n
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -3,6 +3,7 @@
 #include "app/uAbout.h"
 #include "app/uCmdArgs.h"
 #include "app/uInit.h"
+#include "app/uLangUpdate.h"
 #include "app/uMain.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     QStringList rawArgs;
     for (int i = 1; i < argc; ++i)
         rawArgs << QString::fromLocal8Bit(argv[i]);
+    InitResources();
+    const QString lang = TCmdArgs(rawArgs).Language();
+    if (!lang.isEmpty()) TLanguage::TranslateTexts(lang);
     const QString info = InfoRequest(rawArgs);
     if (!info.isEmpty()) {
         std::fputs(info.toLocal8Bit().constData(), stdout);
@@ -22,7 +26,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quandor"));
     QApplication::setApplicationVersion(QStringLiteral(QUANDOR_VERSION));
     QApplication app(argc, argv);
-    InitResources();
+    TLanguage::UseToolkitTexts(QStringLiteral("de"));
 
     // The toolkit has taken its own options out of argv by now.
     QStringList args;

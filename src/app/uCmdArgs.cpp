@@ -1,6 +1,25 @@
 #include "app/uCmdArgs.h"
 
 #include "project/uFileNames.h"
+#include "ui/uText.h"
+
+namespace ucmdargs {
+TText shelp{"ucmdargs.shelp",
+            "Aufruf: quandor [PROJEKT.qndr] [OPTION]...\n"
+            "Zeigt und bedient Geräte an seriellen Schnittstellen und UDP-Verbindungen.\n"
+            "\n"
+            "  PROJEKT.qndr   dieses Projekt öffnen (muss das erste Argument sein)\n"
+            "  -runmode       auf der Seite \"Ausführen\" starten (nur nach einem Projekt)\n"
+            "  -connect       auf der Seite \"Ausführen\" starten und verbinden (nur nach "
+            "einem Projekt)\n"
+            "  -fullwindow    die Arbeitsblätter im ganzen Fenster zeigen\n"
+            "  -fullscreen    die Arbeitsblätter auf dem ganzen Bildschirm zeigen\n"
+            "  -lang=de|en|zh Sprache der Oberfläche (Deutsch, wenn nicht angegeben)\n"
+            "  --help         diese Hilfe zeigen und beenden\n"
+            "  --version      die Version zeigen und beenden\n"
+            "\n"
+            "SIGINT und SIGTERM trennen alle Schnittstellen und beenden das Programm.\n"};
+} // namespace ucmdargs
 
 bool TCmdArgs::HasOption(const QString& prefix) const {
     for (const QString& a : args_)
@@ -36,21 +55,7 @@ QString InfoRequest(const QStringList& arguments) {
     for (const QString& a : arguments) {
         if (a == QLatin1String("--version"))
             return QStringLiteral("Quandor %1\n").arg(QLatin1String(QUANDOR_VERSION));
-        if (a == QLatin1String("--help"))
-            return QStringLiteral(
-                "Usage: quandor [PROJECT.qndr] [OPTION]...\n"
-                "Displays and operates devices on serial lines and UDP sockets.\n"
-                "\n"
-                "  PROJECT.qndr   open this project (must be the first argument)\n"
-                "  -runmode       start on the run page (only after a project)\n"
-                "  -connect       start on the run page and connect (only after a project)\n"
-                "  -fullwindow    show the worksheets in the whole window\n"
-                "  -fullscreen    show the worksheets on the whole screen\n"
-                "  -lang=de|en|zh language of the user interface (German by default)\n"
-                "  --help         show this help and exit\n"
-                "  --version      show the version and exit\n"
-                "\n"
-                "SIGINT and SIGTERM disconnect all interfaces and end the program.\n");
+        if (a == QLatin1String("--help")) return ucmdargs::shelp.Text();
     }
     return QString();
 }

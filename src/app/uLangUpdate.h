@@ -11,4 +11,9 @@ public:
     // Translates every text into the language of code and re-labels the program. A
     // language without a catalogue keeps the texts as they are.
     static void SetLanguage(const QString& code);
+    // Only the texts, for output before any window exists (--help).
+    static void TranslateTexts(const QString& code);
+    // The toolkit's own texts (standard buttons, colour and font dialogs) in the
+    // language of code, where the system has them; at start-up in German.
+    static void UseToolkitTexts(const QString& code);
 };

@@ -64,7 +64,7 @@ TEST(CmdArgs, ProjectLocation) {
 
 TEST(CmdArgs, HelpAndVersion) {
     EXPECT_TRUE(InfoRequest({"--version"}).contains(QLatin1String(QUANDOR_VERSION)));
-    EXPECT_TRUE(InfoRequest({"x.qndr", "--help"}).startsWith(QStringLiteral("Usage: quandor")));
+    EXPECT_TRUE(InfoRequest({"x.qndr", "--help"}).startsWith(QStringLiteral("Aufruf: quandor")));
     EXPECT_TRUE(InfoRequest({"x.qndr", "-connect"}).isEmpty());
 }
 
