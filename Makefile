@@ -20,7 +20,7 @@ DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build run package test test-plain test-reliability test-asan test-tsan bench fuzz soak clean
+.PHONY: all setup build run catalogues package test test-plain test-reliability test-asan test-tsan bench fuzz soak clean
 
 all: build
 
@@ -39,6 +39,11 @@ build/build.ninja:
 
 build: setup build/build.ninja
 	cmake --build build -j $(JOBS)
+
+# The German catalogue anew from the program's texts; the translated ones keep their
+# translations and get empty entries for new texts (the catalogue test names them).
+catalogues: build
+	./build/quandor-catalogue resources/po
 
 # Without ARGS the demo runs connected to the simulator, which ends with the window.
 run: build

@@ -1,18 +1,25 @@
 // Writes the program's message catalogues from its text registry:
 //
 //   quandor-catalogue RESOURCE_FOLDER
+//   quandor-catalogue --check RESOURCE_FOLDER
 //
 // Quandor.de.po is written anew: every text of the program with its key as reference,
 // German to German. The translated catalogues keep the translation of every text whose
 // German is unchanged; a new text gets an empty translation and a changed one keeps its
 // old translation marked fuzzy, so the catalogue test names what is left to translate.
+//
+// --check writes nothing: it fails when the German catalogue is not what the registry
+// gives, or when a translated catalogue lacks a translation, carries a guess, or loses a
+// placeholder or a field separator of its German text.
 #include "app/uPoCatalog.h"
 #include "ui/uText.h"
 
 #include <algorithm>
+#include <regex>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -53,27 +60,82 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return bool(out);
 }
 
-} // namespace
+const struct {
+    const char* code;
+    const char* name;
+} kLanguages[] = {{"en", "English"}, {"zh", "Chinese"}};
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s RESOURCE_FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = std::string(argv[1]) + '/';
+std::string GermanCatalogue() {
     std::vector<TPoEntry> german = RegistryEntries();
     for (TPoEntry& e : german)
         e.Str = e.Id;
-    bool ok = WriteFile(folder + "Quandor.de.po",
-                        WritePo("Quandor: the program's own texts, German to German.\n"
-                                "Written by quandor-catalogue; do not edit.",
-                                "de", german));
+    return WritePo("Quandor: the program's own texts, German to German.\n"
+                   "Written by quandor-catalogue; do not edit.",
+                   "de", german);
+}
 
-    const struct {
-        const char* code;
-        const char* name;
-    } languages[] = {{"en", "English"}, {"zh", "Chinese"}};
-    for (const auto& lang : languages) {
+// What a translation must keep of its German text: placeholders and field separators.
+std::multiset<std::string> Fixed(const std::string& s) {
+    static const std::regex fixed(R"(%[0-9]|\|)");
+    std::multiset<std::string> found;
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), fixed); it != std::sregex_iterator();
+         ++it)
+        found.insert(it->str());
+    return found;
+}
+
+int Check(const std::string& folder) {
+    int faults = 0;
+    const auto fault = [&faults](const std::string& what) {
+        std::fprintf(stderr, "%s\n", what.c_str());
+        ++faults;
+    };
+    if (ReadFile(folder + "Quandor.de.po") != GermanCatalogue())
+        fault("Quandor.de.po is not what the program's texts give: run make catalogues");
+    const std::vector<TPoEntry> german = RegistryEntries();
+    for (const auto& lang : kLanguages) {
+        const std::string name = std::string("Quandor.") + lang.code + ".po";
+        std::map<std::string, TPoEntry> entries;
+        for (TPoEntry& e : ReadPo(ReadFile(folder + name)))
+            for (const std::string& r : e.References)
+                entries.emplace(r, e);
+        for (const TPoEntry& g : german) {
+            const std::string& key = g.References.front();
+            const auto it = entries.find(key);
+            if (it == entries.end()) {
+                fault(name + ": no entry for " + key);
+                continue;
+            }
+            const TPoEntry& e = it->second;
+            if (e.Id != g.Id)
+                fault(name + ": " + key + " translates an older German text");
+            else if (e.Str.empty())
+                fault(name + ": " + key + " is not translated");
+            else if (e.Fuzzy)
+                fault(name + ": " + key + " is marked fuzzy");
+            else if (Fixed(e.Str) != Fixed(e.Id))
+                fault(name + ": " + key + " lost a placeholder or a \"|\"");
+            entries.erase(it);
+        }
+        for (const auto& [key, e] : entries)
+            fault(name + ": " + key + " is no text of the program");
+    }
+    return faults == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool check = argc == 3 && std::string(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: %s [--check] RESOURCE_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = std::string(argv[argc - 1]) + '/';
+    if (check) return Check(folder);
+    bool ok = WriteFile(folder + "Quandor.de.po", GermanCatalogue());
+
+    for (const auto& lang : kLanguages) {
         const std::string path = folder + "Quandor." + lang.code + ".po";
         std::map<std::string, TPoEntry> old;
         for (TPoEntry& e : ReadPo(ReadFile(path)))

@@ -57,6 +57,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Button1, 0, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
     connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, &TFormAbout::SetTexts);
+    SetTexts();
 }
 
 QString TFormAbout::VersionText() {

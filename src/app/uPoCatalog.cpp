@@ -89,6 +89,12 @@ std::vector<TPoEntry> ReadPo(std::string_view text) {
         hasId = hasStr = false;
     };
 
+    // A malformed line ends the reading; the entry before it is whole.
+    const auto stop = [&] {
+        if (hasStr) finish();
+        return entries;
+    };
+
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -113,7 +119,7 @@ std::vector<TPoEntry> ReadPo(std::string_view text) {
         }
         if (line.front() == '"') {
             const auto s = Unquote(line);
-            if (!s || !field) return entries;
+            if (!s || !field) return stop();
             *field += *s;
             continue;
         }
@@ -121,24 +127,24 @@ std::vector<TPoEntry> ReadPo(std::string_view text) {
         const std::string_view keyword = line.substr(0, space);
         const auto value =
             space == std::string_view::npos ? std::nullopt : Unquote(line.substr(space));
-        if (!value) return entries;
+        if (!value) return stop();
         if (keyword == "msgctxt") {
             if (hasStr) finish();
             current.Context = *value;
             field = &current.Context;
         } else if (keyword == "msgid") {
             if (hasStr) finish();
-            if (hasId) return entries;
+            if (hasId) return stop();
             current.Id = *value;
             field = &current.Id;
             hasId = true;
         } else if (keyword == "msgstr") {
-            if (!hasId || hasStr) return entries;
+            if (!hasId || hasStr) return stop();
             current.Str = *value;
             field = &current.Str;
             hasStr = true;
         } else {
-            return entries;
+            return stop();
         }
     }
     finish();
