@@ -15,10 +15,10 @@
 #include "ui/uText.h"
 
 #include <algorithm>
-#include <regex>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>

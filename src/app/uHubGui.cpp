@@ -8,6 +8,8 @@
 #include "instruments/uQDControls.h"
 #include "ports/uPorts.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMetaObject>
 
 namespace uhubgui {
@@ -23,6 +25,9 @@ THubGui::THubGui(TMainForm& form) : form_(form) {
     connect(&reconnect_, &QTimer::timeout, this, &THubGui::TryReconnect);
     lastStep_.start();
     Terminal->SetObserver(this);
+    connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, [this] {
+        if (status_) ShowStatus(*status_);
+    });
 }
 
 THubGui::~THubGui() {
@@ -86,14 +91,14 @@ void THubGui::StateChanged(THubState state) {
     switch (state) {
     case THubState::Connecting:
         form_.ConnectStatus3->SetFill(kConnectingColor);
-        form_.StatusLabel->setText(ulangstrings::sterconnecting);
+        ShowStatus(ulangstrings::sterconnecting);
         // Painted now: the ports may take a while to open.
         form_.ConnectStatus3->repaint();
         break;
     case THubState::Connected:
         ProgramPorts().HideIndicators();
         form_.ConnectStatus3->SetFill(kConnectedColor);
-        form_.StatusLabel->setText(ulangstrings::sterconnec);
+        ShowStatus(ulangstrings::sterconnec);
         form_.Alive->show();
         form_.Alive->raise();
         break;
@@ -105,7 +110,7 @@ void THubGui::StateChanged(THubState state) {
             ShowWaiting();
         } else {
             form_.ConnectStatus3->SetFill(kDisconnectedColor);
-            form_.StatusLabel->setText(ulangstrings::sterdiscon);
+            ShowStatus(ulangstrings::sterdiscon);
         }
         break;
     }
@@ -169,13 +174,32 @@ void THubGui::StopWaiting() {
     reconnect_.stop();
     if (!Terminal->Connected()) {
         form_.ConnectStatus3->SetFill(kDisconnectedColor);
-        form_.StatusLabel->setText(ulangstrings::sterdiscon);
+        ShowStatus(ulangstrings::sterdiscon);
     }
 }
 
 void THubGui::ShowWaiting() {
     form_.ConnectStatus3->SetFill(kConnectingColor);
-    form_.StatusLabel->setText(uhubgui::swaiting);
+    ShowStatus(uhubgui::swaiting);
+}
+
+void THubGui::ShowStatus(const TText& text) {
+    status_ = &text;
+    QLabel* label = form_.StatusLabel;
+    label->setText(text);
+    // The field is narrow: a longer text (some languages, the waiting text) is set
+    // smaller rather than cut off.
+    QFont font = label->font();
+    font.setPointSizeF(statusPointSize_ > 0 ? statusPointSize_ : form_.font().pointSizeF());
+    while (font.pointSizeF() > 6 &&
+           QFontMetrics(font).horizontalAdvance(text.Text()) > label->width() - 4)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
+void THubGui::SetStatusPointSize(qreal size) {
+    statusPointSize_ = size;
+    ShowStatus(status_ ? *status_ : ulangstrings::sterdiscon);
 }
 
 void THubGui::TryReconnect() {

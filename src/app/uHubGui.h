@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datapath/uHubInterfaces.h"
+#include "app/ulangstrings.h"
 #include "ui/uText.h"
 
 #include <QElapsedTimer>
@@ -75,8 +76,17 @@ private:
     void StopWaiting();
     void TryReconnect();
     void ShowWaiting();
+    // The status field's text, again after a language switch.
+    void ShowStatus(const TText& text);
 
+public:
+    // The status field's font size for texts that fit (start-up sets it).
+    void SetStatusPointSize(qreal size);
+
+private:
     TMainForm& form_;
+    const TText* status_ = &ulangstrings::sterdiscon;
+    qreal statusPointSize_ = 0; // 0: the window's
     QTimer runLoop_; // a single step, when a wake-up came sooner than 10 ms after the last
     QElapsedTimer lastStep_;
     QTimer refresh_;

@@ -144,9 +144,7 @@ void SecondInit(TMainForm& form, const TCmdArgs& args) {
     ApplyCommandLine(form, args);
     if (form.Files) form.Files->MarkUnchanged();
 
-    QFont statusFont = form.StatusLabel->font();
-    statusFont.setPointSize(10);
-    form.StatusLabel->setFont(statusFont);
+    form.Hub->SetStatusPointSize(10);
     form.StatusLabel->move(form.StatusLabel->x(), form.StatusLabel->y() + 2);
     if (form.About) {
         QFont f = form.About->MemoLibs->font();

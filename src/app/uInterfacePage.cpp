@@ -32,11 +32,12 @@ TInterfacePage::TInterfacePage(TPageHost& host)
     BitBtnUDP = r->Large(sbuttonudp, "udp", 207, 104);
     BitBtnTCP = r->Large(sbuttontcp, "tcp", 317, 104);
     BitBtnMQTT = r->Large(sbuttonmqtt, "mqtt", 427, 92);
-    r->Group(sgrouptools, 527, 152);
+    // Wide enough for the reconnect option's caption in every language.
+    r->Group(sgrouptools, 527, 200);
     ButtonTest = r->Small(&sbuttontest, "verbindungstest", 534, 18, 137);
-    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, QRect(534, 52, 140, 30));
-    r->Group(sgrouphelp, 679, 468);
-    MemoHelpInterf = r->HelpMemo(shelpinterf, 687);
+    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, QRect(534, 52, 190, 30));
+    r->Group(sgrouphelp, 727, 420);
+    MemoHelpInterf = r->HelpMemo(shelpinterf, 735);
 
     connect(BitBtnEntf, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
     connect(BitBtnCom, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddComPort);

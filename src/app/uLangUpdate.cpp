@@ -23,8 +23,8 @@ void TLanguage::UseToolkitTexts(const QString& code) {
     toolkit.reset();
     if (code == QLatin1String("en")) return;
     auto t = std::make_unique<QTranslator>();
-    const QString name =
-        code == QLatin1String("zh") ? QStringLiteral("qtbase_zh_CN") : QStringLiteral("qtbase_") + code;
+    const QString name = code == QLatin1String("zh") ? QStringLiteral("qtbase_zh_CN")
+                                                     : QStringLiteral("qtbase_") + code;
     if (t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(t.get());
         toolkit = std::move(t);

@@ -28,12 +28,23 @@ std::optional<std::string> Unquote(std::string_view s) {
         }
         if (++i == s.size()) return std::nullopt;
         switch (s[i]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        default: return std::nullopt;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -43,12 +54,23 @@ std::string Quote(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
         }
     }
     return out + '"';
@@ -110,7 +132,8 @@ std::vector<TPoEntry> ReadPo(std::string_view text) {
                 while (!(refs = Trim(refs)).empty()) {
                     const auto space = refs.find_first_of(" \t");
                     current.References.emplace_back(refs.substr(0, space));
-                    refs = space == std::string_view::npos ? std::string_view{} : refs.substr(space);
+                    refs =
+                        space == std::string_view::npos ? std::string_view{} : refs.substr(space);
                 }
             } else if (StartsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos) {
                 current.Fuzzy = true;

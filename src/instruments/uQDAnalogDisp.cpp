@@ -22,7 +22,6 @@ TText sdescription{
     "Beispiel: Eingang #5, der Befehl #5F12; zeigt den Wert 12 auf der Skala an."};
 TText soutname{"uqdanalogdisp.soutname", "Name Ausgang"};
 // Between a name and its unit in a caption: "Pegel in m".
-TText sunitin{"uqdanalogdisp.sunitin", " in "};
 TText snumeric{"uqdanalogdisp.snumeric", "Numerischen Wert"};
 TText sspacing{"uqdanalogdisp.sspacing", "Teilung"};
 TText ssubspacing{"uqdanalogdisp.ssubspacing", "Feinteilung"};
@@ -195,7 +194,7 @@ void TQDAnalogDisp::SourceChanged() {
 void TQDAnalogDisp::LayoutLabels() {
     ShowNumbers();
     const int mode = Mode;
-    const std::string unitIn = uqdanalogdisp::sunitin.StdString();
+    const std::string unitIn = uqdcontrols::sunitin.StdString();
     // name [in unit] [=source] [=], the same for the output with "->" before its channel.
     const auto caption = [&](bool showName, const std::string& name, bool showSource,
                              const char* sourceSign, const std::string& source) {

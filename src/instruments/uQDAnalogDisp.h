@@ -159,6 +159,6 @@ private:
 
 // Texts of the kind (German defaults; the language switch replaces them).
 namespace uqdanalogdisp {
-extern TText stitle, sdescription, soutname, sunitin, snumeric, sspacing, ssubspacing;
+extern TText stitle, sdescription, soutname, snumeric, sspacing, ssubspacing;
 extern TText sthickness, ssubthickness, sslidersteps, sneedlecolor, sscalecolor, sscaleback;
 } // namespace uqdanalogdisp

@@ -75,6 +75,7 @@ public:
     void StreamStop() override;
     void UpdateCaptions() override;
     void SourceChanged() override { UpdateCaptions(); }
+    void LanguageChanged() override { UpdateCaptions(); }
     void PanelResize() override;
     void SetBckGndColor(std::uint32_t& c) override;
 

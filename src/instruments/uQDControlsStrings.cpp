@@ -4,6 +4,7 @@ namespace uqdcontrols {
 TText sname{"uqdcontrols.sname", "Name"};
 TText sshow{"uqdcontrols.sshow", "Zeigen"};
 TText sunit{"uqdcontrols.sunit", "Einheit"};
+TText sunitin{"uqdanalogdisp.sunitin", " in "};
 TText sposition{"uqdcontrols.sposition", "Position"};
 TText sposx{"uqdcontrols.sposx", "X ="};
 TText sposy{"uqdcontrols.sposy", "Y ="};

@@ -8,6 +8,8 @@
 
 namespace uqdcontrols {
 extern TText sname, sshow, sunit;
+// Joins a name and its unit in a caption ("Pegel in m").
+extern TText sunitin;
 extern TText sposition, sposx, sposy;
 extern TText ssize, swidth, sheight;
 extern TText sdecimals, sfixeddecimals;

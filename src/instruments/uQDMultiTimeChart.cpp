@@ -1,4 +1,5 @@
 #include "instruments/uQDMultiTimeChart.h"
+#include "instruments/uQDControlsStrings.h"
 
 #include "instruments/uQDKind.h"
 
@@ -69,7 +70,7 @@ std::optional<std::string> TQDMultiTimeChart::CaptionText() const {
     if (!ShowName && !ShowUnit) return std::nullopt;
     std::string caption;
     if (ShowName) caption = Denom;
-    if (ShowUnit && !UnitText.empty()) caption += " in " + UnitText;
+    if (ShowUnit && !UnitText.empty()) caption += uqdcontrols::sunitin.StdString() + UnitText;
     return caption;
 }
 

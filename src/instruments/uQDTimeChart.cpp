@@ -1,4 +1,5 @@
 #include "instruments/uQDTimeChart.h"
+#include "instruments/uQDControlsStrings.h"
 
 #include "instruments/uQDKind.h"
 
@@ -29,7 +30,7 @@ std::optional<std::string> TQDTimeChart::CaptionText() const {
     if (!ShowName && !ShowUnit && !ShowSource) return std::nullopt;
     std::string caption;
     if (ShowName) caption = Denom;
-    if (ShowUnit && !UnitText.empty()) caption += " in " + UnitText;
+    if (ShowUnit && !UnitText.empty()) caption += uqdcontrols::sunitin.StdString() + UnitText;
     if (ShowSource) caption += " =" + Source;
     return caption;
 }

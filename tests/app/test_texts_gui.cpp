@@ -51,7 +51,10 @@ TEST(Texts, EveryTextHasAKeyOfItsOwnAndAGermanDefault) {
 
 TEST(PoCatalog, WhatIsWrittenReadsBackWithEscapesContextsAndLongTexts) {
     std::vector<TPoEntry> entries(3);
-    entries[0] = {{"ulangstrings.shelpcons"}, "", "Mit \"\\n\" umbrechen:\tA\nB\n", "Break with \"\\n\":\tA\nB\n"};
+    entries[0] = {{"ulangstrings.shelpcons"},
+                  "",
+                  "Mit \"\\n\" umbrechen:\tA\nB\n",
+                  "Break with \"\\n\":\tA\nB\n"};
     entries[1] = {{"a.one", "a.two"}, "a.one", "Ausgang", "Output", true};
     entries[2] = {{"b.x"}, "", "Höhe", ""};
     const std::vector<TPoEntry> read = ReadPo(WritePo("first line\nsecond line", "en", entries));
@@ -71,11 +74,11 @@ TEST(PoCatalog, ReadingStopsAtTheFirstMalformedEntry) {
         std::size_t entries;
     } cases[] = {
         {"msgid \"A\"\nmsgstr \"a\"\n\nmsgid \"B\"\nmsgstr \"b\"\n", 2},
-        {"msgid \"A\"\nmsgstr \"a\"\nmsgid \"B\"\n", 1},          // cut off
-        {"msgid \"A\"\nmsgstr \"a\"\nmsgid \"B\nmsgstr \"b\"\n", 1},   // open quote
-        {"msgid \"A\"\nmsgstr \"a\\q\"\n", 0},                      // unknown escape
+        {"msgid \"A\"\nmsgstr \"a\"\nmsgid \"B\"\n", 1},             // cut off
+        {"msgid \"A\"\nmsgstr \"a\"\nmsgid \"B\nmsgstr \"b\"\n", 1}, // open quote
+        {"msgid \"A\"\nmsgstr \"a\\q\"\n", 0},                       // unknown escape
         {"msgstr \"a\"\nmsgid \"A\"\n", 0},                          // no msgid first
-        {"msgid \"A\"\nmsgstr \"a\"\nmsgfoo \"B\"\n", 1},           // unknown keyword
+        {"msgid \"A\"\nmsgstr \"a\"\nmsgfoo \"B\"\n", 1},            // unknown keyword
         {"\xef\xbb\xbf", 0},
         {"", 0},
     };
@@ -95,12 +98,9 @@ TEST(PoCatalog, LookupByKeyThenByGermanTextSkippingGuessesAndGaps) {
         const char* german;
         const char* expected; // nullptr: nothing found
     } cases[] = {
-        {"y.out", "Ausgang", "Exit"},
-        {"x.out", "Ausgang", "Output"},
-        {"new.key", "Ausgang", "Output"},
-        {"z.guess", "Raten", nullptr},
-        {"z.gap", "Lücke", nullptr},
-        {"new.key", "Unbekannt", nullptr},
+        {"y.out", "Ausgang", "Exit"},     {"x.out", "Ausgang", "Output"},
+        {"new.key", "Ausgang", "Output"}, {"z.guess", "Raten", nullptr},
+        {"z.gap", "Lücke", nullptr},      {"new.key", "Unbekannt", nullptr},
     };
     for (const auto& c : cases) {
         const std::string* found = catalog.Find(c.key, c.german);
