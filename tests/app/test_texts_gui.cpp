@@ -253,10 +253,14 @@ TEST_F(LanguageViews, EveryReadableTextIsTranslatedAndSwitchingBackRestoresTheGe
             if (t->Text() != t->German() && !translated.count(t->German()))
                 untranslatedGerman.insert(t->German());
         EXPECT_GT(untranslatedGerman.size(), TTexts::All().size() / 2) << code;
-        for (const auto& [view, texts] : Views(language))
+        const std::map<QString, QStringList> translatedViews = Views(language);
+        for (const auto& [view, texts] : translatedViews)
             for (const QString& text : texts)
                 EXPECT_FALSE(untranslatedGerman.count(text))
                     << code << " " << view.toStdString() << ": " << text.toStdString();
+        // The same language again changes nothing.
+        TLanguage::SetLanguage(language);
+        EXPECT_EQ(Views(language), translatedViews) << code;
 
         TLanguage::SetLanguage(QStringLiteral("de"));
         const std::map<QString, QStringList> back = Views(QStringLiteral("de"));
