@@ -218,6 +218,14 @@ protected:
             SelectPage(page);
             take(QLatin1String(pages[page]), form.get());
         }
+        // Each port kind's settings.
+        TInterfaceSheet* ports = form->InterfacePage->Sheet();
+        TPortBox* selected = ports->SelectedBox();
+        for (std::size_t i = 0; i < ports->Boxes().size(); ++i) {
+            ports->SelectBox(ports->Boxes()[i]);
+            take(QStringLiteral("port%1").arg(i), form.get());
+        }
+        ports->SelectBox(selected);
         SelectPage(piEdit);
         for (const TKindRow& row : KindTable()) {
             TQDElement* e = TQDElement::CreateKind(row.Kind, TSheet::Current());
