@@ -53,6 +53,16 @@ def end_time(proc, sig=signal.SIGTERM):
     return time.monotonic() - t0
 
 
+def open_files(pid):
+    names = set()
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            names.add(os.readlink(f"/proc/{pid}/fd/{fd}"))
+        except OSError:
+            pass
+    return names
+
+
 def rss_kb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -225,8 +235,17 @@ def serial_device_removed(folder):
             time.sleep(0.001)
     check(written == len(data), f"{count} commands written to the serial line")
     time.sleep(0.5)  # the line's last bytes reach the program
+    check(device in open_files(proc.pid) and record in open_files(proc.pid),
+          "connected: the device and the record file are open")
     os.close(master)  # the device is gone
     t0 = time.monotonic()
+    # The hub notices the loss and disconnects: the device and the record file close.
+    while time.monotonic() - t0 < 2 and {device, record} & open_files(proc.pid):
+        time.sleep(0.001)
+    closed = time.monotonic() - t0
+    check(not {device, record} & open_files(proc.pid),
+          f"device removed: disconnected, device and record file closed after "
+          f"{closed * 1000:.0f} ms")
     last = ""
     while time.monotonic() - t0 < 2:
         try:
