@@ -65,6 +65,7 @@ void TFramedField::paintEvent(QPaintEvent*) {
 
 void TFontLook::Set(const TFontSpec& spec) {
     spec_ = spec;
+    font_.reset();
     for (QWidget* label : labels_)
         Apply(label);
 }
@@ -72,6 +73,15 @@ void TFontLook::Set(const TFontSpec& spec) {
 void TFontLook::Show(QWidget* label) {
     labels_.push_back(label);
     Apply(label);
+}
+
+const QFont& TFontLook::QtFont() const {
+    if (!font_) font_ = QFontOf(spec_);
+    return *font_;
+}
+
+QColor TFontLook::Color() const {
+    return QFontColorOf(spec_);
 }
 
 void TFontLook::Apply(QWidget* label) const {
@@ -368,6 +378,8 @@ void TQDElement::GetInitValue(double& v) {
 
 void TQDElement::SetFont(TFontSpec& f) {
     Font.Set(f);
+    // Texts the instrument draws itself take the font at the next paint.
+    update();
     PanelResize();
     PropertyChanged();
 }

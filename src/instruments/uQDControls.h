@@ -8,12 +8,15 @@
 #include "project/uCoreValues.h"
 #include "project/uFileLoaderAccessors.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,12 +101,17 @@ public:
     void Set(const TFontSpec& spec);
     // Shows the font on label from now on; the label lives as long as the instrument.
     void Show(QWidget* label);
+    // The font and its colour, for texts the instrument draws itself.
+    const QFont& QtFont() const;
+    QColor Color() const;
 
 private:
     void Apply(QWidget* label) const;
 
     TFontSpec spec_;
     std::vector<QWidget*> labels_;
+    // Made when first asked for, so an instrument that draws no text never makes one.
+    mutable std::optional<QFont> font_;
 };
 
 // A consistent copy of the value fields, taken on the GUI thread.
