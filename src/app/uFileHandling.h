@@ -95,7 +95,7 @@ private:
 
     TMainForm& form_;
     const QString startDir_; // where the dialogs begin
-    std::string saved_; // the project text when it was last opened, saved or started
+    std::string saved_;      // the project text when it was last opened, saved or started
     QMetaObject::Connection languageChanged_;
     bool quiet_ = false;
     // Sections were dropped on opening: the project differs from its file whatever it holds.
