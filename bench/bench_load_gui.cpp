@@ -21,6 +21,18 @@ namespace {
 TMainForm* form = nullptr;
 QTemporaryDir* files = nullptr;
 
+// Counts the instruments painted, to show that what is measured includes their first paint.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<TQDElement*>(watched)) ++Paints;
+        return false;
+    }
+};
+
 template <class Kind> std::string WriteProject(int count) {
     const std::string name =
         files->filePath(QStringLiteral("p%1-%2.qndr").arg(typeid(Kind).name()).arg(count))
@@ -48,18 +60,22 @@ template <class Kind> void BM_OpenProject(benchmark::State& state) {
     const std::string name = WriteProject<Kind>(count);
     TFileHandling& file = *FileHandling();
     double readMs = 0, eventsMs = 0, paintMs = 0;
+    TPaintCounter painted;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         file.OpenFromCommandLine(name, std::string(QDir::tempPath().toStdString()));
         readMs += double(clock.nsecsElapsed()) / 1e6;
+        // Until the window has laid out and shown what was read: the instruments in view are
+        // painted here, at the window's update request.
+        qApp->installEventFilter(&painted);
         clock.restart();
-        // Until the window has laid out and shown what was read.
         QCoreApplication::processEvents();
         eventsMs += double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
         form->repaint();
         paintMs += double(clock.nsecsElapsed()) / 1e6;
+        qApp->removeEventFilter(&painted);
         state.PauseTiming();
         if (int(TSheet::Current()->Elements().size()) < count)
             state.SkipWithError("the project did not load whole");
@@ -70,6 +86,7 @@ template <class Kind> void BM_OpenProject(benchmark::State& state) {
     state.counters["open ms"] = readMs;
     state.counters["events ms"] = eventsMs;
     state.counters["paint ms"] = paintMs;
+    state.counters["painted"] = painted.Paints;
     state.counters["per instrument"] = benchmark::Counter(
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -56,19 +56,8 @@ TFileHandling* FileHandling() {
     return instance;
 }
 
-TFileHandling::TFileHandling(TMainForm& form) : form_(form) {
+TFileHandling::TFileHandling(TMainForm& form) : form_(form), startDir_(QDir::currentPath()) {
     using namespace ufilehandling;
-    const QString startDir = QDir::currentPath();
-
-    OpenDialog = new QFileDialog(&form, sfileopen, startDir, sfilefilter);
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-
-    SaveDialog = new QFileDialog(&form, sfilesave, startDir, sfilefilter);
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    SaveDialog->setDefaultSuffix(QString::fromLatin1(kProjectExtension));
-
     auto* panel = new TPanel(form.Panel1, 0xD2EAEC);
     auto* caption = new QLabel(QStringLiteral("..."), panel);
     caption->setAlignment(Qt::AlignCenter);
@@ -81,8 +70,8 @@ TFileHandling::TFileHandling(TMainForm& form) : form_(form) {
         if (dialog->exec() != QDialog::Accepted) return QString();
         return dialog->selectedFiles().value(0);
     };
-    AskOpenFileName = [this, runDialog] { return runDialog(OpenDialog); };
-    AskSaveFileName = [this, runDialog] { return runDialog(SaveDialog); };
+    AskOpenFileName = [this, runDialog] { return runDialog(Dialog(false)); };
+    AskSaveFileName = [this, runDialog] { return runDialog(Dialog(true)); };
     AskSaveChanges = [this] {
         QMessageBox box(QMessageBox::Question, swindowtitle, ssavechanges, QMessageBox::NoButton,
                         &form_);
@@ -118,6 +107,22 @@ TFileHandling::~TFileHandling() {
     if (TFileLoad::Project == this) TFileLoad::Project = nullptr;
     if (instance == this) instance = nullptr;
     if (form_.Files == this) form_.Files = nullptr;
+}
+
+QFileDialog* TFileHandling::Dialog(bool save) {
+    using namespace ufilehandling;
+    QFileDialog*& dialog = save ? SaveDialog : OpenDialog;
+    if (dialog) return dialog;
+    dialog = new QFileDialog(&form_, save ? sfilesave : sfileopen, startDir_, sfilefilter);
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(QString::fromLatin1(kProjectExtension));
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
 }
 
 // ---------------------------------------------------------------- commands
@@ -292,10 +297,15 @@ void TFileHandling::UpdateTitle(bool withFileName) {
 }
 
 void TFileHandling::UpdateCaptions() {
-    OpenDialog->setWindowTitle(ufilehandling::sfileopen);
-    SaveDialog->setWindowTitle(ufilehandling::sfilesave);
-    OpenDialog->setNameFilter(ufilehandling::sfilefilter);
-    SaveDialog->setNameFilter(ufilehandling::sfilefilter);
+    // A dialog not made yet takes the texts when it is made.
+    if (OpenDialog) {
+        OpenDialog->setWindowTitle(ufilehandling::sfileopen);
+        OpenDialog->setNameFilter(ufilehandling::sfilefilter);
+    }
+    if (SaveDialog) {
+        SaveDialog->setWindowTitle(ufilehandling::sfilesave);
+        SaveDialog->setNameFilter(ufilehandling::sfilefilter);
+    }
     UpdateTitle(!TFileLoad::ProjectFileName.empty());
 }
 

@@ -33,15 +33,17 @@ class TFileHandling : public TProjectFiles, public TFLProject {
 public:
     static constexpr int kMaxTitleLength = 32;
 
-    // Makes both dialogs and the loading panel, becomes the project that the file
-    // module saves and loads, and takes the project as it is now as unchanged.
+    // Makes the loading panel, becomes the project that the file module saves and loads,
+    // and takes the project as it is now as unchanged.
     explicit TFileHandling(TMainForm& form);
     ~TFileHandling() override;
 
     TMainForm& Form() const { return form_; }
 
-    QFileDialog* OpenDialog;
-    QFileDialog* SaveDialog;
+    // Made when first shown: making a file dialog looks up its icons, which would hold up
+    // every start of the program.
+    QFileDialog* OpenDialog = nullptr;
+    QFileDialog* SaveDialog = nullptr;
     QWidget* LoadingPanel;
 
     // ---- the file commands ----
@@ -88,9 +90,12 @@ private:
     bool SaveUnder(const std::string& fileName);
     // The project as it would be written now.
     std::string ProjectText();
+    // The open or the save dialog, made on first use.
+    QFileDialog* Dialog(bool save);
 
     TMainForm& form_;
-    std::string saved_; // the project text when it was last opened, saved or started
+    const QString startDir_; // where the dialogs begin
+    std::string saved_;      // the project text when it was last opened, saved or started
     QMetaObject::Connection languageChanged_;
     bool quiet_ = false;
     // Sections were dropped on opening: the project differs from its file whatever it holds.

@@ -18,42 +18,54 @@
 
 // ---------------------------------------------------------------- frame
 
-TElementFrame::TElementFrame(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
 void TElementFrame::SetFill(std::uint32_t c) {
+    if (c == fill_) return;
     fill_ = c;
-    update();
+    owner_->update();
 }
 
 void TElementFrame::SetOutline(std::uint32_t c) {
+    if (c == outline_) return;
     outline_ = c;
-    update();
+    owner_->update();
 }
 
 void TElementFrame::SetOutlineWidth(int w) {
-    width_ = std::max(0, w);
-    update();
+    w = std::max(0, w);
+    if (w == width_) return;
+    width_ = w;
+    owner_->update();
 }
 
-void TElementFrame::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColorOf(fill_));
+void TElementFrame::Paint(QPainter& p) const {
+    const QRect r = owner_->rect();
+    p.fillRect(r, QColorOf(fill_));
     if (width_ <= 0) return;
     // The outline lies inside the rectangle, as a shape's pen of this width would.
     QPen pen(QColorOf(outline_), width_);
     pen.setJoinStyle(Qt::MiterJoin);
+    p.save();
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const double half = width_ / 2.0;
-    p.drawRect(QRectF(half, half, width() - width_, height() - width_));
+    p.drawRect(QRectF(half, half, r.width() - width_, r.height() - width_));
+    p.restore();
+}
+
+TFramedField::TFramedField(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TFramedField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    frame_.Paint(p);
 }
 
 // ---------------------------------------------------------------- font look
 
 void TFontLook::Set(const TFontSpec& spec) {
     spec_ = spec;
+    font_.reset();
     for (QWidget* label : labels_)
         Apply(label);
 }
@@ -61,6 +73,15 @@ void TFontLook::Set(const TFontSpec& spec) {
 void TFontLook::Show(QWidget* label) {
     labels_.push_back(label);
     Apply(label);
+}
+
+const QFont& TFontLook::QtFont() const {
+    if (!font_) font_ = QFontOf(spec_);
+    return *font_;
+}
+
+QColor TFontLook::Color() const {
+    return QFontColorOf(spec_);
 }
 
 void TFontLook::Apply(QWidget* label) const {
@@ -111,8 +132,8 @@ std::uint64_t TQDElement::NextSerial() {
 }
 
 TQDElement::TQDElement(TSheet* owner, TInstrumentKind kind)
-    : QWidget(owner ? owner->Canvas() : nullptr), Frame(new TElementFrame(this)), sheet_(owner),
-      kind_(kind) {
+    : QWidget(owner ? owner->Canvas() : nullptr), Frame(std::make_unique<TElementFrame>(this)),
+      sheet_(owner), kind_(kind) {
     EntrySet = KindSet(kind);
     if (sheet_) sheet_->AddElement(this);
     InitBase();
@@ -120,7 +141,7 @@ TQDElement::TQDElement(TSheet* owner, TInstrumentKind kind)
 }
 
 TQDElement::TQDElement(TQDElement* ownerInstrument)
-    : QWidget(ownerInstrument), Frame(new TElementFrame(this)),
+    : QWidget(ownerInstrument), Frame(std::make_unique<TElementFrame>(this)),
       sheet_(ownerInstrument ? ownerInstrument->Sheet() : nullptr) {
     if (sheet_) sheet_->AddElement(this);
     IsOutputPart = true;
@@ -133,10 +154,9 @@ void TQDElement::InitBase() {
     Frame->SetFill(0xFFFFFF);
     Frame->SetOutline(FrameColor);
     Frame->SetOutlineWidth(FrameWidth);
-    Frame->setGeometry(rect());
-    Frame->lower();
-    Frame->show();
-    show();
+    // An inner output part has no bounds and nothing to show; left hidden it costs no
+    // show, paint or accessibility work when its sheet is shown.
+    if (!IsOutputPart) show();
 }
 
 TQDElement::~TQDElement() {
@@ -156,7 +176,6 @@ TQDElement::~TQDElement() {
 }
 
 void TQDElement::resizeEvent(QResizeEvent*) {
-    Frame->setGeometry(rect());
     PanelResize();
     if (sheet_ && !IsOutputPart) sheet_->ElementPlaced(this);
     RefreshHandle();
@@ -165,6 +184,12 @@ void TQDElement::resizeEvent(QResizeEvent*) {
 void TQDElement::moveEvent(QMoveEvent*) {
     if (sheet_ && !IsOutputPart) sheet_->ElementPlaced(this);
     RefreshHandle();
+}
+
+void TQDElement::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Frame->Paint(p);
+    PaintContent(p);
 }
 
 void TQDElement::RefreshHandle() {
@@ -353,6 +378,8 @@ void TQDElement::GetInitValue(double& v) {
 
 void TQDElement::SetFont(TFontSpec& f) {
     Font.Set(f);
+    // Texts the instrument draws itself take the font at the next paint.
+    update();
     PanelResize();
     PropertyChanged();
 }

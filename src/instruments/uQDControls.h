@@ -8,37 +8,60 @@
 #include "project/uCoreValues.h"
 #include "project/uFileLoaderAccessors.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QPainter;
 class TSheet;
 class TFLSet;
 class TEEListing;
 
-// The background and frame of an instrument, below all its child controls.
-class TElementFrame : public QWidget {
+// The background and frame of an instrument, drawn by the instrument itself below all its
+// child controls. No widget of its own: on a sheet of thousands of instruments every
+// widget costs at opening and at showing.
+class TElementFrame {
 public:
-    explicit TElementFrame(QWidget* parent);
+    explicit TElementFrame(QWidget* owner) : owner_(owner) {}
     void SetFill(std::uint32_t c);
     void SetOutline(std::uint32_t c);
     void SetOutlineWidth(int w);
     std::uint32_t Fill() const { return fill_; }
     std::uint32_t Outline() const { return outline_; }
     int OutlineWidth() const { return width_; }
+    // Over the whole of the owner.
+    void Paint(QPainter& p) const;
+
+private:
+    QWidget* owner_;
+    std::uint32_t fill_ = 0xFFFFFF;
+    std::uint32_t outline_ = 0xC0C0C0;
+    int width_ = 6;
+};
+
+// A field inside an instrument, behind some of its child controls: a frame on a widget of
+// its own, which lets the mouse through.
+class TFramedField : public QWidget {
+public:
+    explicit TFramedField(QWidget* parent);
+    void SetFill(std::uint32_t c) { frame_.SetFill(c); }
+    void SetOutline(std::uint32_t c) { frame_.SetOutline(c); }
+    void SetOutlineWidth(int w) { frame_.SetOutlineWidth(w); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    std::uint32_t fill_ = 0xFFFFFF;
-    std::uint32_t outline_ = 0xC0C0C0;
-    int width_ = 6;
+    TElementFrame frame_{this};
 };
 
 // Instrument kinds in palette order. ikNone: an element of no kind of its own (an inner
@@ -78,12 +101,17 @@ public:
     void Set(const TFontSpec& spec);
     // Shows the font on label from now on; the label lives as long as the instrument.
     void Show(QWidget* label);
+    // The font and its colour, for texts the instrument draws itself.
+    const QFont& QtFont() const;
+    QColor Color() const;
 
 private:
     void Apply(QWidget* label) const;
 
     TFontSpec spec_;
     std::vector<QWidget*> labels_;
+    // Made when first asked for, so an instrument that draws no text never makes one.
+    mutable std::optional<QFont> font_;
 };
 
 // A consistent copy of the value fields, taken on the GUI thread.
@@ -124,7 +152,7 @@ public:
     std::string TextValue;
     bool ValueIsNumber = false;
     std::atomic<bool> ValueChanged{false};
-    TElementFrame* Frame;
+    const std::unique_ptr<TElementFrame> Frame;
     int FrameWidth = 6;
     std::uint32_t FrameColor = kDefaultFrameColor;
 
@@ -244,6 +272,10 @@ protected:
 
     void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;
+    // The frame, then what the kind draws itself.
+    void paintEvent(QPaintEvent*) override;
+    // Texts and pictures a kind draws above its frame and below its child controls.
+    virtual void PaintContent(QPainter&) {}
 
 private:
     void InitBase();

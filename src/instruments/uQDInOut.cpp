@@ -5,7 +5,10 @@
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QStyle>
 #include <algorithm>
 
 namespace uqdinout {
@@ -24,30 +27,35 @@ TText shide{"uqdinout.shide", "ausblenden"};
 namespace {
 constexpr int kLabelHeight = 20;
 
-QLabel* PlainLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    // Names and formulas are the user's text, never markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->show();
-    return label;
+// Names and formulas are the user's text, drawn as they are.
+std::unique_ptr<TDrawnText> Caption(QWidget* owner) {
+    return std::make_unique<TDrawnText>(owner, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// One picture for all relays. Found under a key of its own: loading by file name would
+// ask the resource for its time stamp each time.
+QPixmap ArrowPicture() {
+    static const QString key = QStringLiteral("uqdinout.forward");
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture.load(QStringLiteral(":/pictures/forward.png"));
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 } // namespace
 
 // ---------------------------------------------------------------- life
 
 TQDInOut::TQDInOut(TSheet* owner)
-    : TQDElement(owner, ikInOut), NameLabel(PlainLabel(this)), InputLabel(PlainLabel(this)),
-      OutputLabel(PlainLabel(this)), Arrow(new QLabel(this)), OutputPart(new TQDElement(this)) {
+    : TQDElement(owner, ikInOut), NameLabel(Caption(this)), InputLabel(Caption(this)),
+      OutputLabel(Caption(this)), OutputPart(new TQDElement(this)) {
     IOKind = ioInputOutput;
     FrameWidth = kFrameWidth;
     FrameColor = kColor;
     Frame->SetOutlineWidth(kFrameWidth);
     Frame->SetOutline(kColor);
     Frame->SetFill(kColor);
-    Arrow->setPixmap(QPixmap(QStringLiteral(":/pictures/forward.png")));
-    Arrow->setGeometry(6, 27, 20, 28);
-    Arrow->show();
     Denom = uqdinout::sdenom.StdString();
     HideInRun = true;
     HasDisplay = false;
@@ -91,9 +99,9 @@ void TQDInOut::SetText(const std::string& s) {
 // ---------------------------------------------------------------- look
 
 void TQDInOut::UpdateCaptions() {
-    NameLabel->setText(ShowDenom ? QString::fromStdString(Denom) : QStringLiteral(" "));
-    InputLabel->setText(QString::fromStdString(Source));
-    OutputLabel->setText(OutputPart ? QString::fromStdString(OutputPart->Source) : QString());
+    NameLabel->SetText(ShowDenom ? QString::fromStdString(Denom) : QStringLiteral(" "));
+    InputLabel->SetText(QString::fromStdString(Source));
+    OutputLabel->SetText(OutputPart ? QString::fromStdString(OutputPart->Source) : QString());
     PanelResize();
 }
 
@@ -102,6 +110,17 @@ void TQDInOut::PanelResize() {
     NameLabel->setGeometry(3, 0, w, kLabelHeight);
     InputLabel->setGeometry(28, 20, w, kLabelHeight);
     OutputLabel->setGeometry(28, 40, w, kLabelHeight);
+}
+
+void TQDInOut::PaintContent(QPainter& p) {
+    const QPixmap arrow = ArrowPicture();
+    // Placed in its bounds as a label would place it: at the left, centred in height.
+    p.drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter,
+                                     arrow.deviceIndependentSize().toSize(), kArrowBounds),
+                 arrow);
+    NameLabel->Paint(p);
+    InputLabel->Paint(p);
+    OutputLabel->Paint(p);
 }
 
 void TQDInOut::ShowCompileColor() {

@@ -4,11 +4,13 @@
 // name, formula and output channel only while editing; it has no value display.
 #pragma once
 
+#include "instruments/uDrawnText.h"
 #include "instruments/uQDControls.h"
 #include "ui/uText.h"
 
-#include <QLabel>
+#include <QRect>
 #include <QString>
+#include <memory>
 #include <string>
 
 template <class C> class TFLSetOf;
@@ -21,15 +23,17 @@ public:
     static constexpr int kFrameWidth = 4;
     static constexpr std::uint32_t kColor = 0xC0C0C0;
     static constexpr int kDescriptionHeight = 160;
+    // Where the arrow from input to output is drawn.
+    static constexpr QRect kArrowBounds{6, 27, 20, 28};
 
     explicit TQDInOut(TSheet* owner);
     ~TQDInOut() override;
 
     // ---- fields ----
-    QLabel* NameLabel;
-    QLabel* InputLabel;
-    QLabel* OutputLabel;
-    QLabel* Arrow;
+    // Drawn by the relay itself: a sheet may hold thousands of relays.
+    const std::unique_ptr<TDrawnText> NameLabel;
+    const std::unique_ptr<TDrawnText> InputLabel;
+    const std::unique_ptr<TDrawnText> OutputLabel;
     bool ShowDenom = true;
     // Its Source is the output channel; compiled like every element of the sheet.
     TQDElement* OutputPart;
@@ -57,6 +61,9 @@ public:
     // ---- the kind ----
     static void DeclareEntries(TFLSetOf<TQDInOut>& set);
     static void AddPropertyRows();
+
+protected:
+    void PaintContent(QPainter& p) override;
 
 private:
     // Connected, and the output part holds one valid output channel.

@@ -41,14 +41,10 @@ void TDisplayLabel::paintEvent(QPaintEvent*) {
 
 TQDNumericDisp::TQDNumericDisp(TSheet* owner)
     : TQDElement(owner, ikNumericDisp),
-      ValueLabel(new TDisplayLabel(this, Qt::AlignRight | Qt::AlignVCenter)),
-      CaptionLabel(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)) {
+      ValueLabel(std::make_unique<TDrawnText>(this, Qt::AlignRight | Qt::AlignVCenter, &Font)),
+      CaptionLabel(std::make_unique<TDrawnText>(this, Qt::AlignLeft | Qt::AlignVCenter, &Font)) {
     IOKind = ioNumericInput;
     Font.Set(TFontLook::OfSize(kFontSize));
-    Font.Show(ValueLabel);
-    Font.Show(CaptionLabel);
-    ValueLabel->show();
-    CaptionLabel->show();
     resize(kDefaultWidth, kDefaultHeight);
     HasDisplay = true;
     Value = 0;
@@ -91,6 +87,12 @@ void TQDNumericDisp::PanelResize() {
     const int labelHeight = std::max(0, h - 2 * f);
     CaptionLabel->setGeometry(f + 3, f, tc, labelHeight);
     ValueLabel->setGeometry(f + tc - 3, f, std::max(0, w - 2 * f - tc), labelHeight);
+}
+
+void TQDNumericDisp::PaintContent(QPainter& p) {
+    // The caption over the value where the two meet.
+    ValueLabel->Paint(p);
+    CaptionLabel->Paint(p);
 }
 
 // ---------------------------------------------------------------- accessors

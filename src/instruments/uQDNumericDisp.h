@@ -3,12 +3,14 @@
 // its name and its formula.
 #pragma once
 
+#include "instruments/uDrawnText.h"
 #include "instruments/uQDControls.h"
 #include "ui/uText.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,8 +47,9 @@ public:
     explicit TQDNumericDisp(TSheet* owner);
 
     // ---- fields ----
-    TDisplayLabel* ValueLabel;
-    TDisplayLabel* CaptionLabel;
+    // Drawn by the display itself: a sheet may hold thousands of displays.
+    const std::unique_ptr<TDrawnText> ValueLabel;
+    const std::unique_ptr<TDrawnText> CaptionLabel;
     int Decimals = 2;
     bool FixedDecimals = false;
     std::string UnitText;
@@ -78,6 +81,9 @@ public:
     // ---- the kind ----
     static void DeclareEntries(TFLSetOf<TQDNumericDisp>& set);
     static void AddPropertyRows();
+
+protected:
+    void PaintContent(QPainter& p) override;
 
 private:
     // Shows v; a value that has no text leaves the display as it is.

@@ -22,8 +22,8 @@ TText seditcolor{"uqdstringsend.seditcolor", "Farbe Schriftfeld"};
 // ---------------------------------------------------------------- life
 
 TQDStringSend::TQDStringSend(TSheet* owner)
-    : TQDElement(owner, ikStringSend), TextField(new TElementFrame(this)),
-      Edit(new TSendEdit(this)), SendButton(new TSendButton(this)), NameLabel(new QLabel(this)) {
+    : TQDElement(owner, ikStringSend), TextField(new TFramedField(this)), Edit(new TSendEdit(this)),
+      SendButton(new TSendButton(this)), NameLabel(new QLabel(this)) {
     IOKind = ioOutput;
     TextField->SetFill(kFieldColor);
     TextField->SetOutline(kFieldColor);

@@ -26,7 +26,7 @@ public:
     explicit TQDStringSend(TSheet* owner);
 
     // ---- fields ----
-    TElementFrame* TextField; // the grey field behind the edit and the button
+    TFramedField* TextField; // the grey field behind the edit and the button
     TSendEdit* Edit;
     TSendButton* SendButton;
     QLabel* NameLabel;

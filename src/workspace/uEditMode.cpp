@@ -204,6 +204,22 @@ TEditPanel* TEditPanel::Of(TSheet* sheet) {
     return panel ? panel : new TEditPanel(sheet);
 }
 
+void TEditPanel::RaiseOverInstruments() {
+    // Raising searches every child of the canvas. Done for each instrument of a project
+    // being read onto its hidden sheet, that would take quadratic time: there it is done
+    // once, when the sheet is shown.
+    if (isVisible())
+        raise();
+    else
+        raisePending_ = true;
+}
+
+void TEditPanel::showEvent(QShowEvent*) {
+    if (!raisePending_) return;
+    raisePending_ = false;
+    raise();
+}
+
 bool TEditPanel::eventFilter(QObject* watched, QEvent* event) {
     // The overlay covers the whole canvas, which grows with the instruments.
     if (watched == parentWidget() && event->type() == QEvent::Resize)
@@ -241,7 +257,7 @@ TEditComp* TEditPanel::CreateHandle(TQDElement* instrument) {
     if (!instrument || !instrument->Sheet()) return nullptr;
     TEditPanel* panel = Of(instrument->Sheet());
     auto* handle = new TEditComp(panel, instrument);
-    panel->raise();
+    panel->RaiseOverInstruments();
     handle->show();
     // The kind's constructor has not run yet: bounds and picture follow once it has.
     handle->Refresh();

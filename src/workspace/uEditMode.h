@@ -106,6 +106,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -113,6 +114,8 @@ protected:
 private:
     friend class TEditComp;
     explicit TEditPanel(TSheet* sheet);
+    // Back over the instruments placed since: at once while shown, else when next shown.
+    void RaiseOverInstruments();
 
     // Mouse handling shared by the handles; points are in overlay coordinates.
     static void HandlePress(TEditComp* handle, Qt::MouseButton button, Qt::KeyboardModifiers mods,
@@ -132,4 +135,5 @@ private:
     QPoint bandOrigin_;
     bool banding_ = false;
     bool rightDown_ = false;
+    bool raisePending_ = false;
 };

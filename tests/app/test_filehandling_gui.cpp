@@ -10,6 +10,7 @@
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
 #include "project/uFileNames.h"
+#include "workspace/uEditMode.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -163,6 +164,53 @@ TEST_F(FileCommands, ASavedProjectOpensToTheSameProject) {
     saveName = Path(QStringLiteral("again.qndr"));
     files->SaveAs();
     EXPECT_EQ(ReadFile(Path(QStringLiteral("again.qndr"))), ReadFile(saved));
+}
+
+// What opening asks of the overlay and of each instrument, counted by the events
+// it takes: steps done once per instrument over all the others made opening quadratic.
+class TOpeningWatch : public QObject {
+public:
+    bool opened = false;     // the file was read; what the event loop does next
+    int overlayRaises = 0;   // the overlay moved back over the instruments
+    int instrumentWaits = 0; // events left waiting for an instrument or handle after reading
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ZOrderChange && qobject_cast<TEditPanel*>(watched)) ++overlayRaises;
+        const bool queued = type == QEvent::PolishRequest || type == QEvent::UpdateLater ||
+                            type == QEvent::UpdateRequest || type == QEvent::MetaCall;
+        if (opened && queued &&
+            (qobject_cast<TQDElement*>(watched) || qobject_cast<TEditComp*>(watched)))
+            ++instrumentWaits;
+        return false;
+    }
+};
+
+TEST_F(FileCommands, OpeningDoesEachStepOnceNotOncePerInstrument) {
+    constexpr int kEach = 150;
+    for (int i = 0; i < kEach; ++i) {
+        TQDElement::CreateKind(ikNumericDisp, SheetAt(0))->move((i % 10) * 210, (i / 10) * 60);
+        TQDElement::CreateKind(ikInOut, SheetAt(0))->move((i % 10) * 210, 1000 + (i / 10) * 70);
+    }
+    saveName = Path(QStringLiteral("many"));
+    files->SaveAs();
+    files->New();
+
+    TOpeningWatch watch;
+    qApp->installEventFilter(&watch);
+    openName = Path(QStringLiteral("many.qndr"));
+    files->Open();
+    watch.opened = true;
+    Process();
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(SheetAt(0)->Elements().size(), std::size_t(3 * kEach)) << "relays have output parts";
+    EXPECT_LE(watch.overlayRaises, 2);
+    EXPECT_EQ(watch.instrumentWaits, 0);
+    // The overlay lies over all of them.
+    TQDElement* last = SheetAt(0)->Elements()[std::size_t(3 * kEach - 2)];
+    EXPECT_EQ(SheetAt(0)->Canvas()->childAt(last->geometry().center()), last->EditComp.data());
 }
 
 TEST_F(FileCommands, NewLeavesOneEmptySheetNoPortAndTheBareTitle) {
