@@ -31,7 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && dynamic_cast<TDisplayLabel*>(watched)) ++Paints;
+        if (event->type() == QEvent::Paint && dynamic_cast<TQDNumericDisp*>(watched)) ++Paints;
         return false;
     }
 };
@@ -78,7 +78,7 @@ void BM_RefreshTickNumericDisplays(benchmark::State& state) {
         ++ticks;
     }
     qApp->removeEventFilter(&counter);
-    state.counters["label paints/tick"] = double(counter.Paints) / double(std::max(1L, ticks));
+    state.counters["display paints/tick"] = double(counter.Paints) / double(std::max(1L, ticks));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     TSheet::Current()->DeleteElements();
 }

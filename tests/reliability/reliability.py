@@ -94,12 +94,12 @@ def udp_project(path, local, peer, count):
 def signal_during_load(folder):
     path = os.path.join(folder, "big.qndr")
     with open(path, "w") as f:
-        f.write("\n".join(["QDSHEET"] + displays(20000)) + "\n")
+        f.write("\n".join(["QDSHEET"] + displays(100000)) + "\n")
     proc = start([path], folder)
-    time.sleep(1.0)  # well inside the load of 20,000 instruments
+    time.sleep(1.0)  # well inside the load of 100,000 instruments (several seconds)
     took = end_time(proc)
     check(took is not None and took < 1.5,
-          f"SIGTERM during the load of 20,000 instruments ends the program ({took} s)")
+          f"SIGTERM during the load of 100,000 instruments ends the program ({took} s)")
 
 
 def paths_that_are_no_files(folder):
