@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     QStringList rawArgs;
@@ -39,5 +40,12 @@ int main(int argc, char** argv) {
     InstallTerminationHandlers(form);
     form.show();
     QTimer::singleShot(0, &form, [&form, cmd = TCmdArgs(args)] { SecondInit(form, cmd); });
-    return app.exec();
+    const int result = app.exec();
+    // Ended by a signal: what had to be closed is closed; taking down a window of many
+    // thousand instruments widget by widget would keep the program from ending in time.
+    if (EndedBySignal()) {
+        std::fflush(nullptr);
+        ::_exit(result);
+    }
+    return result;
 }

@@ -160,6 +160,12 @@ bool TFileHandling::Load() {
     // On a hidden sheet they cost nothing until it is shown, once, at the end.
     if (TSheet* s = TSheet::Current()) s->hide();
     bool ok = TFileLoad::LoadFile();
+    // A signal ends the program: what was read is neither shown nor tidied, the window
+    // closes next and the signal's watchdog need not step in.
+    if (TFileLoad::Abandon.load()) {
+        LoadingPanel->hide();
+        return false;
+    }
     // Each new widget waits to be polished; done in one pass now. Left waiting, each
     // would make deleting its widget search every event that waits.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);

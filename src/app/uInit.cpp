@@ -166,7 +166,9 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
         const bool ok =
             form.Files && form.Files->OpenFromCommandLine(where.FileName.toStdString(),
                                                           where.ProjectPath.toStdString());
-        if (!ok && !TFileLoad::Abandon.load())
+        // A signal during the load ends the program next: nothing more to show.
+        if (TFileLoad::Abandon.load()) return;
+        if (!ok)
             ShowErrorMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") + where.FileName +
                              '"');
         form.TabBar->Select(piEdit);
@@ -180,6 +182,10 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
             form.Hub->Connect();
         }
     }
+}
+
+bool EndedBySignal() {
+    return signalTaken.load();
 }
 
 void InstallTerminationHandlers(TMainForm& form) {

@@ -32,3 +32,6 @@ extern std::function<void(const QString&)> ShowErrorMessage;
 // without asking anything. A project being read is left unfinished; when the GUI thread
 // cannot take the signal within a second, the program ends at once.
 void InstallTerminationHandlers(TMainForm& form);
+// True once the window took SIGINT or SIGTERM: by the time the event loop returns, the
+// interfaces are disconnected and the record files closed.
+bool EndedBySignal();
