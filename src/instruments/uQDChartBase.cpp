@@ -1,6 +1,7 @@
 #include "instruments/uQDChartBase.h"
 
 #include "datapath/uTerminal.h"
+#include "instruments/uQDControlsStrings.h"
 #include "ui/uColor.h"
 
 #include <QFontMetrics>
@@ -238,6 +239,13 @@ void TQDChartBase::ShowExtent() {
 
 void TQDChartBase::ShowCurveColor(int k) {
     Chart->SetSeriesColor(k, QColorOf(curveColors_[std::size_t(k)]));
+}
+
+std::string TQDChartBase::NameAndUnit() const {
+    std::string caption;
+    if (ShowName) caption = Denom;
+    if (ShowUnit && !UnitText.empty()) caption += uqdcontrols::sunitin.StdString() + UnitText;
+    return caption;
 }
 
 void TQDChartBase::UpdateCaptions() {

@@ -117,6 +117,8 @@ protected:
     std::vector<TQDElement*> Inputs;
     // The caption, or none when it is hidden.
     virtual std::optional<std::string> CaptionText() const = 0;
+    // "name in unit", each part as shown: how both kinds begin their caption.
+    std::string NameAndUnit() const;
     // A receive thread: one of the inputs got a value, so the chart is drawn from now on.
     void MarkSeen();
     // Ends the sampling thread; the kind calls it before its inputs go.

@@ -68,10 +68,7 @@ void TQDMultiTimeChart::SetValue(double v) {
 
 std::optional<std::string> TQDMultiTimeChart::CaptionText() const {
     if (!ShowName && !ShowUnit) return std::nullopt;
-    std::string caption;
-    if (ShowName) caption = Denom;
-    if (ShowUnit && !UnitText.empty()) caption += uqdcontrols::sunitin.StdString() + UnitText;
-    return caption;
+    return NameAndUnit();
 }
 
 void TQDMultiTimeChart::ShowCompileColor() {

@@ -28,9 +28,7 @@ void TQDTimeChart::SetValue(double v) {
 
 std::optional<std::string> TQDTimeChart::CaptionText() const {
     if (!ShowName && !ShowUnit && !ShowSource) return std::nullopt;
-    std::string caption;
-    if (ShowName) caption = Denom;
-    if (ShowUnit && !UnitText.empty()) caption += uqdcontrols::sunitin.StdString() + UnitText;
+    std::string caption = NameAndUnit();
     if (ShowSource) caption += " =" + Source;
     return caption;
 }
