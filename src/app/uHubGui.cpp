@@ -25,9 +25,8 @@ THubGui::THubGui(TMainForm& form) : form_(form) {
     connect(&reconnect_, &QTimer::timeout, this, &THubGui::TryReconnect);
     lastStep_.start();
     Terminal->SetObserver(this);
-    connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, [this] {
-        if (status_) ShowStatus(*status_);
-    });
+    connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this,
+            [this] { ShowStatus(*status_); });
 }
 
 THubGui::~THubGui() {
@@ -199,7 +198,7 @@ void THubGui::ShowStatus(const TText& text) {
 
 void THubGui::SetStatusPointSize(qreal size) {
     statusPointSize_ = size;
-    ShowStatus(status_ ? *status_ : ulangstrings::sterdiscon);
+    ShowStatus(*status_);
 }
 
 void THubGui::TryReconnect() {

@@ -4,8 +4,8 @@
 // connected, and, when asked to, connects again on its own after a device was lost.
 #pragma once
 
-#include "datapath/uHubInterfaces.h"
 #include "app/ulangstrings.h"
+#include "datapath/uHubInterfaces.h"
 #include "ui/uText.h"
 
 #include <QElapsedTimer>
@@ -47,6 +47,9 @@ public:
     void SetAutoReconnect(bool on);
     bool Waiting() const { return waiting_; }
 
+    // The status field's font size for texts that fit (start-up sets it).
+    void SetStatusPointSize(qreal size);
+
     // THubObserver
     void HideCompileState() override;
     void StateChanged(THubState state) override;
@@ -79,11 +82,6 @@ private:
     // The status field's text, again after a language switch.
     void ShowStatus(const TText& text);
 
-public:
-    // The status field's font size for texts that fit (start-up sets it).
-    void SetStatusPointSize(qreal size);
-
-private:
     TMainForm& form_;
     const TText* status_ = &ulangstrings::sterdiscon;
     qreal statusPointSize_ = 0; // 0: the window's

@@ -36,7 +36,7 @@ namespace {
 // Chinese needs a font with its glyphs; the window's own font may have none.
 void ChooseFallbackFont(const QString& code) {
     if (!qApp) return;
-    static const QString family = QApplication::font().family();
+    const QString family = QApplication::font().family();
     if (code == QLatin1String("zh"))
         QFont::insertSubstitutions(family, {QStringLiteral("WenQuanYi Micro Hei"),
                                             QStringLiteral("Noto Sans CJK SC"),
@@ -49,8 +49,12 @@ QString TLanguage::Current() {
 }
 
 void TLanguage::TranslateTexts(const QString& code) {
-    // German is the program's own language: every text has it as its default.
-    if (code == QLatin1String("de")) TTexts::RestoreGerman();
+    // German is the program's own language: every text has it as its default, and the
+    // German catalogue (kept equal to the defaults by its test) would give nothing else.
+    if (code == QLatin1String("de")) {
+        TTexts::RestoreGerman();
+        return;
+    }
     QFile file(QStringLiteral(":/po/Quandor.") + code);
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray text = file.readAll();
