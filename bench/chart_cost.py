@@ -11,45 +11,19 @@
         Connected to one UDP port, no traffic: ten time charts against none, measured from
         25 s after connecting.
 """
-import math, os, pty, socket, subprocess, sys, tempfile, threading, time
+import math, os, pty, sys, tempfile, threading, time
+
+import proc_cost
+from proc_cost import free_port
 
 mode = sys.argv[1] if len(sys.argv) > 1 else "serial"
 program = sys.argv[2] if len(sys.argv) > 2 else "build/quandor"
 seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 30.0
-ticks = os.sysconf("SC_CLK_TCK")
-
-
-def free_port():
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def measure(project, feed=None, settle=5.0):
-    env = dict(os.environ)
-    if "DISPLAY" not in env:
-        env.setdefault("QT_QPA_PLATFORM", "offscreen")
-    proc = subprocess.Popen([program, project, "-connect"], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    stop = threading.Event()
-    if feed:
-        threading.Thread(target=feed, args=(stop,), daemon=True).start()
-
-    def cpu():
-        with open("/proc/%d/stat" % proc.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / ticks
-
-    time.sleep(settle)
-    c0, t0 = cpu(), time.monotonic()
-    time.sleep(seconds)
-    used, elapsed = cpu() - c0, time.monotonic() - t0
-    stop.set()
-    proc.terminate()
-    proc.wait()
-    return 100.0 * used / elapsed
+    # Under a DISPLAY the repaints are drawn and shown.
+    return proc_cost.measure(program, project, seconds, settle, feed, offscreen=False)[0]
 
 
 folder = tempfile.mkdtemp()

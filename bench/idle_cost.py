@@ -5,17 +5,12 @@ then reads its user and system time from /proc/<pid>/stat over the measuring tim
 
     bench/idle_cost.py [path/to/quandor] [seconds]
 """
-import os, pty, socket, subprocess, sys, tempfile, time
+import os, pty, sys, tempfile
+
+from proc_cost import free_port, measure
 
 program = sys.argv[1] if len(sys.argv) > 1 else "build/quandor"
 seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
-
-def free_port():
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 lines = [pty.openpty() for _ in range(2)]
 folder = tempfile.mkdtemp()
@@ -28,24 +23,7 @@ with open(project, "w") as f:
                 % (free_port(), free_port()))
     f.write('QDSHEET\nname "Blatt 1"\n')
 
-env = dict(os.environ)
-env.setdefault("QT_QPA_PLATFORM", "offscreen")
-proc = subprocess.Popen([program, project, "-connect"], env=env,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-ticks = os.sysconf("SC_CLK_TCK")
-
-def cpu_seconds():
-    with open("/proc/%d/stat" % proc.pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks
-
-time.sleep(5)
-threads = len(os.listdir("/proc/%d/task" % proc.pid))
-start_cpu, start = cpu_seconds(), time.monotonic()
-time.sleep(seconds)
-used, elapsed = cpu_seconds() - start_cpu, time.monotonic() - start
-proc.terminate()
-proc.wait()
+share, used, elapsed, threads = measure(program, project, seconds)
 # Connected, each port runs a receive thread and a writer.
 print("idle cost: %.3f %% of one core over %.0f s (%.2f s of CPU; %d threads)"
-      % (100.0 * used / elapsed, elapsed, used, threads))
+      % (share, elapsed, used, threads))
