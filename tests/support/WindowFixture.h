@@ -94,6 +94,12 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
 }
 
 // Colour of a pixel of a widget as drawn, in the program's $BBGGRR form.
+// Types text into w, one key press per character.
+inline void Type(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
 inline std::uint32_t PixelAt(QWidget* w, QPoint p) {
     const QImage img = w->grab().toImage();
     return TColorOf(img.pixelColor(p));
