@@ -4,7 +4,7 @@
 // use are hidden.
 #pragma once
 
-#include "workspace/uPropertyEditor.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QPointer>
 #include <array>

@@ -3,18 +3,18 @@
 // of the kind table (uQDKinds).
 //
 // A kind class D provides
-//   explicit D(TSheet* owner);                       // calls TQDElement(owner, its kind)
+//   explicit D(TInstrumentHost* owner);              // calls TQDElement(owner, its kind)
 //   static void DeclareEntries(TFLSetOf<D>& set);    // its entries in file order
 //   static void AddPropertyRows();                    // its property page
 // and its row in the kind table names RegisterKindOf<D>.
 #pragma once
 
+#include "instruments/uInstrumentHost.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
-#include "workspace/uSheet.h"
+#include "ui/uEERows.h"
 
 #include <algorithm>
 #include <string_view>
@@ -66,7 +66,7 @@ template <class D> TFLSet* DeclareKindSet(const TKindRow& row) {
         if (set->Name == row.SetName) return set.get();
     const TInstrumentKind kind = row.Kind;
     auto& set = TFileLoad::DeclareSet<D>(row.SetName, [kind]() -> D* {
-        return dynamic_cast<D*>(TQDElement::CreateKind(kind, TSheet::Current()));
+        return dynamic_cast<D*>(TQDElement::CreateKind(kind, TInstrumentHost::CurrentHost()));
     });
     D::DeclareEntries(set);
     return &set;
@@ -77,5 +77,5 @@ template <class D> void RegisterKindOf(const TKindRow& row) {
     TPropertyEditor::AddPage(row.SetName, &D::AddPropertyRows);
     TFLSet* set = DeclareKindSet<D>(row);
     TQDElement::RegisterKind(
-        row.Kind, [](TSheet* sheet) -> TQDElement* { return new D(sheet); }, set);
+        row.Kind, [](TInstrumentHost* sheet) -> TQDElement* { return new D(sheet); }, set);
 }

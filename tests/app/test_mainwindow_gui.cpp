@@ -305,7 +305,7 @@ TEST_F(MainWindow, CompileStateCheckBoxRestoresFrameColoursAtOnce) {
 TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     SelectPage(piEdit);
     TQDElement::RegisterKind(ikMultiTimeChart, nullptr);
-    TQDElement::RegisterKind(ikTimeChart, [](TSheet* s) { return new TTestInstrument(s); });
+    TQDElement::RegisterKind(ikTimeChart, [](TInstrumentHost* s) { return new TTestInstrument(s); });
     emit form->EditPage->Palette(pgCharts)->aboutToShow();
     EXPECT_TRUE(form->EditPage->PaletteAction(ikTimeChart)->isEnabled());
     EXPECT_FALSE(form->EditPage->PaletteAction(ikMultiTimeChart)->isEnabled());

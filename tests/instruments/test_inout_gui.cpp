@@ -7,7 +7,7 @@
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QPointer>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uEditMode.h"
 
 #include <set>

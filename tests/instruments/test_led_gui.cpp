@@ -5,7 +5,7 @@
 
 #include "instruments/uQDled.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uEditMode.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "instruments/uQDNumericDisp.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uSheetBckgnd.h"
 
 #include <QFontMetrics>

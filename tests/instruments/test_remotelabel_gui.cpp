@@ -4,8 +4,8 @@
 
 #include "instruments/uQDRemoteLabel.h"
 #include "project/uFileLoader.h"
+#include "ui/uEERows.h"
 #include "ui/uFont.h"
-#include "workspace/uEERows.h"
 
 using namespace quandor_test;
 

@@ -121,7 +121,7 @@ inline QString SaveScreenshot(QWidget* w, const QString& name) {
 // A minimal display instrument: it counts how often it was drawn and what it showed.
 class TTestInstrument : public TQDElement {
 public:
-    explicit TTestInstrument(TSheet* owner, const std::string& source = std::string())
+    explicit TTestInstrument(TInstrumentHost* owner, const std::string& source = std::string())
         : TQDElement(owner) {
         IOKind = ioNumericInput;
         HasDisplay = true;
