@@ -13,28 +13,39 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 CMAKE_GEN := -G Ninja
 
-# Debian packages the build, the tests, the benchmarks and the fuzzers need.
+# Debian packages the build and the tests need; the benchmarks and the fuzzers add theirs.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file \
+	libgtest-dev libgmock-dev libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file \
 	fonts-wqy-microhei qt6-translations-l10n ccache mold
+BENCH_PACKAGES := libbenchmark-dev
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build run catalogues package test test-reliability test-asan test-tsan \
+.PHONY: all setup setup-bench setup-fuzz build run catalogues package test test-reliability test-asan test-tsan \
 	build-asan-all build-tsan-all bench fuzz soak clean
 
 all: build
 
 setup:
-	@missing=""; for p in $(DEB_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
-	fi
+	@$(call install_missing,$(DEB_PACKAGES))
+
+setup-bench: setup
+	@$(call install_missing,$(BENCH_PACKAGES))
+
+setup-fuzz: setup
+	@$(call install_missing,$(FUZZ_PACKAGES))
+
+define install_missing
+missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  echo "Installing:$$missing"; \
+  $(SUDO) apt-get update -qq && \
+  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+fi
+endef
 
 # The program, the simulator and the catalogue tool; the tests are built with the sanitizers.
 build/build.ninja:
@@ -113,8 +124,10 @@ build-tsan/build.ninja:
 build-tsan-all: setup build-tsan/build.ninja
 	cmake --build build-tsan -j $(JOBS)
 
+# Qt's own event loop rather than GLib's, whose allocator the race detector cannot follow.
 run-tsan:
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan.supp" \
+	cd build-tsan && QT_NO_GLIB=1 \
+	  TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan.supp" \
 	  ctest --output-on-failure -j $(JOBS)
 
 test-tsan: build-tsan-all run-tsan
@@ -122,7 +135,7 @@ test-tsan: build-tsan-all run-tsan
 build-bench/build.ninja:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 
-bench: setup build-bench/build.ninja
+bench: setup-bench build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
@@ -131,7 +144,7 @@ build-fuzz/build.ninja:
 	  -DQUANDOR_SANITIZE=address -DQUANDOR_FUZZ=ON -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF \
 	  -DQUANDOR_TESTS=OFF
 
-fuzz: setup build-fuzz/build.ninja
+fuzz: setup-fuzz build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz_*; do [ -f $$f ] && [ -x $$f ] || continue; \
 	  name=$$(basename $$f); mkdir -p fuzz-out/$$name fuzz/corpus/$$name; \

@@ -48,7 +48,7 @@ void THubGui::Disconnect() {
 
 void THubGui::WakeRunLoop() {
     // A receive thread: the step itself runs on this object's thread.
-    QMetaObject::invokeMethod(this, &THubGui::RunLoopDue, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "RunLoopDue", Qt::QueuedConnection);
 }
 
 void THubGui::RunLoopDue() {

@@ -73,7 +73,10 @@ signals:
     void AutoReconnectChanged(bool on);
 
 private:
-    void RunLoopDue();
+    // Invoked by name from a receive thread: the queued call is then made wholly inside
+    // the toolkit, whose own locking orders it (a call bound to a member pointer would build
+    // its call object in our code, on the receive thread).
+    Q_INVOKABLE void RunLoopDue();
     void RunLoopTick();
     void StartWaiting();
     void StopWaiting();

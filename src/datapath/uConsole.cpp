@@ -1,18 +1,12 @@
 #include "datapath/uConsole.h"
 
+#include "datapath/uLocalTime.h"
 #include "project/uFileLoader.h"
 #include "project/uFileNames.h"
 
 #include <cerrno>
 
 namespace {
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 void AppendDigits(std::string& text, int value, int digits) {
     char field[8];

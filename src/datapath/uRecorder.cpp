@@ -1,5 +1,6 @@
 #include "datapath/uRecorder.h"
 
+#include "datapath/uLocalTime.h"
 #include "project/uFileLoaderText.h"
 
 #include <cerrno>
@@ -13,13 +14,6 @@ namespace {
 std::int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
 }
 
 void AppendNumber(std::string& out, std::uint64_t value) {
