@@ -113,13 +113,12 @@ run-asan:
 
 test-asan: build-asan-all run-asan
 
-# The test programs whose tests start threads: the hub's, the ports' and the recorder's
-# threads, the charts' samplers, the MQTT library's thread, and their hand-offs to the window.
-TSAN_TESTS := test_datapath;test_ports;test_sim;test_app_gui;test_instruments_gui;test_workspace_gui
+# Every test program but those that start no thread; a new program is raced by default.
+TSAN_SKIP := test_project
 
 build-tsan/build.ninja:
 	cmake -S . -B build-tsan $(CMAKE_GEN) $(SAN_FLAGS) -DQUANDOR_SANITIZE=thread \
-	  "-DQUANDOR_TEST_ONLY=$(TSAN_TESTS)"
+	  "-DQUANDOR_TEST_SKIP=$(TSAN_SKIP)"
 
 build-tsan-all: setup build-tsan/build.ninja
 	cmake --build build-tsan -j $(JOBS)

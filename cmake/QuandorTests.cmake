@@ -2,8 +2,8 @@
 # and, in a GUI build, its widget tests (*_gui.cpp, run offscreen). Every program links
 # the libraries it tests; none compiles their sources again.
 #
-# QUANDOR_TEST_ONLY names the programs to build and run (a TSan build takes those whose
-# tests start threads); empty builds every one.
+# QUANDOR_TEST_SKIP names programs not to build and run (a TSan build leaves out those
+# whose tests start no thread).
 
 # Two precompiled headers serve all test programs: one of the core programs' and one of
 # the widget programs'. The first program of each sort compiles it, the others reuse it.
@@ -11,7 +11,7 @@ set(quandor_test_pch_core "")
 set(quandor_test_pch_gui "")
 
 function(quandor_test_program name sort)
-    if(QUANDOR_TEST_ONLY AND NOT name IN_LIST QUANDOR_TEST_ONLY)
+    if(name IN_LIST QUANDOR_TEST_SKIP)
         return()
     endif()
     add_executable(${name} ${ARGN})
