@@ -106,7 +106,9 @@ template <class D> void AddSourceSetting(TSchemaOf<D>& s, int group) {
 
 // A kind described by a schema.
 template <class D>
-concept TDescribedKind = requires(TSchemaOf<D>& s) { D::Describe(s); };
+concept TDescribedKind = requires(TSchemaOf<D>& s) {
+    D::Describe(s);
+};
 
 // Kind D's schema, named as its entry set and made once.
 template <TDescribedKind D> const TSchemaOf<D>& SchemaOfKind(const TKindRow& row) {

@@ -245,7 +245,8 @@ void TQDPicture::ApplyViewMode() {
 int TQDPicture::FreeSizes() const {
     // The sizes the mode fixes are not for typing.
     const bool free = PictureMode == pmFit || PictureMode == pmStretch;
-    return (free || PictureMode == pmFixWidth ? 1 : 0) | (free || PictureMode == pmFixHeight ? 2 : 0);
+    return (free || PictureMode == pmFixWidth ? 1 : 0) |
+           (free || PictureMode == pmFixHeight ? 2 : 0);
 }
 
 void TQDPicture::PanelResize() {

@@ -26,20 +26,26 @@ std::unique_ptr<TFLEintrag> MakeEntry(const std::string& key, const TSettingAcce
 std::unique_ptr<TFLEintrag> EntryOf(const TSetting& s, int n) {
     const std::string key = s.KeyAt(n);
     switch (s.Type) {
-    case stInteger: return MakeEntry<TFLEInteger, std::int32_t>(key, s.Access, n);
-    case stReal: return MakeEntry<TFLEReal, double>(key, s.Access, n);
-    case stBool: return MakeEntry<TFLEBool, bool>(key, s.Access, n);
-    case stColor: return MakeEntry<TFLEColor, TColor>(key, s.Access, n);
-    case stString: return MakeEntry<TFLEString, std::string>(key, s.Access, n);
-    case stFont: return MakeEntry<TFLEFont, TFontSpec>(key, s.Access, n);
+    case stInteger:
+        return MakeEntry<TFLEInteger, std::int32_t>(key, s.Access, n);
+    case stReal:
+        return MakeEntry<TFLEReal, double>(key, s.Access, n);
+    case stBool:
+        return MakeEntry<TFLEBool, bool>(key, s.Access, n);
+    case stColor:
+        return MakeEntry<TFLEColor, TColor>(key, s.Access, n);
+    case stString:
+        return MakeEntry<TFLEString, std::string>(key, s.Access, n);
+    case stFont:
+        return MakeEntry<TFLEFont, TFontSpec>(key, s.Access, n);
     case stEnum: {
         const auto& a = std::get<TSettingAccess<std::int32_t>>(s.Access);
         return std::make_unique<TFLEEnum>(key, s.Names, a.GetterAt(n), a.SetterAt(n));
     }
     case stIntXY: {
         const auto& a = std::get<TSettingAccess<std::int32_t>>(s.Access);
-        return std::make_unique<TFLEIntXY>(key, a.GetterAt(n), a.SetterAt(n),
-                                           s.AccessY.GetterAt(n), s.AccessY.SetterAt(n));
+        return std::make_unique<TFLEIntXY>(key, a.GetterAt(n), a.SetterAt(n), s.AccessY.GetterAt(n),
+                                           s.AccessY.SetterAt(n));
     }
     }
     return nullptr;

@@ -85,11 +85,12 @@ struct TSetting {
     bool IsFamily = false;
 
     TSettingRow Row = srNone;
-    std::string Caption;            // key of a declared text
-    std::vector<std::string> Items; // the pair's two short captions, a choice's items, a check's text
-    std::string Suffix;             // shown after the caption untranslated, such as " (=0)"
-    std::string BesideKey;          // srBeside: the setting whose row shows this flag
-    int Group = 0;                  // rows are grouped on the page in ascending group order
+    std::string Caption; // key of a declared text
+    std::vector<std::string>
+        Items;             // the pair's two short captions, a choice's items, a check's text
+    std::string Suffix;    // shown after the caption untranslated, such as " (=0)"
+    std::string BesideKey; // srBeside: the setting whose row shows this flag
+    int Group = 0;         // rows are grouped on the page in ascending group order
     // Written and shown only for the objects and numbers it holds for; none: always.
     std::function<bool(TFLTarget&, int)> Used;
     // Which numbers of the row take typing for the object: bit 0 the first, bit 1 the
@@ -107,8 +108,8 @@ class TSchema {
 public:
     TSchema(std::string_view name, std::string_view title = {}, std::string_view description = {},
             int descriptionHeight = 0)
-        : Name(name), Title(title), Description(description),
-          DescriptionHeight(descriptionHeight) {}
+        : Name(name), Title(title), Description(description), DescriptionHeight(descriptionHeight) {
+    }
     virtual ~TSchema() = default;
 
     std::string Name; // the entry set's and the page's name

@@ -35,7 +35,6 @@ class TEEEintrag;
 class TQDElement;
 class TSchema;
 
-
 // Class operations and state of the editor.
 class TPropertyEditor {
 public:

@@ -136,8 +136,8 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
     }
     case srIntPair: {
         const auto& a = AccessOf<std::int32_t>(s);
-        auto* row = TEEEIntPaar::Add(QString(), QString(), QString(), a.GetterAt(n),
-                                     a.SetterAt(n), s.AccessY.GetterAt(n), s.AccessY.SetterAt(n));
+        auto* row = TEEEIntPaar::Add(QString(), QString(), QString(), a.GetterAt(n), a.SetterAt(n),
+                                     s.AccessY.GetterAt(n), s.AccessY.SetterAt(n));
         made = row;
         caption = [row, &s, n] {
             SetCaption(row->Label, CaptionOf(s, n));
@@ -179,7 +179,8 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
         break;
     }
     case srNone:
-    case srBeside: break;
+    case srBeside:
+        break;
     }
     if (made) made->Key = s.KeyAt(n);
     if (made && s.IsFamily) made->Index = n;
@@ -219,8 +220,7 @@ TEEListing* BuildSchemaPage(const TSchema& schema) {
         TEEELinie::Add();
     }
     if (!schema.Description.empty()) {
-        TEEEBeschreibung* description =
-            TEEEBeschreibung::Add(schema.DescriptionHeight, QString());
+        TEEEBeschreibung* description = TEEEBeschreibung::Add(schema.DescriptionHeight, QString());
         keep([description, &schema] {
             description->Memo->setPlainText(SchemaText(schema.Description));
         });

@@ -140,18 +140,22 @@ std::string OtherValue(const TSetting& s, const std::string& now) {
         fltext::WriteReal(text, v + 1.5);
         return text;
     }
-    case stBool: return now == "true" ? "false" : "true";
-    case stColor: return now == "$00123456" ? "$00654321" : "$00123456";
+    case stBool:
+        return now == "true" ? "false" : "true";
+    case stColor:
+        return now == "$00123456" ? "$00654321" : "$00123456";
     case stString:
         if (s.Row == srInput || s.Row == srOutput) return now == "\"#7*2\"" ? "\"#8\"" : "\"#7*2\"";
         return now == "\"Nr 7\"" ? "\"Nr 8\"" : "\"Nr 7\"";
-    case stFont: return "name=\"DejaVu Sans Mono\" size=13 color=$0000AA00 style=italic";
+    case stFont:
+        return "name=\"DejaVu Sans Mono\" size=13 color=$0000AA00 style=italic";
     case stEnum: {
         std::int32_t index = 0;
         fltext::ReadEnum(now, s.Names, index);
         return s.Names[std::size_t(index + 1) % s.Names.size()];
     }
-    case stIntXY: return now == "x=37 y=41" ? "x=38 y=42" : "x=37 y=41";
+    case stIntXY:
+        return now == "x=37 y=41" ? "x=38 y=42" : "x=37 y=41";
     }
     return now;
 }
@@ -172,13 +176,15 @@ std::string Shown(TEEEintrag* row) {
     if (auto* r = dynamic_cast<TEEEZeichenfeld*>(row)) return quoted(r->Edit->text());
     if (auto* r = dynamic_cast<TEEEEingang*>(row)) return quoted(r->Edit->text());
     if (auto* r = dynamic_cast<TEEEDateiauswahl*>(row)) return quoted(r->Edit->text());
-    if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(row)) return r->Check->isChecked() ? "true" : "false";
+    if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(row))
+        return r->Check->isChecked() ? "true" : "false";
     if (auto* r = dynamic_cast<TEEEIntPaar*>(row))
         return "x=" + r->Edit1->text().toStdString() + " y=" + r->Edit2->text().toStdString();
-    if (auto* r = dynamic_cast<TEEEAuswahlbox*>(row)) return std::to_string(r->Combo->currentIndex());
+    if (auto* r = dynamic_cast<TEEEAuswahlbox*>(row))
+        return std::to_string(r->Combo->currentIndex());
     if (auto* r = dynamic_cast<TEEEFont*>(row))
-        return "name=\"" + r->NameEdit->text().toStdString() + "\" size=" +
-               r->SizeEdit->text().toStdString();
+        return "name=\"" + r->NameEdit->text().toStdString() +
+               "\" size=" + r->SizeEdit->text().toStdString();
     return "?";
 }
 
