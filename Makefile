@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, start the simulator and Quandor on the demo
 #              (make run ARGS="..." starts Quandor with those arguments and no simulator)
-# make test  - install what is missing, build, run every test (plain, ASan+UBSan, TSan)
+# make test  - install what is missing, build, run every test: the reliability suite on the
+#              program, every test program under ASan+UBSan, the threaded ones under TSan
 # make bench - optimised build, run the benchmarks
 # make fuzz  - clang build, run every fuzz target for FUZZ_SECONDS each
 # make soak  - the reliability suite at full length, then every fuzz target for 5 minutes
@@ -16,11 +17,12 @@ CMAKE_GEN := -G Ninja
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file \
-	fonts-wqy-microhei qt6-translations-l10n
+	fonts-wqy-microhei qt6-translations-l10n ccache mold
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build run catalogues package test test-plain test-reliability test-asan test-tsan bench fuzz soak clean
+.PHONY: all setup build run catalogues package test test-reliability test-asan test-tsan \
+	build-asan-all build-tsan-all bench fuzz soak clean
 
 all: build
 
@@ -34,8 +36,9 @@ setup:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 
+# The program, the simulator and the catalogue tool; the tests are built with the sanitizers.
 build/build.ninja:
-	cmake -S . -B build $(CMAKE_GEN)
+	cmake -S . -B build $(CMAKE_GEN) -DQUANDOR_TESTS=OFF -DQUANDOR_BENCH=OFF
 
 build: setup build/build.ninja
 	cmake --build build -j $(JOBS)
@@ -58,10 +61,20 @@ endif
 package: build
 	cd build && cpack -G DEB
 
-test: build test-plain test-reliability test-asan test-tsan
+# Each stage timed; the table comes at the end (and at a failure).
+STAGES := .make-test-stages
+STAGE = @tools/time-stage.sh $(STAGES)
 
-test-plain: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+test:
+	@rm -f $(STAGES)
+	$(STAGE) "set-up" $(MAKE) --no-print-directory setup
+	$(STAGE) "build: program" $(MAKE) --no-print-directory build
+	$(STAGE) "reliability suite" $(MAKE) --no-print-directory test-reliability
+	$(STAGE) "build: ASan+UBSan, every test" $(MAKE) --no-print-directory build-asan-all
+	$(STAGE) "tests under ASan+UBSan" $(MAKE) --no-print-directory run-asan
+	$(STAGE) "build: TSan, threaded tests" $(MAKE) --no-print-directory build-tsan-all
+	$(STAGE) "tests under TSan" $(MAKE) --no-print-directory run-tsan
+	@tools/time-stage.sh $(STAGES) --report
 
 # Signals, paths that are no files, a UDP flood and random bytes against the program itself.
 test-reliability: build
@@ -71,22 +84,40 @@ soak: build
 	python3 tests/reliability/reliability.py build/quandor --long
 	$(MAKE) fuzz FUZZ_SECONDS=300
 
-build-asan/build.ninja:
-	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUANDOR_SANITIZE=address \
-	  -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF
+# Sanitizer builds: optimised a little (the tests run several times faster than unoptimised)
+# with line tables for the reports.
+SAN_FLAGS := -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUANDOR_BENCH=OFF
 
-test-asan: setup build-asan/build.ninja
+# Every test program, the window tests included (offscreen).
+build-asan/build.ninja:
+	cmake -S . -B build-asan $(CMAKE_GEN) $(SAN_FLAGS) -DQUANDOR_SANITIZE=address
+
+build-asan-all: setup build-asan/build.ninja
 	cmake --build build-asan -j $(JOBS)
+
+run-asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
 
-build-tsan/build.ninja:
-	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDOR_SANITIZE=thread \
-	  -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF
+test-asan: build-asan-all run-asan
 
-test-tsan: setup build-tsan/build.ninja
+# The test programs whose tests start threads: the hub's, the ports' and the recorder's
+# threads, the charts' samplers, the MQTT library's thread, and their hand-offs to the window.
+TSAN_TESTS := test_datapath;test_ports;test_sim;test_app_gui;test_instruments_gui;test_workspace_gui
+
+build-tsan/build.ninja:
+	cmake -S . -B build-tsan $(CMAKE_GEN) $(SAN_FLAGS) -DQUANDOR_SANITIZE=thread \
+	  "-DQUANDOR_TEST_ONLY=$(TSAN_TESTS)"
+
+build-tsan-all: setup build-tsan/build.ninja
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+run-tsan:
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS)
+
+test-tsan: build-tsan-all run-tsan
 
 build-bench/build.ninja:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
@@ -97,7 +128,8 @@ bench: setup build-bench/build.ninja
 
 build-fuzz/build.ninja:
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUANDOR_SANITIZE=address -DQUANDOR_FUZZ=ON -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF
+	  -DQUANDOR_SANITIZE=address -DQUANDOR_FUZZ=ON -DQUANDOR_GUI=OFF -DQUANDOR_BENCH=OFF \
+	  -DQUANDOR_TESTS=OFF
 
 fuzz: setup build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
@@ -109,4 +141,4 @@ fuzz: setup build-fuzz/build.ninja
 	done
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz $(STAGES)

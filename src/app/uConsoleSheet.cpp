@@ -5,8 +5,8 @@
 #include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "ui/uColor.h"
+#include "ui/uEEDialogs.h"
 #include "ui/uFont.h"
-#include "workspace/uEEDialogs.h"
 
 #include <QDir>
 #include <QScrollBar>

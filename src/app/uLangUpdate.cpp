@@ -1,8 +1,8 @@
 #include "app/uLangUpdate.h"
 
 #include "app/uPoCatalog.h"
+#include "ui/uPropertyEditor.h"
 #include "ui/uText.h"
-#include "workspace/uPropertyEditor.h"
 
 #include <QApplication>
 #include <QFile>

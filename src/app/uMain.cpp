@@ -18,10 +18,10 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "ui/uColor.h"
+#include "ui/uPropertyEditor.h"
+#include "ui/uPropertyForm.h"
 #include "workspace/uChannelTable.h"
 #include "workspace/uCopyPaste.h"
-#include "workspace/uPropertyEditor.h"
-#include "workspace/uPropertyForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -288,7 +288,7 @@ void TMainForm::ShowChannelTable() {
 }
 
 void TMainForm::ShowProperties(TQDElement* e) {
-    TPropertyEditor::ShowElement(e);
+    TQDElement::ShowPropertyPage(e);
 }
 
 void TMainForm::CopyElements(const std::vector<TQDElement*>& elements) {

@@ -127,10 +127,6 @@ bool SplitCommand(std::string_view command, TCommandParts& parts);
 // invalid. No locale is involved.
 bool ParseNumberText(std::string_view text, double& value);
 
-// A decimal number ("digits[.digits][e[sign]digits]", no sign of its own) whose value is
-// out of a double's range lies below it, not above: too small, so it is 0.
-bool DecimalUnderflows(std::string_view number);
-
 // Writes a finite number in general form: at most 15 significant digits, "."
 // as decimal point, no trailing zeros, exponent form with "E" for very large and
 // very small magnitudes. Returns false and leaves out empty for NaN or infinity,

@@ -15,7 +15,7 @@ std::int64_t SteadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::tm LocalNow() {
+std::tm RecorderLocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -82,7 +82,7 @@ void AppendRecordLine(std::string& out, const TRecordFormat& format, std::uint32
 
 // ---------------------------------------------------------------- recorder
 
-TRecorder::TRecorder() : TRecorder(SteadyMs, LocalNow) {}
+TRecorder::TRecorder() : TRecorder(SteadyMs, RecorderLocalNow) {}
 
 TRecorder::TRecorder(TTickClock tick, TDateClock date)
     : tick_(std::move(tick)), date_(std::move(date)) {}

@@ -6,8 +6,8 @@
 
 #include "datapath/uCommand.h"
 #include "datapath/uHubInterfaces.h"
-#include "datapath/uLists.h"
 #include "formula/UInterpreter.h"
+#include "formula/uLists.h"
 
 #include <atomic>
 #include <memory>

@@ -2,7 +2,7 @@
 // the postfix program (TUPNList) only points into that list.
 #pragma once
 
-#include "datapath/uLists.h"
+#include "formula/uLists.h"
 
 #include <cstdint>
 #include <memory>

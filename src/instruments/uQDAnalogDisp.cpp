@@ -121,7 +121,7 @@ void TAnalogDisp::Draw(QImage& image) {
 
 // ---------------------------------------------------------------- instrument
 
-TQDAnalogDisp::TQDAnalogDisp(TSheet* owner)
+TQDAnalogDisp::TQDAnalogDisp(TInstrumentHost* owner)
     : TQDScale(owner, ikAnalogDisp), Scale(new TAnalogDisp(this)),
       InCaption(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)),
       OutCaption(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)),

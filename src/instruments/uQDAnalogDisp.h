@@ -51,7 +51,7 @@ public:
     static constexpr int kDefaultSteps = 20;
     static constexpr int kDescriptionHeight = 200;
 
-    explicit TQDAnalogDisp(TSheet* owner);
+    explicit TQDAnalogDisp(TInstrumentHost* owner);
 
     // ---- fields ----
     TAnalogDisp* Scale;

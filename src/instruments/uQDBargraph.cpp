@@ -125,7 +125,7 @@ void TBargraph::DrawRun(TScaleRaster& r, int first, int last, std::uint32_t colo
 
 // ---------------------------------------------------------------- instrument
 
-TQDBargraph::TQDBargraph(TSheet* owner)
+TQDBargraph::TQDBargraph(TInstrumentHost* owner)
     : TQDScale(owner, ikBargraph), Bar(new TBargraph(this)),
       NameLabel(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)),
       MinLabel(new TDisplayLabel(this, Qt::AlignLeft | Qt::AlignVCenter)),

@@ -51,7 +51,7 @@ public:
     static constexpr int kDefaultSteps = 10;
     static constexpr int kDescriptionHeight = 140;
 
-    explicit TQDBargraph(TSheet* owner);
+    explicit TQDBargraph(TInstrumentHost* owner);
 
     // ---- fields ----
     TBargraph* Bar;

@@ -56,7 +56,7 @@ void TButtonControl::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------- life
 
-TQDButton::TQDButton(TSheet* owner)
+TQDButton::TQDButton(TInstrumentHost* owner)
     : TQDElement(owner, ikButton), Button(new TButtonControl(this)) {
     IOKind = ioOutput;
     Frame->SetFill(kBackground);

@@ -38,7 +38,7 @@ public:
 
     enum TButtonMode { bmStandard, bmDoubleNotify, bmFreeText, bmFreeNumber, bmModeCount };
 
-    explicit TQDButton(TSheet* owner);
+    explicit TQDButton(TInstrumentHost* owner);
 
     // ---- fields ----
     TButtonControl* Button;

@@ -44,7 +44,7 @@ TFontSpec AxisFont() {
 
 // ---------------------------------------------------------------- life
 
-TQDChartBase::TQDChartBase(TSheet* owner, TInstrumentKind kind, int curves)
+TQDChartBase::TQDChartBase(TInstrumentHost* owner, TInstrumentKind kind, int curves)
     : TQDElement(owner, kind), Chart(new TChartView(this, curves)), CaptionLabel(new QLabel(this)),
       curves_(std::clamp(curves, 1, kMaxCurves)) {
     IOKind = ioNumericInput;

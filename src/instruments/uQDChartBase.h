@@ -36,7 +36,7 @@ public:
     // Frame interval of smooth charts: about 30 frames a second.
     static constexpr int kSmoothMs = 33;
 
-    TQDChartBase(TSheet* owner, TInstrumentKind kind, int curves);
+    TQDChartBase(TInstrumentHost* owner, TInstrumentKind kind, int curves);
     ~TQDChartBase() override;
 
     // ---- fields ----

@@ -3,13 +3,12 @@
 #include "datapath/uCommand.h"
 #include "datapath/uDisplayText.h"
 #include "datapath/uTerminal.h"
+#include "instruments/uInstrumentHost.h"
 #include "instruments/uSendAnim.h"
 #include "project/uFileLoader.h"
 #include "ui/uColor.h"
 #include "ui/uFont.h"
-#include "workspace/uEditMode.h"
-#include "workspace/uPropertyEditor.h"
-#include "workspace/uSheet.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -132,13 +131,13 @@ std::uint64_t TQDElement::NextSerial() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-TQDElement::TQDElement(TSheet* owner, TInstrumentKind kind)
+TQDElement::TQDElement(TInstrumentHost* owner, TInstrumentKind kind)
     : QWidget(owner ? owner->Canvas() : nullptr), Frame(std::make_unique<TElementFrame>(this)),
       sheet_(owner), kind_(kind) {
     EntrySet = KindSet(kind);
     if (sheet_) sheet_->AddElement(this);
     InitBase();
-    if (sheet_) EditComp = TEditPanel::CreateHandle(this);
+    if (sheet_) sheet_->AttachHandle(this);
 }
 
 TQDElement::TQDElement(TQDElement* ownerInstrument)
@@ -194,7 +193,7 @@ void TQDElement::paintEvent(QPaintEvent*) {
 }
 
 void TQDElement::RefreshHandle() {
-    TEditPanel::RefreshHandle(qobject_cast<TEditComp*>(EditComp.data()));
+    if (sheet_) sheet_->RefreshHandle(this);
 }
 
 // ---------------------------------------------------------------- values
@@ -386,13 +385,21 @@ void TQDElement::SetFont(TFontSpec& f) {
 }
 
 TQDElement* TQDElement::Clone() {
-    TSheet* sheet = TSheet::Current();
+    TInstrumentHost* sheet = TInstrumentHost::CurrentHost();
     if (!ValidKind(kind_) || !sheet) return nullptr;
     return FinishClone(CreateKind(kind_, sheet));
 }
 
 TEEListing* TQDElement::GetPropertyListing() {
     return EntrySet ? TEEListing::Find(EntrySet->Name) : nullptr;
+}
+
+void TQDElement::ShowPropertyPage(TQDElement* element) {
+    if (!element) {
+        TPropertyEditor::HideProperties();
+        return;
+    }
+    TPropertyEditor::ShowProperties(element->GetPropertyListing(), element);
 }
 
 TQDElement* TQDElement::FinishClone(TQDElement* copy) {
@@ -449,9 +456,10 @@ int TQDElement::SendText(TQDElement* out, const std::string& text) {
 // ---------------------------------------------------------------- class operations
 
 void TQDElement::ForEachElement(const std::function<void(TQDElement*)>& fn) {
-    for (TSheet* sheet : TSheet::List())
+    TInstrumentHost::ForEachHost([&fn](TInstrumentHost* sheet) {
         for (TQDElement* e : sheet->Elements())
             fn(e);
+    });
 }
 
 std::vector<TCompiledElement*> TQDElement::AllElements() {
@@ -481,7 +489,7 @@ bool TQDElement::CompileStateShown() {
 }
 
 void TQDElement::ShowCompileState() {
-    if (!CompileStateOption || Terminal->Connected() || TSheet::EditMode()) return;
+    if (!CompileStateOption || Terminal->Connected() || TInstrumentHost::EditMode()) return;
     compileStateShown = true;
     ForEachElement([](TQDElement* e) { e->ShowCompileColor(); });
     SetHiddenVisible(true);
@@ -517,7 +525,7 @@ bool TQDElement::KindAvailable(TInstrumentKind kind) {
     return ValidKind(kind) && bool(Registrations()[std::size_t(kind)].Factory);
 }
 
-TQDElement* TQDElement::CreateKind(TInstrumentKind kind, TSheet* owner) {
+TQDElement* TQDElement::CreateKind(TInstrumentKind kind, TInstrumentHost* owner) {
     if (!KindAvailable(kind) || !owner) return nullptr;
     return Registrations()[std::size_t(kind)].Factory(owner);
 }

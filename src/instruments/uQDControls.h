@@ -22,7 +22,7 @@
 #include <vector>
 
 class QPainter;
-class TSheet;
+class TInstrumentHost;
 class TFLSet;
 class TSchema;
 class TEEListing;
@@ -134,7 +134,7 @@ public:
 
     // An instrument of a kind on a sheet (the current sheet when created by the user). It
     // takes the kind's entry set and gets its edit handle; the handle follows its bounds.
-    explicit TQDElement(TSheet* owner, TInstrumentKind kind = ikNone);
+    explicit TQDElement(TInstrumentHost* owner, TInstrumentKind kind = ikNone);
     // The inner output part of an instrument: a plain output element inside it.
     explicit TQDElement(TQDElement* ownerInstrument);
     ~TQDElement() override;
@@ -157,7 +157,7 @@ public:
     int FrameWidth = 6;
     std::uint32_t FrameColor = kDefaultFrameColor;
 
-    TSheet* Sheet() const { return sheet_; }
+    TInstrumentHost* Sheet() const { return sheet_; }
     TInstrumentKind Kind() const { return kind_; }
     // Given at creation and never given again while the program runs, so a reference
     // kept elsewhere (the clipboard) cannot come to name another instrument.
@@ -180,6 +180,8 @@ public:
     virtual TQDElement* Clone();
     // The property page of the kind (named as its entry set).
     virtual TEEListing* GetPropertyListing();
+    // Shows the page of element's kind filled from it; no element hides the panel.
+    static void ShowPropertyPage(TQDElement* element);
     // The texts changed language.
     virtual void LanguageChanged() {}
     virtual void ShowCompileColor();
@@ -260,11 +262,11 @@ public:
 
     // Instrument kinds register how they are created and their entry set; the palette
     // offers only kinds that are registered.
-    using TFactory = std::function<TQDElement*(TSheet*)>;
+    using TFactory = std::function<TQDElement*(TInstrumentHost*)>;
     static void RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set = nullptr,
                              const TSchema* schema = nullptr);
     static bool KindAvailable(TInstrumentKind kind);
-    static TQDElement* CreateKind(TInstrumentKind kind, TSheet* owner);
+    static TQDElement* CreateKind(TInstrumentKind kind, TInstrumentHost* owner);
     static TFLSet* KindSet(TInstrumentKind kind);
     // The settings of a kind described by a schema; none for the others.
     static const TSchema* KindSchema(TInstrumentKind kind);
@@ -290,7 +292,7 @@ private:
 
     static std::uint64_t NextSerial();
 
-    TSheet* sheet_ = nullptr;
+    TInstrumentHost* sheet_ = nullptr;
     TInstrumentKind kind_ = ikNone;
     const std::uint64_t serial_ = NextSerial();
 };

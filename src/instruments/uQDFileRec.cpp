@@ -58,7 +58,7 @@ QPixmap RecorderIcon() {
 
 // ---------------------------------------------------------------- life
 
-TQDFileRec::TQDFileRec(TSheet* owner)
+TQDFileRec::TQDFileRec(TInstrumentHost* owner)
     : TQDElement(owner, ikFileRec), Icon(new QLabel(this)), CaptionLabel(PlainLabel(this)),
       FileLabel(PlainLabel(this)) {
     IOKind = ioNumericInput;

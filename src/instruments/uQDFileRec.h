@@ -27,7 +27,7 @@ public:
     static constexpr int kDescriptionHeight = 220;
     static constexpr const char* kDefaultFileName = "record.dat";
 
-    explicit TQDFileRec(TSheet* owner);
+    explicit TQDFileRec(TInstrumentHost* owner);
 
     // ---- fields ----
     QLabel* Icon;

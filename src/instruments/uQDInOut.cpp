@@ -47,7 +47,7 @@ QPixmap ArrowPicture() {
 
 // ---------------------------------------------------------------- life
 
-TQDInOut::TQDInOut(TSheet* owner)
+TQDInOut::TQDInOut(TInstrumentHost* owner)
     : TQDElement(owner, ikInOut), NameLabel(Caption(this)), InputLabel(Caption(this)),
       OutputLabel(Caption(this)), OutputPart(new TQDElement(this)) {
     IOKind = ioInputOutput;

@@ -26,7 +26,7 @@ public:
     // Where the arrow from input to output is drawn.
     static constexpr QRect kArrowBounds{6, 27, 20, 28};
 
-    explicit TQDInOut(TSheet* owner);
+    explicit TQDInOut(TInstrumentHost* owner);
     ~TQDInOut() override;
 
     // ---- fields ----

@@ -3,7 +3,7 @@
 // of the kind table (uQDKinds).
 //
 // A kind class D provides
-//   explicit D(TSheet* owner);                       // calls TQDElement(owner, its kind)
+//   explicit D(TInstrumentHost* owner);              // calls TQDElement(owner, its kind)
 //   static void Describe(TSchemaOf<D>& s);           // its settings, in file order
 // and its row in the kind table names RegisterKindOf<D>. Kinds not yet described by a
 // schema provide instead
@@ -11,13 +11,13 @@
 //   static void AddPropertyRows();                    // its property page
 #pragma once
 
+#include "instruments/uInstrumentHost.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
 #include "project/uSchema.h"
-#include "workspace/uEERows.h"
-#include "workspace/uSheet.h"
+#include "ui/uEERows.h"
 
 #include <algorithm>
 #include <string_view>
@@ -128,7 +128,7 @@ template <class D> TFLSet* DeclareKindSet(const TKindRow& row) {
         if (set->Name == row.SetName) return set.get();
     const TInstrumentKind kind = row.Kind;
     auto& set = TFileLoad::DeclareSet<D>(row.SetName, [kind]() -> D* {
-        return dynamic_cast<D*>(TQDElement::CreateKind(kind, TSheet::Current()));
+        return dynamic_cast<D*>(TQDElement::CreateKind(kind, TInstrumentHost::CurrentHost()));
     });
     if constexpr (TDescribedKind<D>)
         SchemaOfKind<D>(row).AddEntries(set);
@@ -147,5 +147,6 @@ template <class D> void RegisterKindOf(const TKindRow& row) {
     const TSchema* schema = nullptr;
     if constexpr (TDescribedKind<D>) schema = &SchemaOfKind<D>(row);
     TQDElement::RegisterKind(
-        row.Kind, [](TSheet* sheet) -> TQDElement* { return new D(sheet); }, set, schema);
+        row.Kind, [](TInstrumentHost* sheet) -> TQDElement* { return new D(sheet); }, set,
+        schema);
 }

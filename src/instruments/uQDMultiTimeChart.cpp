@@ -37,7 +37,7 @@ private:
     TQDMultiTimeChart* chart_;
 };
 
-TQDMultiTimeChart::TQDMultiTimeChart(TSheet* owner)
+TQDMultiTimeChart::TQDMultiTimeChart(TInstrumentHost* owner)
     : TQDChartBase(owner, ikMultiTimeChart, kMaxCurves) {
     SetSource(kDefaultFormulas[0]);
     Inputs = {this};

@@ -18,7 +18,7 @@ public:
     static constexpr std::array<std::uint32_t, kMaxCurves> kCurveColors{0x1C46F0, 0x926221,
                                                                         0x0F8815, 0x4E34A7};
 
-    explicit TQDMultiTimeChart(TSheet* owner);
+    explicit TQDMultiTimeChart(TInstrumentHost* owner);
     ~TQDMultiTimeChart() override;
 
     // Curves 2, 3 and 4.

@@ -38,7 +38,7 @@ void TDisplayLabel::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- instrument
 
-TQDNumericDisp::TQDNumericDisp(TSheet* owner)
+TQDNumericDisp::TQDNumericDisp(TInstrumentHost* owner)
     : TQDElement(owner, ikNumericDisp),
       ValueLabel(std::make_unique<TDrawnText>(this, Qt::AlignRight | Qt::AlignVCenter, &Font)),
       CaptionLabel(std::make_unique<TDrawnText>(this, Qt::AlignLeft | Qt::AlignVCenter, &Font)) {

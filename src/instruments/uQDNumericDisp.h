@@ -44,7 +44,7 @@ public:
     static constexpr int kMaxDecimals = 30;
     static constexpr int kDescriptionHeight = 140;
 
-    explicit TQDNumericDisp(TSheet* owner);
+    explicit TQDNumericDisp(TInstrumentHost* owner);
 
     // ---- fields ----
     // Drawn by the display itself: a sheet may hold thousands of displays.

@@ -30,7 +30,7 @@ QLabel* PlainLabel(QWidget* parent, Qt::Alignment alignment) {
 
 // ---------------------------------------------------------------- life
 
-TQDNumericOut::TQDNumericOut(TSheet* owner)
+TQDNumericOut::TQDNumericOut(TInstrumentHost* owner)
     : TQDElement(owner, ikNumericOut), Edit(new TSendEdit(this)), SendButton(new TSendButton(this)),
       UnitLabel(PlainLabel(this, Qt::AlignRight | Qt::AlignTop)),
       NameLabel(PlainLabel(this, Qt::AlignLeft | Qt::AlignTop)) {

@@ -24,7 +24,7 @@ public:
     static constexpr int kMaxUnitLength = 10;
     static constexpr int kDescriptionHeight = 100;
 
-    explicit TQDNumericOut(TSheet* owner);
+    explicit TQDNumericOut(TInstrumentHost* owner);
 
     // ---- fields ----
     TSendEdit* Edit;

@@ -1,5 +1,6 @@
 #include "instruments/uQDPicture.h"
 
+#include "instruments/uInstrumentHost.h"
 #include "instruments/uQDKind.h"
 #include "project/uFileNames.h"
 #include "ui/uColor.h"
@@ -87,7 +88,7 @@ void TImageView::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- life
 
-TQDPicture::TQDPicture(TSheet* owner)
+TQDPicture::TQDPicture(TInstrumentHost* owner)
     : TQDElement(owner, ikPicture), PicturePanel(new QWidget(this)),
       CaptionLabel(new QLabel(PicturePanel)) {
     IOKind = ioNumericInput;
@@ -141,7 +142,7 @@ void TQDPicture::HidePicture() {
     if (HideInRun) return;
     // The mark also lets the compile state and edit mode show it again.
     HideInRun = true;
-    if (TSheet::EditMode()) {
+    if (TInstrumentHost::EditMode()) {
         SelectPicture(1);
         return;
     }

@@ -53,7 +53,7 @@ public:
 
     enum TPictureMode { pmFit, pmStretch, pmFixWidth, pmFixHeight, pmOriginal, pmCount };
 
-    explicit TQDPicture(TSheet* owner);
+    explicit TQDPicture(TInstrumentHost* owner);
 
     // ---- fields ----
     QWidget* PicturePanel;

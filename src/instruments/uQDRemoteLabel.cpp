@@ -16,7 +16,7 @@ TText sempty{"uqdremotelabel.sempty", "leer"};
 
 // ---------------------------------------------------------------- life
 
-TQDRemoteLabel::TQDRemoteLabel(TSheet* owner)
+TQDRemoteLabel::TQDRemoteLabel(TInstrumentHost* owner)
     : TQDElement(owner, ikRemoteLabel), Label(new QLabel(this)) {
     IOKind = ioTextInput;
     // A device's text is shown as it came, never read as markup.

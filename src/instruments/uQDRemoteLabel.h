@@ -19,7 +19,7 @@ public:
     static constexpr int kFontSize = 12;
     static constexpr int kDescriptionHeight = 100;
 
-    explicit TQDRemoteLabel(TSheet* owner);
+    explicit TQDRemoteLabel(TInstrumentHost* owner);
 
     // ---- fields ----
     QLabel* Label;

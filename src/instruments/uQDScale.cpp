@@ -140,7 +140,7 @@ void TScaleView::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- instrument
 
-TQDScale::TQDScale(TSheet* owner, TInstrumentKind kind)
+TQDScale::TQDScale(TInstrumentHost* owner, TInstrumentKind kind)
     : TQDElement(owner, kind), OutputPart(new TQDElement(this)) {
     IOKind = ioNumericInput;
 }

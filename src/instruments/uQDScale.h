@@ -80,7 +80,7 @@ public:
     enum TMode { mdIn = 0, mdOut = 1, mdInOut = 2 };
     static constexpr int kMaxUnitLength = 10;
 
-    TQDScale(TSheet* owner, TInstrumentKind kind);
+    TQDScale(TInstrumentHost* owner, TInstrumentKind kind);
     ~TQDScale() override;
 
     // ---- fields ----

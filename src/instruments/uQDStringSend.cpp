@@ -21,7 +21,7 @@ TText seditcolor{"uqdstringsend.seditcolor", "Farbe Schriftfeld"};
 
 // ---------------------------------------------------------------- life
 
-TQDStringSend::TQDStringSend(TSheet* owner)
+TQDStringSend::TQDStringSend(TInstrumentHost* owner)
     : TQDElement(owner, ikStringSend), TextField(new TFramedField(this)), Edit(new TSendEdit(this)),
       SendButton(new TSendButton(this)), NameLabel(new QLabel(this)) {
     IOKind = ioOutput;

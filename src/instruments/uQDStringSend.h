@@ -23,7 +23,7 @@ public:
     static constexpr std::uint32_t kDefaultEditColor = 0xFFFFFF;
     static constexpr int kDescriptionHeight = 120;
 
-    explicit TQDStringSend(TSheet* owner);
+    explicit TQDStringSend(TInstrumentHost* owner);
 
     // ---- fields ----
     TFramedField* TextField; // the grey field behind the edit and the button

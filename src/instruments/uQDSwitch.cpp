@@ -44,7 +44,7 @@ std::array<QPointer<TEEEintrag>, TQDSwitch::kMaxSwitches> captionRows;
 
 // ---------------------------------------------------------------- life
 
-TQDSwitch::TQDSwitch(TSheet* owner) : TQDElement(owner, ikSwitch), CaptionLabel(new QLabel(this)) {
+TQDSwitch::TQDSwitch(TInstrumentHost* owner) : TQDElement(owner, ikSwitch), CaptionLabel(new QLabel(this)) {
     IOKind = ioOutput;
     Frame->SetFill(kBackground);
     for (int i = 0; i < kMaxSwitches; ++i) {

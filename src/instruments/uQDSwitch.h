@@ -27,7 +27,7 @@ public:
 
     enum TSwitchMode { smXor, smSwitchBar, smDipSwitch, smModeCount };
 
-    explicit TQDSwitch(TSheet* owner);
+    explicit TQDSwitch(TInstrumentHost* owner);
 
     // ---- fields ----
     std::int32_t SwitchCount = 2;

@@ -15,7 +15,7 @@ TText sdescription{
 TText scurvecolor{"uqdtimechart.scurvecolor", "Farbe Messkurve"};
 } // namespace uqdtimechart
 
-TQDTimeChart::TQDTimeChart(TSheet* owner) : TQDChartBase(owner, ikTimeChart, 1) {
+TQDTimeChart::TQDTimeChart(TInstrumentHost* owner) : TQDChartBase(owner, ikTimeChart, 1) {
     Inputs = {this};
     SetDefaultCurveColor(0, kCurveColor);
     UpdateCaptions();

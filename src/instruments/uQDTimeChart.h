@@ -12,7 +12,7 @@ public:
     static constexpr std::uint32_t kCurveColor = 0x1C46F0;
     static constexpr int kDescriptionHeight = 180;
 
-    explicit TQDTimeChart(TSheet* owner);
+    explicit TQDTimeChart(TInstrumentHost* owner);
 
     bool ShowSource = false;
 

@@ -31,7 +31,7 @@ bool ValidLight(int i) {
 
 // ---------------------------------------------------------------- life
 
-TQDled::TQDled(TSheet* owner)
+TQDled::TQDled(TInstrumentHost* owner)
     : TQDElement(owner, ikLed), CaptionLabel(new QLabel(this)), LedColors(kDefaultColors) {
     IOKind = ioNumericInput;
     // Names and formulas are the user's text, never markup.

@@ -22,7 +22,7 @@ public:
     // A value this little above a step still shows the colour below it.
     static constexpr double kTolerance = 0.000001;
 
-    explicit TQDled(TSheet* owner);
+    explicit TQDled(TInstrumentHost* owner);
 
     // ---- fields ----
     QLabel* CaptionLabel;

@@ -1,6 +1,6 @@
 #include "project/uFileLoaderText.h"
 
-#include "datapath/uCommand.h"
+#include "project/uDecimalText.h"
 
 #include <charconv>
 #include <cstring>

@@ -255,7 +255,7 @@ void TEditPanel::SetEditMode(bool on) {
 
 TEditComp* TEditPanel::CreateHandle(TQDElement* instrument) {
     if (!instrument || !instrument->Sheet()) return nullptr;
-    TEditPanel* panel = Of(instrument->Sheet());
+    TEditPanel* panel = Of(TSheet::Of(instrument));
     auto* handle = new TEditComp(panel, instrument);
     panel->RaiseOverInstruments();
     handle->show();
@@ -355,7 +355,7 @@ void TEditPanel::ToFront(TEditComp* handle) {
     if (!e || !handle->panel_) return;
     e->raise();
     handle->raise();
-    if (e->Sheet()) e->Sheet()->MoveElementToEnd(e);
+    if (e->Sheet()) TSheet::Of(e)->MoveElementToEnd(e);
     handle->panel_->raise();
     PlaceMarkers();
 }
@@ -365,7 +365,7 @@ void TEditPanel::ToBack(TEditComp* handle) {
     if (!e || !handle->panel_) return;
     e->lower();
     handle->lower();
-    if (e->Sheet()) e->Sheet()->MoveElementToStart(e);
+    if (e->Sheet()) TSheet::Of(e)->MoveElementToStart(e);
     handle->panel_->raise();
 }
 

@@ -1,6 +1,7 @@
 #include "workspace/uSheet.h"
 
 #include "instruments/uQDControls.h"
+#include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheetBckgnd.h"
 #include "workspace/uTabLeiste.h"
@@ -9,7 +10,17 @@
 
 namespace {
 TSheet* current = nullptr;
-bool editMode = false;
+
+// The sheet list as the instruments see it.
+class TSheetDirectory : public TInstrumentHost::TDirectory {
+public:
+    TInstrumentHost* Current() const override { return current; }
+    void ForEach(const std::function<void(TInstrumentHost*)>& fn) const override {
+        for (TSheet* sheet : TSheet::List())
+            fn(sheet);
+    }
+};
+const TSheetDirectory directory;
 } // namespace
 
 bool TSheet::FirstSheetUnused = false;
@@ -32,12 +43,8 @@ int TSheet::IndexOf(const TSheet* sheet) {
     return it == l.end() ? -1 : int(it - l.begin());
 }
 
-bool TSheet::EditMode() {
-    return editMode;
-}
-
 void TSheet::SetEditModeFlag(bool on) {
-    editMode = on;
+    SetEditMode(on);
     for (TSheet* s : List())
         s->UpdateColor();
 }
@@ -52,6 +59,11 @@ TSheet::TSheet(QWidget* owner)
     hide();
     UpdateColor();
     List().push_back(this);
+    SetDirectory(&directory);
+}
+
+TSheet* TSheet::Of(const TQDElement* e) {
+    return static_cast<TSheet*>(e->Sheet());
 }
 
 TSheet::~TSheet() {
@@ -64,6 +76,14 @@ TSheet::~TSheet() {
 void TSheet::AddElement(TQDElement* e) {
     elements_.push_back(e);
     ElementPlaced(e);
+}
+
+void TSheet::AttachHandle(TQDElement* e) {
+    e->EditComp = TEditPanel::CreateHandle(e);
+}
+
+void TSheet::RefreshHandle(TQDElement* e) {
+    TEditPanel::RefreshHandle(qobject_cast<TEditComp*>(e->EditComp.data()));
 }
 
 void TSheet::RemoveElement(TQDElement* e) {

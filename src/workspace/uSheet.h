@@ -2,6 +2,7 @@
 // one list in tab order; the current sheet is the one shown.
 #pragma once
 
+#include "instruments/uInstrumentHost.h"
 #include "project/uFileLoaderAccessors.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@
 class TQDElement;
 class TSheetBckgnd;
 
-class TSheet : public QScrollArea, public TFLTarget {
+class TSheet : public QScrollArea, public TFLTarget, public TInstrumentHost {
     Q_OBJECT
 public:
     // A new sheet, not yet shown, appended to the sheet list.
@@ -23,13 +24,13 @@ public:
     ~TSheet() override;
 
     // The widget the instruments are placed on; it grows to hold every instrument.
-    QWidget* Canvas() const { return canvas_; }
+    QWidget* Canvas() const override { return canvas_; }
     TSheetBckgnd* Background() const { return background_.get(); }
 
     // Elements in stacking order, first = bottom; also the save order.
-    const std::vector<TQDElement*>& Elements() const { return elements_; }
-    void AddElement(TQDElement* e);
-    void RemoveElement(TQDElement* e);
+    const std::vector<TQDElement*>& Elements() const override { return elements_; }
+    void AddElement(TQDElement* e) override;
+    void RemoveElement(TQDElement* e) override;
     void MoveElementToEnd(TQDElement* e);
     void MoveElementToStart(TQDElement* e);
     // Destroys every element except inner output parts (their owners destroy those).
@@ -58,7 +59,10 @@ public:
     // An instrument was placed or sized: the canvas grows at once to take it in, and is
     // fitted to all of them once control is back in the event loop (a moved instrument
     // may leave room to spare). However many are placed meanwhile, it is one pass.
-    void ElementPlaced(const TQDElement* e);
+    void ElementPlaced(const TQDElement* e) override;
+    // The edit mode makes the handle; the instrument only says when.
+    void AttachHandle(TQDElement* e) override;
+    void RefreshHandle(TQDElement* e) override;
 
     // The edit overlay of the canvas, made on first use by the edit mode.
     QWidget* EditOverlay() const { return editOverlay_.data(); }
@@ -70,9 +74,10 @@ public:
     static int IndexOf(const TSheet* sheet);
     // The first sheet waits for the first sheet section of a project that is read.
     static bool FirstSheetUnused;
-    // Edit mode of all sheets.
-    static bool EditMode();
+    // Edit mode of all sheets (EditMode() tells it).
     static void SetEditModeFlag(bool on);
+    // The sheet an instrument sits on; every host of instruments is a sheet.
+    static TSheet* Of(const TQDElement* e);
 
 protected:
     void resizeEvent(QResizeEvent*) override;

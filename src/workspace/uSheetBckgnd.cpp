@@ -2,7 +2,7 @@
 
 #include "project/uFileNames.h"
 #include "ui/uColor.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"

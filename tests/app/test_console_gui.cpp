@@ -4,7 +4,7 @@
 
 #include "app/uConsoleSheet.h"
 #include "app/uRibbonButton.h"
-#include "workspace/uEEDialogs.h"
+#include "ui/uEEDialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -24,11 +24,6 @@ std::string FreeUdpPort() {
 }
 
 // Types text key by key, as a user does: the widget's key handling and filters see it.
-void Type(QWidget* w, const QString& text) {
-    for (QChar c : text)
-        Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-}
-
 // The colour a box shows at a point, as drawn with its children.
 std::uint32_t BoxPixel(TPortBox* box, QPoint p) {
     return TColorOf(box->grab().toImage().pixelColor(p));

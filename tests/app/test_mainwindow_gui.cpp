@@ -12,7 +12,7 @@ using namespace quandor_test;
 namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kSilver = 0xC0C0C0;
-constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kConnectedGreen = 0x00FF00;
 
 // The colour of the newest feedback bar on a simulation strip, or 0 without one.
 std::uint32_t NewestAnimColor(QWidget* strip) {
@@ -60,7 +60,7 @@ TEST_F(MainWindow, ConnectedStatusIsGreenOnScreenshot) {
     Process(20);
     SaveScreenshot(form.get(), QStringLiteral("mainwindow_connected"));
     const QPoint status = form->ConnectStatus3->geometry().topLeft() + QPoint(4, 4);
-    EXPECT_EQ(PixelAt(form.get(), status), kGreen);
+    EXPECT_EQ(PixelAt(form.get(), status), kConnectedGreen);
 }
 
 struct PageCase {
@@ -124,7 +124,7 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     form->RunPage->ButtonConnectClick();
     EXPECT_TRUE(Terminal->Connected());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Verbunden"));
-    EXPECT_EQ(form->ConnectStatus3->Fill(), kGreen);
+    EXPECT_EQ(form->ConnectStatus3->Fill(), kConnectedGreen);
     EXPECT_TRUE(form->Alive->isVisible());
     EXPECT_TRUE(form->Hub->RefreshTimer().isActive());
 
@@ -305,7 +305,7 @@ TEST_F(MainWindow, CompileStateCheckBoxRestoresFrameColoursAtOnce) {
 TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     SelectPage(piEdit);
     TQDElement::RegisterKind(ikMultiTimeChart, nullptr);
-    TQDElement::RegisterKind(ikTimeChart, [](TSheet* s) { return new TTestInstrument(s); });
+    TQDElement::RegisterKind(ikTimeChart, [](TInstrumentHost* s) { return new TTestInstrument(s); });
     emit form->EditPage->Palette(pgCharts)->aboutToShow();
     EXPECT_TRUE(form->EditPage->PaletteAction(ikTimeChart)->isEnabled());
     EXPECT_FALSE(form->EditPage->PaletteAction(ikMultiTimeChart)->isEnabled());

@@ -13,11 +13,6 @@ using namespace quandor_test;
 
 namespace {
 
-void Type(QWidget* w, const QString& text) {
-    for (QChar c : text)
-        Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-}
-
 // The interface page with TCP and MQTT ports added from its ribbon, as a user does.
 class NetworkPorts : public WindowFixture {
 protected:

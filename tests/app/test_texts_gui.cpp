@@ -10,13 +10,13 @@
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKinds.h"
 #include "instruments/uQDNumericDisp.h"
+#include "ui/uEERows.h"
 #include "ui/uText.h"
-#include "workspace/uEERows.h"
 
 #include "app/uAbout.h"
 #include "app/uEditPage.h"
 #include "app/uInterfacePage.h"
-#include "workspace/uPropertyEditor.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -151,7 +151,7 @@ TEST_F(Language, ASwitchReachesPagesPalettesPropertyPagesAndBack) {
 TEST_F(Language, AnOpenPropertyPageIsClosedByASwitch) {
     auto* d = new TQDNumericDisp(TSheet::Current());
     SelectPage(piEdit);
-    TPropertyEditor::ShowElement(d);
+    TQDElement::ShowPropertyPage(d);
     ASSERT_TRUE(TPropertyEditor::PanelVisible());
     TLanguage::SetLanguage(QStringLiteral("de"));
     EXPECT_FALSE(TPropertyEditor::PanelVisible());
@@ -229,7 +229,7 @@ protected:
         SelectPage(piEdit);
         for (const TKindRow& row : KindTable()) {
             TQDElement* e = TQDElement::CreateKind(row.Kind, TSheet::Current());
-            TPropertyEditor::ShowElement(e);
+            TQDElement::ShowPropertyPage(e);
             take(QString::fromLatin1(row.SetName).toLower(), form.get());
             TPropertyEditor::HideProperties();
             delete e;

@@ -49,7 +49,7 @@ TLines LinesOf(const std::string& path) {
 
 // ---- lines ---------------------------------------------------------------------------
 
-struct TLineCase {
+struct TRecordLineCase {
     const char* name;
     TRecordFormat format;
     std::uint32_t number;
@@ -58,10 +58,10 @@ struct TLineCase {
     const char* line;
 };
 
-class TRecordLines : public testing::TestWithParam<TLineCase> {};
+class TRecordLines : public testing::TestWithParam<TRecordLineCase> {};
 
 TEST_P(TRecordLines, HoldTheChosenFields) {
-    const TLineCase c = GetParam();
+    const TRecordLineCase c = GetParam();
     std::string out = "x";
     AppendRecordLine(out, c.format, c.number, c.ms, c.value);
     EXPECT_EQ(out, std::string("x") + c.line);
@@ -70,16 +70,16 @@ TEST_P(TRecordLines, HoldTheChosenFields) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, TRecordLines,
     testing::Values(
-        TLineCase{"PlainAll", {false, true, true}, 17, 12300, 4.5, "17 12.30 4.5\n"},
-        TLineCase{"PlainValueOnly", {false, false, false}, 17, 12300, 4.5, "4.5\n"},
-        TLineCase{"PlainTime", {false, false, true}, 1, 200, -3, "0.20 -3\n"},
-        TLineCase{"CsvNumber", {true, true, false}, 1, 0, 4.5, "1;4.5;\n"},
-        TLineCase{"CsvAll", {true, true, true}, 3, 1020, 5, "3;1.02;5;\n"},
-        TLineCase{"CsvValueOnly", {true, false, false}, 3, 1020, 0.1, "0.1;\n"},
+        TRecordLineCase{"PlainAll", {false, true, true}, 17, 12300, 4.5, "17 12.30 4.5\n"},
+        TRecordLineCase{"PlainValueOnly", {false, false, false}, 17, 12300, 4.5, "4.5\n"},
+        TRecordLineCase{"PlainTime", {false, false, true}, 1, 200, -3, "0.20 -3\n"},
+        TRecordLineCase{"CsvNumber", {true, true, false}, 1, 0, 4.5, "1;4.5;\n"},
+        TRecordLineCase{"CsvAll", {true, true, true}, 3, 1020, 5, "3;1.02;5;\n"},
+        TRecordLineCase{"CsvValueOnly", {true, false, false}, 3, 1020, 0.1, "0.1;\n"},
         // Hundredths are rounded; a minute is 60.00 seconds, not 1:00.
-        TLineCase{"TimeRounds", {false, false, true}, 1, 12305, 1, "12.31 1\n"},
-        TLineCase{"TimeAfterAnHour", {false, false, true}, 1, 3600004, 1, "3600.00 1\n"},
-        TLineCase{
+        TRecordLineCase{"TimeRounds", {false, false, true}, 1, 12305, 1, "12.31 1\n"},
+        TRecordLineCase{"TimeAfterAnHour", {false, false, true}, 1, 3600004, 1, "3600.00 1\n"},
+        TRecordLineCase{
             "NumberText", {false, true, false}, 4294967295u, 0, 1.5e-5, "4294967295 1.5E-5\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

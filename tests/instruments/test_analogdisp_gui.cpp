@@ -6,7 +6,7 @@
 #include "instruments/uQDAnalogDisp.h"
 #include "instruments/uQDNumericDisp.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QFontMetrics>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "instruments/uQDBargraph.h"
 #include "instruments/uQDNumericDisp.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QFontMetrics>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "instruments/uQDButton.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 using namespace quandor_test;
 

@@ -7,7 +7,7 @@
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QPointer>
 #include <string>
@@ -134,28 +134,28 @@ TEST_F(InOut, ValueResetForwardsNothing) {
     EXPECT_EQ(r->Value, 0);
 }
 
-struct ColorCase {
+struct RelayColorCase {
     const char* in;
     const char* out;
     std::uint32_t color;
 };
 
-class InOutCompileColor : public InOut, public ::testing::WithParamInterface<ColorCase> {};
+class InOutCompileColor : public InOut, public ::testing::WithParamInterface<RelayColorCase> {};
 
 TEST_P(InOutCompileColor, JudgesInputAndOutput) {
-    const ColorCase c = GetParam();
+    const RelayColorCase c = GetParam();
     TQDInOut* r = Make(c.in, c.out);
     Run();
     EXPECT_EQ(r->Frame->Outline(), c.color) << c.in << " -> " << c.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InOutCompileColor,
-                         ::testing::Values(ColorCase{"", "", TQDElement::kCompileEmptyColor},
-                                           ColorCase{"#5", "", TQDElement::kCompileOkColor},
-                                           ColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
-                                           ColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
-                                           ColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
-                                           ColorCase{"", "#6", TQDElement::kCompileErrorColor}));
+                         ::testing::Values(RelayColorCase{"", "", TQDElement::kCompileEmptyColor},
+                                           RelayColorCase{"#5", "", TQDElement::kCompileOkColor},
+                                           RelayColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
+                                           RelayColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
+                                           RelayColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
+                                           RelayColorCase{"", "#6", TQDElement::kCompileErrorColor}));
 
 TEST_F(InOut, HiddenWhileConnectedShownWhileTheCompileStateIs) {
     TQDInOut* r = Make("#5", "#6");

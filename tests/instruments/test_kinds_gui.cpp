@@ -7,7 +7,7 @@
 #include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
 #include "project/uSchema.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uEditMode.h"
 
 #include <set>
@@ -252,7 +252,7 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
     EXPECT_EQ(SavedSection(), saved);
 
     SelectPage(piEdit);
-    TPropertyEditor::ShowElement(loaded);
+    TQDElement::ShowPropertyPage(loaded);
     TEEListing* page = TPropertyEditor::CurrentPage();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Kind(), schema->Name);

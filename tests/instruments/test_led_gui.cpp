@@ -5,7 +5,7 @@
 
 #include "instruments/uQDled.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uEditMode.h"
 
 #include <string>
@@ -140,16 +140,16 @@ TEST_F(Led, ThePageShowsTheColoursInUseAndEditsEachByItsNumber) {
         EXPECT_EQ(!lights[std::size_t(i)]->isHidden(), i < 5) << "row " << i + 1;
 }
 
-struct CaptionCase {
+struct LedCaptionCase {
     bool denom;
     bool source;
     const char* caption;
 };
 
-class LedCaption : public Led, public ::testing::WithParamInterface<CaptionCase> {};
+class LedCaption : public Led, public ::testing::WithParamInterface<LedCaptionCase> {};
 
 TEST_P(LedCaption, JoinsNameAndFormula) {
-    const CaptionCase c = GetParam();
+    const LedCaptionCase c = GetParam();
     TQDled* led = Make(1);
     std::string name = "Pumpe", source = "#5";
     led->SetDenom(name);
@@ -162,9 +162,9 @@ TEST_P(LedCaption, JoinsNameAndFormula) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, LedCaption,
-                         ::testing::Values(CaptionCase{true, true, "Pumpe=#5"},
-                                           CaptionCase{true, false, "Pumpe"},
-                                           CaptionCase{false, true, "=#5"},
-                                           CaptionCase{false, false, ""}));
+                         ::testing::Values(LedCaptionCase{true, true, "Pumpe=#5"},
+                                           LedCaptionCase{true, false, "Pumpe"},
+                                           LedCaptionCase{false, true, "=#5"},
+                                           LedCaptionCase{false, false, ""}));
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "instruments/uQDNumericDisp.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uSheetBckgnd.h"
 
 #include <QFontMetrics>
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-struct ShowCase {
+struct NumericShowCase {
     double value;
     int decimals;
     bool fixed;
@@ -37,10 +37,10 @@ struct ShowCase {
     const char* expected;
 };
 
-class NumericDispShows : public NumericDisp, public ::testing::WithParamInterface<ShowCase> {};
+class NumericDispShows : public NumericDisp, public ::testing::WithParamInterface<NumericShowCase> {};
 
 TEST_P(NumericDispShows, ValueInItsFormat) {
-    const ShowCase c = GetParam();
+    const NumericShowCase c = GetParam();
     TQDNumericDisp* d = Make();
     int n = c.decimals;
     d->SetDecimals(n);
@@ -59,14 +59,14 @@ TEST_P(NumericDispShows, ValueInItsFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, NumericDispShows,
-    ::testing::Values(ShowCase{3, 2, false, "", "3"}, ShowCase{3.14159, 2, false, "", "3.14"},
-                      ShowCase{-0.005, 2, false, "", "-0.00"}, ShowCase{7.9, 0, false, "", "7"},
-                      ShowCase{1.5e-5, 2, true, "", "1.50E-5"},
-                      ShowCase{1.5e-5, 2, false, "", "1.5E-5"}, ShowCase{5, 2, false, "V", "5V"},
-                      ShowCase{12, 2, true, "°C", "12.00°C"}, ShowCase{-0.0, 2, false, "", "0"},
-                      ShowCase{0.1 + 0.2, 15, false, "", "0.3"},
-                      ShowCase{123456789012345678.0, 2, false, "", "1.23E17"},
-                      ShowCase{13.37, 1, false, "", "13.3"}));
+    ::testing::Values(NumericShowCase{3, 2, false, "", "3"}, NumericShowCase{3.14159, 2, false, "", "3.14"},
+                      NumericShowCase{-0.005, 2, false, "", "-0.00"}, NumericShowCase{7.9, 0, false, "", "7"},
+                      NumericShowCase{1.5e-5, 2, true, "", "1.50E-5"},
+                      NumericShowCase{1.5e-5, 2, false, "", "1.5E-5"}, NumericShowCase{5, 2, false, "V", "5V"},
+                      NumericShowCase{12, 2, true, "°C", "12.00°C"}, NumericShowCase{-0.0, 2, false, "", "0"},
+                      NumericShowCase{0.1 + 0.2, 15, false, "", "0.3"},
+                      NumericShowCase{123456789012345678.0, 2, false, "", "1.23E17"},
+                      NumericShowCase{13.37, 1, false, "", "13.3"}));
 
 TEST_F(NumericDisp, TextsAndNumbersWithoutTextLeaveTheDisplayAlone) {
     TQDNumericDisp* d = Make();

@@ -5,7 +5,7 @@
 
 #include "instruments/uQDPicture.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,8 +4,8 @@
 
 #include "instruments/uQDRemoteLabel.h"
 #include "project/uFileLoader.h"
+#include "ui/uEERows.h"
 #include "ui/uFont.h"
-#include "workspace/uEERows.h"
 
 using namespace quandor_test;
 
@@ -23,15 +23,15 @@ protected:
     void Tick() { form->Hub->InstrumentRefresh(); }
 };
 
-struct ShowCase {
+struct LabelShowCase {
     const char* command;
     const char* shown;
 };
 
-class RemoteLabelShows : public RemoteLabel, public ::testing::WithParamInterface<ShowCase> {};
+class RemoteLabelShows : public RemoteLabel, public ::testing::WithParamInterface<LabelShowCase> {};
 
 TEST_P(RemoteLabelShows, TheLastTextAtTheNextTick) {
-    const ShowCase c = GetParam();
+    const LabelShowCase c = GetParam();
     TQDRemoteLabel* r = Make("#5");
     SelectPage(piRun);
     Receive(c.command);
@@ -42,13 +42,13 @@ TEST_P(RemoteLabelShows, TheLastTextAtTheNextTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RemoteLabelShows,
-    ::testing::Values(ShowCase{"#5SEins;", "Eins"}, ShowCase{"#5S;", ""},
-                      ShowCase{"#005SNull vorne;", "Null vorne"},
-                      ShowCase{"#5S<b>kein</b> Markup;", "<b>kein</b> Markup"},
-                      ShowCase{"#5SGrüße;", "Grüße"},
+    ::testing::Values(LabelShowCase{"#5SEins;", "Eins"}, LabelShowCase{"#5S;", ""},
+                      LabelShowCase{"#005SNull vorne;", "Null vorne"},
+                      LabelShowCase{"#5S<b>kein</b> Markup;", "<b>kein</b> Markup"},
+                      LabelShowCase{"#5SGrüße;", "Grüße"},
                       // Numbers, other channels and silent texts do not reach it.
-                      ShowCase{"#5F3;", "leer"}, ShowCase{"#6SAnders;", "leer"},
-                      ShowCase{"/#5SStill;", "leer"}));
+                      LabelShowCase{"#5F3;", "leer"}, LabelShowCase{"#6SAnders;", "leer"},
+                      LabelShowCase{"/#5SStill;", "leer"}));
 
 TEST_F(RemoteLabel, OnlyTheLastTextBetweenTwoTicksIsDrawn) {
     TQDRemoteLabel* r = Make("#5");

@@ -181,7 +181,7 @@ TEST_F(Scales, ARefusedOrUnconnectedSendKeepsTheReleasedPlace) {
 
 // ---------------------------------------------------------------- compile colours
 
-struct ColorCase {
+struct CompileColorCase {
     TInstrumentKind kind;
     int mode;
     const char* in;
@@ -189,10 +189,10 @@ struct ColorCase {
     std::uint32_t color;
 };
 
-class ScaleCompileColor : public Scales, public ::testing::WithParamInterface<ColorCase> {};
+class ScaleCompileColor : public Scales, public ::testing::WithParamInterface<CompileColorCase> {};
 
 TEST_P(ScaleCompileColor, JudgesWhatTheModeUses) {
-    const ColorCase c = GetParam();
+    const CompileColorCase c = GetParam();
     TQDScale* s = Make(c.kind, c.mode, c.in, c.out);
     SelectPage(piRun);
     EXPECT_EQ(s->Frame->Outline(), c.color) << c.mode << " " << c.in << " -> " << c.out;
@@ -204,16 +204,16 @@ constexpr std::uint32_t kError = TQDElement::kCompileErrorColor;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScaleCompileColor,
-    ::testing::Values(ColorCase{ikAnalogDisp, TQDScale::mdIn, "#5*2", "#6+1", kOk},
-                      ColorCase{ikAnalogDisp, TQDScale::mdIn, "", "#6", kEmpty},
-                      ColorCase{ikAnalogDisp, TQDScale::mdOut, "#5*", "#6", kOk},
-                      ColorCase{ikAnalogDisp, TQDScale::mdOut, "#5", "#6+1", kError},
-                      ColorCase{ikAnalogDisp, TQDScale::mdInOut, "", "", kEmpty},
-                      ColorCase{ikAnalogDisp, TQDScale::mdInOut, "#5", "", kOk},
-                      ColorCase{ikAnalogDisp, TQDScale::mdInOut, "", "#6", kOk},
-                      ColorCase{ikAnalogDisp, TQDScale::mdInOut, "#5", "#x", kError},
-                      ColorCase{ikBargraph, TQDScale::mdOut, "", "#6+1", kError},
-                      ColorCase{ikBargraph, TQDScale::mdInOut, "#5*", "#6", kError}));
+    ::testing::Values(CompileColorCase{ikAnalogDisp, TQDScale::mdIn, "#5*2", "#6+1", kOk},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdIn, "", "#6", kEmpty},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdOut, "#5*", "#6", kOk},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdOut, "#5", "#6+1", kError},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdInOut, "", "", kEmpty},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdInOut, "#5", "", kOk},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdInOut, "", "#6", kOk},
+                      CompileColorCase{ikAnalogDisp, TQDScale::mdInOut, "#5", "#x", kError},
+                      CompileColorCase{ikBargraph, TQDScale::mdOut, "", "#6+1", kError},
+                      CompileColorCase{ikBargraph, TQDScale::mdInOut, "#5*", "#6", kError}));
 
 // ---------------------------------------------------------------- output part
 

@@ -24,7 +24,7 @@ protected:
 
 // ---------------------------------------------------------------- sending
 
-struct SendCase {
+struct StringSendCase {
     const char* output;
     bool connected;
     std::string text;
@@ -32,10 +32,10 @@ struct SendCase {
     std::uint32_t feedback;
 };
 
-class StringSendSends : public StringSend, public ::testing::WithParamInterface<SendCase> {};
+class StringSendSends : public StringSend, public ::testing::WithParamInterface<StringSendCase> {};
 
 TEST_P(StringSendSends, TheTextAsTypedOrNothing) {
-    const SendCase c = GetParam();
+    const StringSendCase c = GetParam();
     TQDStringSend* s = Make(c.output);
     Type(s->Edit, QString::fromStdString(c.text));
     Run(c.connected);
@@ -48,16 +48,16 @@ TEST_P(StringSendSends, TheTextAsTypedOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringSendSends,
     ::testing::Values(
-        SendCase{"#5", true, "Test12", {"#5STest12;"}, kGreen},
-        SendCase{"#5", true, "", {"#5S;"}, kGreen},
-        SendCase{"#5", true, "Grüße, 1.5 / \"x\"", {"#5SGrüße, 1.5 / \"x\";"}, kGreen},
+        StringSendCase{"#5", true, "Test12", {"#5STest12;"}, kGreen},
+        StringSendCase{"#5", true, "", {"#5S;"}, kGreen},
+        StringSendCase{"#5", true, "Grüße, 1.5 / \"x\"", {"#5SGrüße, 1.5 / \"x\";"}, kGreen},
         // The receiver would end the command early, or take a second one
         // on another channel from it.
-        SendCase{"#5", true, "an;aus", {}, kRed}, SendCase{"#5", true, "x;#7F1", {}, kRed},
-        SendCase{"#5", true, "Nr#2", {}, kRed},
+        StringSendCase{"#5", true, "an;aus", {}, kRed}, StringSendCase{"#5", true, "x;#7F1", {}, kRed},
+        StringSendCase{"#5", true, "Nr#2", {}, kRed},
         // One character more than a receiver frames.
-        SendCase{"#600", true, std::string(250, 'x'), {}, kRed}, SendCase{"", true, "x", {}, kRed},
-        SendCase{"#5*2", true, "x", {}, kRed}, SendCase{"#5", false, "x", {}, kYellow}));
+        StringSendCase{"#600", true, std::string(250, 'x'), {}, kRed}, StringSendCase{"", true, "x", {}, kRed},
+        StringSendCase{"#5*2", true, "x", {}, kRed}, StringSendCase{"#5", false, "x", {}, kYellow}));
 
 TEST_F(StringSend, EnterSendsAndLeavesTheText) {
     TQDStringSend* s = Make("#7");

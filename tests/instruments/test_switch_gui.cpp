@@ -7,7 +7,7 @@
 #include "instruments/uQDSwitch.h"
 #include "instruments/uSwitch.h"
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QFontMetrics>
 

@@ -94,6 +94,12 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
 }
 
 // Colour of a pixel of a widget as drawn, in the program's $BBGGRR form.
+// Types text into w, one key press per character.
+inline void Type(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
 inline std::uint32_t PixelAt(QWidget* w, QPoint p) {
     const QImage img = w->grab().toImage();
     return TColorOf(img.pixelColor(p));
@@ -115,7 +121,7 @@ inline QString SaveScreenshot(QWidget* w, const QString& name) {
 // A minimal display instrument: it counts how often it was drawn and what it showed.
 class TTestInstrument : public TQDElement {
 public:
-    explicit TTestInstrument(TSheet* owner, const std::string& source = std::string())
+    explicit TTestInstrument(TInstrumentHost* owner, const std::string& source = std::string())
         : TQDElement(owner) {
         IOKind = ioNumericInput;
         HasDisplay = true;

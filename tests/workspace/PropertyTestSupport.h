@@ -5,8 +5,8 @@
 #include "support/WindowFixture.h"
 
 #include "project/uFileLoader.h"
-#include "workspace/uEERows.h"
-#include "workspace/uPropertyForm.h"
+#include "ui/uEERows.h"
+#include "ui/uPropertyForm.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

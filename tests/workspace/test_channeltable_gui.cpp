@@ -21,7 +21,7 @@ std::vector<int> ChannelsOf(const TChSetList& list) {
     return channels;
 }
 
-std::set<TQDElement*> MarkedInstruments() {
+std::set<TQDElement*> MarkedSet() {
     std::set<TQDElement*> marked;
     for (int i = 0; i < TEditPanel::MarkedCount(); ++i)
         marked.insert(TEditPanel::Marked(i)->Instrument());
@@ -100,7 +100,7 @@ TEST_F(ChannelTable, ListsEachChannelInUseOnceInOrderAndMarksItsUsers) {
         TChannelSet* row = RowOf(c.list, c.channel);
         ASSERT_NE(row, nullptr);
         Click(row);
-        EXPECT_EQ(MarkedInstruments(), c.marked);
+        EXPECT_EQ(MarkedSet(), c.marked);
         EXPECT_EQ(table->Selected(), row);
         EXPECT_EQ(row->Fill(), TChannelSet::kSelectedColor);
         if (previous) {

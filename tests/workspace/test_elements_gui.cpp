@@ -1,5 +1,5 @@
 #include "support/WindowFixture.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 #include "workspace/uEditMode.h"
 
 #include "instruments/uSendAnim.h"

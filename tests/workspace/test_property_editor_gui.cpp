@@ -158,7 +158,7 @@ TEST_P(PropertyPanelPlacement, OpensWhereItDoesNotCoverTheInstrument) {
     ASSERT_EQ(form->width(), TMainForm::kClientWidth);
     auto* e = new TQDNumericDisp(TSheet::Current());
     e->setGeometry(c.left, 10, c.width, 50);
-    TPropertyEditor::ShowElement(e);
+    TQDElement::ShowPropertyPage(e);
     ASSERT_TRUE(TPropertyEditor::PanelVisible());
     EXPECT_EQ(form->PanelProperties->x(), c.panelLeft ? 0 : TMainForm::kClientWidth - 400);
     EXPECT_EQ(form->PanelProperties->width(), 400);
@@ -180,20 +180,20 @@ class PropertyWindow : public WindowFixture {};
 TEST_F(PropertyWindow, PageSwitchesAndNoInstrumentHideThePanel) {
     SelectPage(piEdit);
     auto* e = new TQDNumericDisp(TSheet::Current());
-    TPropertyEditor::ShowElement(e);
+    TQDElement::ShowPropertyPage(e);
     ASSERT_TRUE(form->PanelProperties->isVisible());
     SelectPage(piRun);
     EXPECT_FALSE(form->PanelProperties->isVisible());
     SelectPage(piEdit);
-    TPropertyEditor::ShowElement(e);
-    TPropertyEditor::ShowElement(nullptr);
+    TQDElement::ShowPropertyPage(e);
+    TQDElement::ShowPropertyPage(nullptr);
     EXPECT_FALSE(form->PanelProperties->isVisible());
 }
 
 TEST_F(PropertyWindow, EveryInstrumentPropertyChangeRefreshesTheShownPage) {
     SelectPage(piEdit);
     auto* e = new TQDNumericDisp(TSheet::Current());
-    TPropertyEditor::ShowElement(e);
+    TQDElement::ShowPropertyPage(e);
     TEEListing* page = TPropertyEditor::CurrentPage();
     ASSERT_NE(page, nullptr);
     TEEEIntPaar* position = nullptr;
@@ -214,7 +214,7 @@ TEST_F(PropertyWindow, NumericDisplayPageLooksAsBuilt) {
     auto* e = new TQDNumericDisp(TSheet::Current());
     std::uint32_t outline = 0x2040C0;
     e->SetFrameColor(outline);
-    TPropertyEditor::ShowElement(e);
+    TQDElement::ShowPropertyPage(e);
     Process();
     const QString file =
         SaveScreenshot(form->PanelProperties, QStringLiteral("property_numericdisp"));

@@ -32,7 +32,6 @@
 class TPropertyForm;
 class TEEListing;
 class TEEEintrag;
-class TQDElement;
 class TSchema;
 
 // Class operations and state of the editor.
@@ -48,8 +47,6 @@ public:
 
     // Shows the panel with page filled from object. Without a page: a message only.
     static void ShowProperties(TEEListing* page, TFLTarget* object);
-    // The page of an instrument kind; no instrument hides the panel.
-    static void ShowElement(TQDElement* element);
     // Lets a row still being edited apply its value, then hides the panel.
     static void HideProperties();
     // Reads every row of the shown page again (after a property changed).

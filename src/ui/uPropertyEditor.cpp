@@ -1,10 +1,9 @@
-#include "workspace/uPropertyEditor.h"
+#include "ui/uPropertyEditor.h"
 
-#include "instruments/uQDControls.h"
 #include "project/uFileLoader.h"
 #include "ui/uColor.h"
-#include "workspace/uPropertyForm.h"
-#include "workspace/uSchemaPage.h"
+#include "ui/uPropertyForm.h"
+#include "ui/uSchemaPage.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -71,7 +70,8 @@ void PlacePanel(QWidget* panel, TFLTarget* object) {
     const QWidget* window = panel->parentWidget();
     const int client = window ? window->width() : w;
     bool left = false;
-    if (const auto* e = dynamic_cast<const TQDElement*>(object))
+    // Of the objects edited here only the instruments are widgets.
+    if (const auto* e = dynamic_cast<const QWidget*>(object))
         left = e->x() > w && client - w < e->x() + e->width();
     panel->setGeometry(left ? 0 : client - w, panel->y(), w, panel->height());
 }
@@ -132,14 +132,6 @@ void TPropertyEditor::ShowProperties(TEEListing* page, TFLTarget* object) {
     currentPage = page;
     if (object) page->LoadAll(*object);
     page->Box()->show();
-}
-
-void TPropertyEditor::ShowElement(TQDElement* element) {
-    if (!element) {
-        HideProperties();
-        return;
-    }
-    ShowProperties(element->GetPropertyListing(), element);
 }
 
 void TPropertyEditor::HideProperties() {

@@ -1,4 +1,4 @@
-#include "datapath/uLists.h"
+#include "formula/uLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "workspace/uEEChoice.h"
+#include "ui/uEEChoice.h"
 
-#include "workspace/uEEControls.h"
+#include "ui/uEEControls.h"
 
 #include <QSignalBlocker>
 #include <algorithm>

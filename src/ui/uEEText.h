@@ -1,8 +1,8 @@
 // Property rows without values (title, line, description) and the text rows.
 #pragma once
 
-#include "workspace/uEEControls.h"
-#include "workspace/uPropertyEditor.h"
+#include "ui/uEEControls.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Property rows for a flag (a check box) and for one choice out of a list.
 #pragma once
 
-#include "workspace/uPropertyEditor.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "workspace/uPropertyForm.h"
+#include "ui/uPropertyForm.h"
 
-#include "workspace/uPropertyEditor.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

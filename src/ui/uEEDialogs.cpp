@@ -1,11 +1,11 @@
-#include "workspace/uEEDialogs.h"
+#include "ui/uEEDialogs.h"
 
-#include "ui/uColor.h"
-#include "ui/uFont.h"
-#include "project/uFileNames.h"
 #include "project/uFileLoader.h"
 #include "project/uFileLoaderText.h"
-#include "workspace/uEENumbers.h"
+#include "project/uFileNames.h"
+#include "ui/uColor.h"
+#include "ui/uEENumbers.h"
+#include "ui/uFont.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "workspace/uEEControls.h"
+#include "ui/uEEControls.h"
 
 #include "ui/uColor.h"
 

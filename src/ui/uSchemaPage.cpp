@@ -1,8 +1,8 @@
-#include "workspace/uSchemaPage.h"
+#include "ui/uSchemaPage.h"
 
 #include "project/uSchema.h"
 #include "ui/uText.h"
-#include "workspace/uEERows.h"
+#include "ui/uEERows.h"
 
 #include <QSignalBlocker>
 #include <algorithm>

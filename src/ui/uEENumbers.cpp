@@ -1,4 +1,4 @@
-#include "workspace/uEENumbers.h"
+#include "ui/uEENumbers.h"
 
 #include "project/uFileLoaderText.h"
 

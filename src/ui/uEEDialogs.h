@@ -2,8 +2,8 @@
 #pragma once
 
 #include "project/uCoreValues.h"
-#include "workspace/uEEControls.h"
-#include "workspace/uPropertyEditor.h"
+#include "ui/uEEControls.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QLabel>
 #include <functional>

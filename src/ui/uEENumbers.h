@@ -2,8 +2,8 @@
 // field that always applies both numbers.
 #pragma once
 
-#include "workspace/uEEControls.h"
-#include "workspace/uPropertyEditor.h"
+#include "ui/uEEControls.h"
+#include "ui/uPropertyEditor.h"
 
 #include <QLabel>
 #include <cstdint>

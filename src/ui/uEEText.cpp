@@ -1,4 +1,4 @@
-#include "workspace/uEEText.h"
+#include "ui/uEEText.h"
 
 #include "ui/uColor.h"
 

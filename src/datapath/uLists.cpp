@@ -1,1 +1,0 @@
-#include "datapath/uLists.h"

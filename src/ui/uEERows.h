@@ -1,0 +1,8 @@
+// Every row kind of the property editor, for the page builders of the object kinds.
+#pragma once
+
+#include "ui/uEEChoice.h"
+#include "ui/uEEDialogs.h"
+#include "ui/uEENumbers.h"
+#include "ui/uEEText.h"
+#include "ui/uPropertyEditor.h"
