@@ -104,6 +104,7 @@ std::atomic<bool> anyValueChanged{false};
 struct TKindRegistration {
     TQDElement::TFactory Factory;
     TFLSet* Set = nullptr;
+    const TSchema* Schema = nullptr;
 };
 
 std::array<TKindRegistration, ikKindCount>& Registrations() {
@@ -507,11 +508,17 @@ void TQDElement::SetHiddenVisible(bool visible) {
     });
 }
 
-void TQDElement::RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set) {
+void TQDElement::RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set,
+                              const TSchema* schema) {
     if (!ValidKind(kind)) return;
     TKindRegistration& r = Registrations()[std::size_t(kind)];
     r.Factory = std::move(factory);
     if (set) r.Set = set;
+    if (schema) r.Schema = schema;
+}
+
+const TSchema* TQDElement::KindSchema(TInstrumentKind kind) {
+    return ValidKind(kind) ? Registrations()[std::size_t(kind)].Schema : nullptr;
 }
 
 bool TQDElement::KindAvailable(TInstrumentKind kind) {

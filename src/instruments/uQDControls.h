@@ -24,6 +24,7 @@
 class QPainter;
 class TInstrumentHost;
 class TFLSet;
+class TSchema;
 class TEEListing;
 
 // The background and frame of an instrument, drawn by the instrument itself below all its
@@ -262,10 +263,13 @@ public:
     // Instrument kinds register how they are created and their entry set; the palette
     // offers only kinds that are registered.
     using TFactory = std::function<TQDElement*(TInstrumentHost*)>;
-    static void RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set = nullptr);
+    static void RegisterKind(TInstrumentKind kind, TFactory factory, TFLSet* set = nullptr,
+                             const TSchema* schema = nullptr);
     static bool KindAvailable(TInstrumentKind kind);
     static TQDElement* CreateKind(TInstrumentKind kind, TInstrumentHost* owner);
     static TFLSet* KindSet(TInstrumentKind kind);
+    // The settings of a kind described by a schema; none for the others.
+    static const TSchema* KindSchema(TInstrumentKind kind);
 
 protected:
     // The second half of every kind's Clone: copies each entry of the kind's set from

@@ -4,9 +4,11 @@
 //
 // A kind class D provides
 //   explicit D(TInstrumentHost* owner);              // calls TQDElement(owner, its kind)
+//   static void Describe(TSchemaOf<D>& s);           // its settings, in file order
+// and its row in the kind table names RegisterKindOf<D>. Kinds not yet described by a
+// schema provide instead
 //   static void DeclareEntries(TFLSetOf<D>& set);    // its entries in file order
 //   static void AddPropertyRows();                    // its property page
-// and its row in the kind table names RegisterKindOf<D>.
 #pragma once
 
 #include "instruments/uInstrumentHost.h"
@@ -14,6 +16,7 @@
 #include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
+#include "project/uSchema.h"
 #include "ui/uEERows.h"
 
 #include <algorithm>
@@ -58,6 +61,65 @@ inline void AddFontRow() {
     TEEEFont::Add<E>(uqdcontrols::sfont, &E::GetFont, &E::SetFont);
 }
 
+// ---- shared blocks of a schema: described once, used by every kind that has them
+
+// "position" and "size" with their rows in group.
+template <class D> void AddPlacementSettings(TSchemaOf<D>& s, int group) {
+    using E = TQDElement;
+    s.IntXY("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop)
+        .Row(srIntPair, "uqdcontrols.sposition", group)
+        .Items({"uqdcontrols.sposx", "uqdcontrols.sposy"});
+    s.IntXY("size", &E::GetWidth, &E::SetWidth, &E::GetHeight, &E::SetHeight)
+        .Row(srIntPair, "uqdcontrols.ssize", group)
+        .Items({"uqdcontrols.swidth", "uqdcontrols.sheight"});
+}
+
+// "bckGndColor" (unless the kind has no background of its own), "frameColor" and
+// "framewidth" with their rows in group.
+template <class D> void AddFrameSettings(TSchemaOf<D>& s, int group, bool background = true) {
+    using E = TQDElement;
+    if (background)
+        s.Color("bckGndColor", &E::GetBckGndColor, &E::SetBckGndColor)
+            .Row(srColor, "uqdcontrols.sbckgndcolor", group);
+    s.Color("frameColor", &E::GetFrameColor, &E::SetFrameColor)
+        .Row(srColor, "uqdcontrols.sframecolor", group);
+    s.Integer("framewidth", &E::GetFrameWidth, &E::SetFrameWidth)
+        .Row(srInteger, "uqdcontrols.sframewidth", group);
+}
+
+// "font" with its row in group.
+template <class D> void AddFontSetting(TSchemaOf<D>& s, int group) {
+    using E = TQDElement;
+    s.Font("font", &E::GetFont, &E::SetFont).Row(srFont, "uqdcontrols.sfont", group);
+}
+
+// The caption block: "denom" and "source" with their rows in group; a kind's "show"
+// flags go beside them.
+template <class D> void AddNameSetting(TSchemaOf<D>& s, int group) {
+    using E = TQDElement;
+    s.String("denom", &E::GetDenom, &E::SetDenom).Row(srText, "uqdcontrols.sname", group);
+}
+template <class D> void AddSourceSetting(TSchemaOf<D>& s, int group) {
+    using E = TQDElement;
+    s.String("source", &E::GetSourceText, &E::SetSourceText).Row(srInput, "", group);
+}
+
+// A kind described by a schema.
+template <class D>
+concept TDescribedKind = requires(TSchemaOf<D>& s) {
+    D::Describe(s);
+};
+
+// Kind D's schema, named as its entry set and made once.
+template <TDescribedKind D> const TSchemaOf<D>& SchemaOfKind(const TKindRow& row) {
+    static const TSchemaOf<D> schema = [&row] {
+        TSchemaOf<D> s(row.SetName);
+        D::Describe(s);
+        return s;
+    }();
+    return schema;
+}
+
 // Kind D's entry set, declared once: a later registration (a second window, as in the
 // tests) keeps the set already declared. A section that is read creates the instrument
 // on the current sheet.
@@ -68,14 +130,23 @@ template <class D> TFLSet* DeclareKindSet(const TKindRow& row) {
     auto& set = TFileLoad::DeclareSet<D>(row.SetName, [kind]() -> D* {
         return dynamic_cast<D*>(TQDElement::CreateKind(kind, TInstrumentHost::CurrentHost()));
     });
-    D::DeclareEntries(set);
+    if constexpr (TDescribedKind<D>)
+        SchemaOfKind<D>(row).AddEntries(set);
+    else
+        D::DeclareEntries(set);
     return &set;
 }
 
 // Kind D's property page, entry set and way of being created.
 template <class D> void RegisterKindOf(const TKindRow& row) {
-    TPropertyEditor::AddPage(row.SetName, &D::AddPropertyRows);
+    if constexpr (TDescribedKind<D>)
+        TPropertyEditor::AddSchemaPage(SchemaOfKind<D>(row));
+    else
+        TPropertyEditor::AddPage(row.SetName, &D::AddPropertyRows);
     TFLSet* set = DeclareKindSet<D>(row);
+    const TSchema* schema = nullptr;
+    if constexpr (TDescribedKind<D>) schema = &SchemaOfKind<D>(row);
     TQDElement::RegisterKind(
-        row.Kind, [](TInstrumentHost* sheet) -> TQDElement* { return new D(sheet); }, set);
+        row.Kind, [](TInstrumentHost* sheet) -> TQDElement* { return new D(sheet); }, set,
+        schema);
 }

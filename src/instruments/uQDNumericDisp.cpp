@@ -1,7 +1,6 @@
 #include "instruments/uQDNumericDisp.h"
 
 #include "datapath/uDisplayText.h"
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "project/uFileLoaderText.h"
 
@@ -136,41 +135,24 @@ void TQDNumericDisp::SetShowSource(bool& b) {
 
 // ---------------------------------------------------------------- the kind
 
-void TQDNumericDisp::DeclareEntries(TFLSetOf<TQDNumericDisp>& set) {
+void TQDNumericDisp::Describe(TSchemaOf<TQDNumericDisp>& s) {
     using D = TQDNumericDisp;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    AddPlacementEntries(set);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set.Integer("decimal", &D::GetDecimals, &D::SetDecimals);
-    set.Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    AddFrameEntries(set);
-}
-
-void TQDNumericDisp::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using D = TQDNumericDisp;
-    TEEETitel::Add(uqdnumericdisp::stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
-                                &D::SetShowName);
-    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
-                                &D::SetShowUnit);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add<D>(sdecimals, &D::GetDecimals, &D::SetDecimals);
-    TEEEAuswahlFeld::Add<D>(sfixeddecimals, QString(), &D::GetFixedDecimals, &D::SetFixedDecimals);
-    TEEELinie::Add();
-    AddFontRow();
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, uqdnumericdisp::sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdnumericdisp.stitle";
+    s.Description = "uqdnumericdisp.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.String("unit", &D::GetUnitText, &D::SetUnitText).Row(srText, "uqdcontrols.sunit", 1);
+    AddPlacementSettings(s, 2);
+    s.Bool("showName", &D::GetShowName, &D::SetShowName).Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::GetShowSource, &D::SetShowSource).Beside("source");
+    s.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit).Beside("unit", "uqdcontrols.sshow");
+    s.Integer("decimal", &D::GetDecimals, &D::SetDecimals)
+        .Row(srInteger, "uqdcontrols.sdecimals", 3)
+        .Limits(0, kMaxDecimals)
+        .Default("2");
+    s.Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals)
+        .Row(srCheck, "uqdcontrols.sfixeddecimals", 3);
+    AddFontSetting(s, 4);
+    AddFrameSettings(s, 4);
 }

@@ -30,7 +30,7 @@ private:
     Qt::Alignment alignment_;
 };
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDNumericDisp : public TQDElement {
     Q_OBJECT
@@ -79,8 +79,7 @@ public:
     void SetShowSource(bool& b);
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDNumericDisp>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDNumericDisp>& s);
 
 protected:
     void PaintContent(QPainter& p) override;

@@ -1,7 +1,6 @@
 #include "instruments/uQDPicture.h"
 
 #include "instruments/uInstrumentHost.h"
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "project/uFileNames.h"
 #include "ui/uColor.h"
@@ -244,19 +243,11 @@ void TQDPicture::ApplyViewMode() {
     }
 }
 
-QPointer<TEEEIntPaar>& TQDPicture::SizeRow() {
-    static QPointer<TEEEIntPaar> row;
-    return row;
-}
-
-void TQDPicture::UpdateSizeRow() {
-    // The page's size row, while it shows this picture: the sizes the mode fixes are
-    // not for typing.
-    TEEEIntPaar* row = SizeRow();
-    if (!row || TPropertyEditor::EditedElement() != static_cast<TFLTarget*>(this)) return;
+int TQDPicture::FreeSizes() const {
+    // The sizes the mode fixes are not for typing.
     const bool free = PictureMode == pmFit || PictureMode == pmStretch;
-    row->Edit1->setEnabled(free || PictureMode == pmFixWidth);
-    row->Edit2->setEnabled(free || PictureMode == pmFixHeight);
+    return (free || PictureMode == pmFixWidth ? 1 : 0) |
+           (free || PictureMode == pmFixHeight ? 2 : 0);
 }
 
 void TQDPicture::PanelResize() {
@@ -265,7 +256,6 @@ void TQDPicture::PanelResize() {
     CaptionLabel->adjustSize();
     LayoutImage(CurrentIndex);
     ApplyViewMode();
-    UpdateSizeRow();
     PropertyChanged();
 }
 
@@ -279,50 +269,27 @@ void TQDPicture::UpdateCaptions() {
 
 // ---------------------------------------------------------------- accessors
 
-void TQDPicture::GetPictureMode(std::int32_t& m) {
-    m = PictureMode;
-    UpdateSizeRow();
-}
-
 void TQDPicture::SetPictureMode(std::int32_t& m) {
     if (m < 0 || m >= pmCount || m == PictureMode) return;
     PictureMode = m;
     for (int i = 1; i <= PicQty; ++i)
         LayoutImage(i);
     ApplyViewMode();
-    UpdateSizeRow();
     PropertyChanged();
-}
-
-TQDFamily& TQDPicture::Family() {
-    static TQDFamily family("picFile");
-    return family;
-}
-
-void TQDPicture::UsePictures() {
-    Family().Use(EntrySet, PicQty);
-}
-
-void TQDPicture::GetPicQty(int& n) {
-    n = PicQty;
-    UsePictures();
 }
 
 void TQDPicture::SetPicQty(int& n) {
     const int qty = std::clamp(n, 1, kMaxPictures);
     if (qty == PicQty) return;
     PicQty = qty;
-    UsePictures();
     PropertyChanged();
 }
 
-void TQDPicture::GetPicFile(std::string& s) {
-    const int i = TFileLoad::EntryIndex;
-    if (ValidPicture(i)) s = PicFiles[std::size_t(i)];
+std::string TQDPicture::PicFile(int i) const {
+    return ValidPicture(i) ? PicFiles[std::size_t(i)] : std::string();
 }
 
-void TQDPicture::SetPicFile(std::string& s) {
-    const int i = TFileLoad::EntryIndex;
+void TQDPicture::SetPicFile(int i, std::string& s) {
     if (!ValidPicture(i)) return;
     PicFiles[std::size_t(i)] = s;
     LoadPicture(i);
@@ -345,60 +312,34 @@ void TQDPicture::SetShowSource(bool& b) {
 
 // ---------------------------------------------------------------- the kind
 
-void TQDPicture::DeclareEntries(TFLSetOf<TQDPicture>& set) {
+void TQDPicture::Describe(TSchemaOf<TQDPicture>& s) {
     using D = TQDPicture;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Enum("viewMode", {"fit", "stretch", "fixWidth", "fixHeight", "orig"}, &D::GetPictureMode,
-             &D::SetPictureMode);
-    AddPlacementEntries(set);
-    // Read before the files, so that saving writes exactly the files in use.
-    set.Integer("picQty", &D::GetPicQty, &D::SetPicQty);
-    for (int i = 1; i <= kMaxPictures; ++i) {
-        TFLEString& entry = set.String(Family().Key(i), &D::GetPicFile, &D::SetPicFile);
-        entry.Index = i;
-        entry.Active = i == 1;
-    }
+    s.Title = "uqdpicture.stitle";
+    s.Description = "uqdpicture.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom).Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::GetShowSource, &D::SetShowSource).Beside("source");
+    s.Enum("viewMode", {"fit", "stretch", "fixWidth", "fixHeight", "orig"}, &D::GetPictureMode,
+           &D::SetPictureMode)
+        .Row(srChoice, "uqdpicture.smode", 2)
+        .Items({"uqdpicture.sfit", "uqdpicture.sstretch", "uqdpicture.sfixwidth",
+                "uqdpicture.sfixheight", "uqdpicture.soriginal"})
+        .Default("fixWidth");
+    AddPlacementSettings(s, 3);
+    s.Amend("size").EditableWhen([](const D& d) { return d.FreeSizes(); });
+    s.Integer("picQty", &D::GetPicQty, &D::SetPicQty)
+        .Row(srInteger, "uqdpicture.spicqty", 4)
+        .Limits(1, kMaxPictures)
+        .Default("1");
+    // Only the files in use are written and shown.
+    s.String("picFile", &D::PicFile, &D::SetPicFile)
+        .Row(srPictureFile, "uqdpicture.spicfile", 4)
+        .Family(1, kMaxPictures)
+        .When([](const D& d, int i) { return i <= d.PicQty; });
     // After the files: the initial value selects among them.
-    set.Real("init", &D::GetInitValue, &D::SetInitValue);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-void TQDPicture::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdpicture;
-    using D = TQDPicture;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
-                                &D::SetShowDenom);
-    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add<D>(smode, {sfit, sstretch, sfixwidth, sfixheight, soriginal},
-                           &D::GetPictureMode, &D::SetPictureMode);
-    TEEELinie::Add();
-    SizeRow() = AddPlacementRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add<D>(spicqty, &D::GetPicQty, &D::SetPicQty);
-    for (int i = 1; i <= kMaxPictures; ++i) {
-        const QString caption = spicfile + QStringLiteral(" (=%1)").arg(i);
-        Family().Row(i, TEEEBildDatei::Add<D>(caption, &D::GetPicFile, &D::SetPicFile));
-    }
-    TEEELinie::Add();
-    TEEERealFeld::Add<D>(sinit, &D::GetInitValue, &D::SetInitValue);
-    TEEELinie::Add();
-    AddFontRow();
-    TEEEFarbe::Add<TQDElement>(sframecolor, &TQDElement::GetFrameColor, &TQDElement::SetFrameColor);
-    TEEEIntFeld::Add<TQDElement>(sframewidth, &TQDElement::GetFrameWidth,
-                                 &TQDElement::SetFrameWidth);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
-    // The hidden file rows leave no gap.
-    TPropertyEditor::ArrangeRows();
+    s.Real("init", &D::GetInitValue, &D::SetInitValue).Row(srReal, "uqdpicture.sinit", 5);
+    AddFontSetting(s, 6);
+    AddFrameSettings(s, 6, false);
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "instruments/uQDControls.h"
-#include "instruments/uQDFamily.h"
 #include "ui/uText.h"
 
 #include <QImage>
@@ -14,8 +13,7 @@
 #include <cstdint>
 #include <string>
 
-template <class C> class TFLSetOf;
-class TEEEIntPaar;
+template <class C> class TSchemaOf;
 
 // One picture, drawn from the top-left corner: stretched to the view, or scaled down
 // to fit inside it keeping its proportions (a picture that fits keeps its own size), or
@@ -80,22 +78,22 @@ public:
     void SetInitValue(double& v) override;
 
     // ---- accessor pairs ----
-    void GetPictureMode(std::int32_t& m);
+    void GetPictureMode(std::int32_t& m) { m = PictureMode; }
     void SetPictureMode(std::int32_t& m);
-    // Reading the count also matches the file entries and rows to it.
-    void GetPicQty(int& n);
+    void GetPicQty(int& n) { n = PicQty; }
     void SetPicQty(int& n);
-    // The file of the number the calling entry or row publishes.
-    void GetPicFile(std::string& s);
-    void SetPicFile(std::string& s);
+    // File i, 1 to kMaxPictures.
+    std::string PicFile(int i) const;
+    void SetPicFile(int i, std::string& s);
     void GetShowDenom(bool& b) { b = ShowDenom; }
     void SetShowDenom(bool& b);
     void GetShowSource(bool& b) { b = ShowSource; }
     void SetShowSource(bool& b);
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDPicture>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDPicture>& s);
+    // Which of width and height take typing in the current mode, as a schema's Editable.
+    int FreeSizes() const;
 
 private:
     void HidePicture();
@@ -104,11 +102,7 @@ private:
     void LoadPicture(int i);
     void LayoutImage(int i);
     void ApplyViewMode();
-    void UpdateSizeRow();
-    void UsePictures();
     QSize PanelSize() const;
-    static TQDFamily& Family();
-    static QPointer<TEEEIntPaar>& SizeRow();
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).

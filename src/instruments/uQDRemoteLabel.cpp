@@ -1,6 +1,5 @@
 #include "instruments/uQDRemoteLabel.h"
 
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 
 #include <algorithm>
@@ -53,28 +52,13 @@ void TQDRemoteLabel::ResetDisplay() {
 
 // ---------------------------------------------------------------- the kind
 
-void TQDRemoteLabel::DeclareEntries(TFLSetOf<TQDRemoteLabel>& set) {
-    using D = TQDRemoteLabel;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    AddPlacementEntries(set);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    AddFrameEntries(set);
-}
-
-void TQDRemoteLabel::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using D = TQDRemoteLabel;
-    TEEETitel::Add(uqdremotelabel::stitle);
-    TEEELinie::Add();
-    TEEEZeichenfeld::Add<D>(sname, &D::GetDenom, &D::SetDenom);
-    TEEEEingang::Add<D>(&D::GetSourceText, &D::SetSourceText);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    AddFontRow();
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, uqdremotelabel::sdescription);
-    TEEELinie::Add();
+void TQDRemoteLabel::Describe(TSchemaOf<TQDRemoteLabel>& s) {
+    s.Title = "uqdremotelabel.stitle";
+    s.Description = "uqdremotelabel.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    AddPlacementSettings(s, 2);
+    AddFontSetting(s, 3);
+    AddFrameSettings(s, 3);
 }

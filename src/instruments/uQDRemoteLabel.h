@@ -9,7 +9,7 @@
 #include <QString>
 #include <string>
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDRemoteLabel : public TQDElement {
     Q_OBJECT
@@ -32,8 +32,7 @@ public:
     void PanelResize() override;
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDRemoteLabel>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDRemoteLabel>& s);
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).

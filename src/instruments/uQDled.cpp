@@ -1,6 +1,5 @@
 #include "instruments/uQDled.h"
 
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 
 #include <algorithm>
@@ -76,25 +75,10 @@ void TQDled::PanelResize() {
 
 // ---------------------------------------------------------------- accessors
 
-TQDFamily& TQDled::Family() {
-    static TQDFamily family("ledColor");
-    return family;
-}
-
-void TQDled::UseColors() {
-    Family().Use(EntrySet, ColorQty);
-}
-
-void TQDled::GetColorQty(int& n) {
-    n = ColorQty;
-    UseColors();
-}
-
 void TQDled::SetColorQty(int& n) {
     const int qty = std::clamp(n, 1, kMaxColors);
     if (qty == ColorQty) return;
     ColorQty = qty;
-    UseColors();
     ShowCurrentValue();
     PropertyChanged();
 }
@@ -105,80 +89,48 @@ void TQDled::SetNightColor(std::uint32_t& c) {
     PropertyChanged();
 }
 
-void TQDled::GetLightColor(std::uint32_t& c) {
-    const int i = TFileLoad::EntryIndex;
-    if (ValidLight(i)) c = LedColors[std::size_t(i)];
+std::uint32_t TQDled::LightColor(int i) const {
+    return ValidLight(i) ? LedColors[std::size_t(i)] : 0;
 }
 
-void TQDled::SetLightColor(std::uint32_t& c) {
-    const int i = TFileLoad::EntryIndex;
+void TQDled::SetLightColor(int i, std::uint32_t& c) {
     if (!ValidLight(i)) return;
     LedColors[std::size_t(i)] = c;
     ShowCurrentValue();
     PropertyChanged();
 }
 
-void TQDled::SetShowDenom(bool& b) {
-    ShowDenom = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDled::SetShowSource(bool& b) {
-    ShowSource = b;
+void TQDled::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
 
 // ---------------------------------------------------------------- the kind
 
-void TQDled::DeclareEntries(TFLSetOf<TQDled>& set) {
+void TQDled::Describe(TSchemaOf<TQDled>& s) {
     using D = TQDled;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    AddPlacementEntries(set);
-    // Read before the colours, so that saving writes exactly the colours in use.
-    set.Integer("colorQty", &D::GetColorQty, &D::SetColorQty);
-    set.Color("ledOff", &D::GetNightColor, &D::SetNightColor);
-    for (int i = 1; i <= kMaxColors; ++i) {
-        TFLEColor& entry = set.Color(Family().Key(i), &D::GetLightColor, &D::SetLightColor);
-        entry.Index = i;
-        entry.Active = i == 1;
-    }
-    set.Font("font", &D::GetFont, &D::SetFont);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-void TQDled::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using D = TQDled;
-    TEEETitel::Add(uqdled::stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
-                                &D::SetShowDenom);
-    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add<D>(uqdled::scolorqty, &D::GetColorQty, &D::SetColorQty);
-    TEEEFarbe::Add<D>(uqdled::snightcolor + QStringLiteral(" (=0)"), &D::GetNightColor,
-                      &D::SetNightColor);
-    for (int i = 1; i <= kMaxColors; ++i) {
-        const QString caption = uqdled::slightcolor + QStringLiteral(" (=%1)").arg(i);
-        Family().Row(i, TEEEFarbe::Add<D>(caption, &D::GetLightColor, &D::SetLightColor));
-    }
-    TEEELinie::Add();
-    AddFontRow();
-    TEEEFarbe::Add<TQDElement>(sframecolor, &TQDElement::GetFrameColor, &TQDElement::SetFrameColor);
-    TEEEIntFeld::Add<TQDElement>(sframewidth, &TQDElement::GetFrameWidth,
-                                 &TQDElement::SetFrameWidth);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, uqdled::sdescription);
-    TEEELinie::Add();
-    // The hidden colour rows leave no gap.
-    TPropertyEditor::ArrangeRows();
+    s.Title = "uqdled.stitle";
+    s.Description = "uqdled.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Bool("showDenom", &D::ShowDenom)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddPlacementSettings(s, 2);
+    s.Integer("colorQty", &D::GetColorQty, &D::SetColorQty)
+        .Row(srInteger, "uqdled.scolorqty", 3)
+        .Limits(1, kMaxColors)
+        .Default("1");
+    s.Color("ledOff", &D::GetNightColor, &D::SetNightColor)
+        .Row(srColor, "uqdled.snightcolor", 3)
+        .Suffix(" (=0)");
+    // Only the colours in use are written and shown.
+    s.Color("ledColor", &D::LightColor, &D::SetLightColor)
+        .Row(srColor, "uqdled.slightcolor", 3)
+        .Family(1, kMaxColors)
+        .When([](const D& d, int i) { return i <= d.ColorQty; });
+    AddFontSetting(s, 4);
+    AddFrameSettings(s, 4, false);
 }

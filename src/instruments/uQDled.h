@@ -4,14 +4,13 @@
 #pragma once
 
 #include "instruments/uQDControls.h"
-#include "instruments/uQDFamily.h"
 #include "ui/uText.h"
 
 #include <QLabel>
 #include <array>
 #include <cstdint>
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDled : public TQDElement {
     Q_OBJECT
@@ -43,26 +42,18 @@ public:
     void PanelResize() override;
 
     // ---- accessor pairs ----
-    // Reading the count also matches the light-colour entries and rows to it.
-    void GetColorQty(int& n);
+    void GetColorQty(int& n) { n = ColorQty; }
     void SetColorQty(int& n);
     void GetNightColor(std::uint32_t& c) { c = LedColors[0]; }
     void SetNightColor(std::uint32_t& c);
-    // The light colour of the number the calling entry or row publishes.
-    void GetLightColor(std::uint32_t& c);
-    void SetLightColor(std::uint32_t& c);
-    void GetShowDenom(bool& b) { b = ShowDenom; }
-    void SetShowDenom(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
+    // Light colour i, 1 to kMaxColors.
+    std::uint32_t LightColor(int i) const;
+    void SetLightColor(int i, std::uint32_t& c);
+    // The caption flags changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDled>& set);
-    static void AddPropertyRows();
-
-private:
-    void UseColors();
-    static TQDFamily& Family();
+    static void Describe(TSchemaOf<TQDled>& s);
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).

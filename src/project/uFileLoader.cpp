@@ -187,7 +187,7 @@ void TFileLoad::SaveSet(const TFLSet& set) {
     std::string line;
     for (const auto& entry : set.Entries) {
         // Read the flag only now: a count getter written earlier may have changed it.
-        if (!entry->Active) continue;
+        if (!entry->WrittenFor(*CurrentTarget)) continue;
         line.assign(entry->Key);
         line.push_back(' ');
         entry->ValueToText(*CurrentTarget, line);

@@ -140,6 +140,11 @@ public:
     std::string Key;
     std::int32_t Index = 0;
     bool Active = true; // inactive entries are not written
+    // Written only for the objects it holds for; none: for every object.
+    std::function<bool(TFLTarget&)> Used;
+
+    // Whether saving target writes this entry.
+    bool WrittenFor(TFLTarget& target) const { return Active && (!Used || Used(target)); }
 
     // True when the line begins with the key and one blank.
     bool Matches(std::string_view line) const;

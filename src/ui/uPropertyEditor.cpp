@@ -3,6 +3,7 @@
 #include "project/uFileLoader.h"
 #include "ui/uColor.h"
 #include "ui/uPropertyForm.h"
+#include "ui/uSchemaPage.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,8 +23,13 @@ struct TPageBuilder {
     std::string Kind;
     void (*Rows)() = nullptr;
     void (*Builder)() = nullptr;
+    const TSchema* Schema = nullptr;
 
     void Run() const {
+        if (Schema) {
+            BuildSchemaPage(*Schema);
+            return;
+        }
         if (Builder) {
             Builder();
             return;
@@ -152,14 +158,7 @@ void TPropertyEditor::RefreshProperties() {
 
 void TPropertyEditor::ArrangeRows() {
     TEEListing* page = Build.Page ? Build.Page : currentPage;
-    if (!page) return;
-    int y = 0;
-    for (TEEEintrag* row : page->Rows) {
-        if (row->isHidden()) continue;
-        row->move(0, y);
-        y += row->height();
-    }
-    page->FitContent();
+    if (page) page->Arrange();
 }
 
 void TPropertyEditor::AddPage(std::string_view kind, void (*rows)()) {
@@ -168,6 +167,10 @@ void TPropertyEditor::AddPage(std::string_view kind, void (*rows)()) {
 
 void TPropertyEditor::AddPageBuilder(void (*builder)()) {
     if (builder) AddBuilder({std::string(), nullptr, builder});
+}
+
+void TPropertyEditor::AddSchemaPage(const TSchema& schema) {
+    AddBuilder({std::string(), nullptr, nullptr, &schema});
 }
 
 void TPropertyEditor::RebuildPages() {
@@ -234,8 +237,29 @@ void TEEListing::EndUpdate() {
 }
 
 void TEEListing::LoadAll(TFLTarget& object) {
-    for (TEEEintrag* row : Rows)
+    bool moved = false;
+    for (TEEEintrag* row : Rows) {
+        if (row->Shown) {
+            const bool show = row->Shown(object);
+            if (show == row->isHidden()) {
+                row->setVisible(show);
+                moved = true;
+            }
+        }
+        if (row->Adapt) row->Adapt(object);
         row->LoadValue(object);
+    }
+    if (moved) Arrange();
+}
+
+void TEEListing::Arrange() {
+    int y = 0;
+    for (TEEEintrag* row : Rows) {
+        if (row->isHidden()) continue;
+        row->move(0, y);
+        y += row->height();
+    }
+    FitContent();
 }
 
 void TEEListing::FinishEditing() {

@@ -32,7 +32,7 @@
 class TPropertyForm;
 class TEEListing;
 class TEEEintrag;
-
+class TSchema;
 
 // Class operations and state of the editor.
 class TPropertyEditor {
@@ -64,6 +64,8 @@ public:
     static void AddPage(std::string_view kind, void (*rows)());
     // A builder that opens and ends its page itself.
     static void AddPageBuilder(void (*builder)());
+    // The page made from a kind's schema (uSchemaPage); the schema lives for the run.
+    static void AddSchemaPage(const TSchema& schema);
     static void RebuildPages();
 
     // Error message of a missing page; a message box unless replaced (tests do).
@@ -101,11 +103,16 @@ public:
 
     const std::string& Kind() const { return kind_; }
     std::vector<TEEEintrag*> Rows;
+    // How the rows of a schema page take the captions of the current language.
+    std::vector<std::function<void()>> CaptionSetters;
     QScrollArea* Box() const { return box_; }
     QWidget* Content() const { return content_; }
 
-    // Every row reads its value from object.
+    // Every row reads its value from object; rows shown only for some objects are
+    // shown or hidden, and the rows on show stacked without gaps.
     void LoadAll(TFLTarget& object);
+    // Stacks the visible rows without gaps.
+    void Arrange();
     // Rows with an edit that was typed in apply it now.
     void FinishEditing();
     // Sizes the content to the rows.
@@ -129,6 +136,13 @@ public:
     // A number the builder may give to the rows of a numbered family; rows that
     // publish it put it into the entry sets' EntryIndex before each accessor call.
     int Index = 0;
+
+    // The file key of the setting a schema page's row shows; empty for other rows.
+    std::string Key;
+    // Whether the row is shown for object; none: always.
+    std::function<bool(TFLTarget&)> Shown;
+    // Fits the row to object before it reads the value (which fields take typing).
+    std::function<void(TFLTarget&)> Adapt;
 
     // Reads the value of object into the controls.
     virtual void LoadValue(TFLTarget& object) { (void)object; }

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
 using namespace quandor_test;
 
@@ -186,6 +187,38 @@ protected:
         return false;
     }
 };
+
+// The shipped examples name only what differs from the defaults, not always in file
+// order: every line of one comes back unchanged when it is opened and saved, and what is
+// saved opens to the same bytes again.
+TEST_F(FileCommands, AnExampleKeepsEveryLineThroughOpenAndSave) {
+    const std::filesystem::path examples =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+    for (const char* name : {"demo.qndr", "serial-demo.qndr"}) {
+        SCOPED_TRACE(name);
+        openName = QString::fromStdString((examples / name).string());
+        const std::string original = ReadFile(openName);
+        ASSERT_FALSE(original.empty());
+        files->Open();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        const std::string saved = TFileLoad::SaveText(*files);
+        // Whole lines only: each is looked for after a line end.
+        const std::string lines = "\n" + saved;
+        for (std::size_t begin = 0; begin < original.size();) {
+            std::size_t end = original.find('\n', begin);
+            if (end == std::string::npos) end = original.size();
+            const std::string line = "\n" + original.substr(begin, end - begin) + "\n";
+            begin = end + 1;
+            EXPECT_NE(lines.find(line), std::string::npos) << line;
+        }
+        saveName = Path(QString::fromUtf8(name));
+        files->SaveAs();
+        openName = saveName;
+        files->Open();
+        EXPECT_EQ(TFileLoad::SaveText(*files), saved);
+        files->MarkUnchanged();
+    }
+}
 
 TEST_F(FileCommands, OpeningDoesEachStepOnceNotOncePerInstrument) {
     constexpr int kEach = 150;

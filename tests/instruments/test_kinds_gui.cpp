@@ -5,6 +5,8 @@
 
 #include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
+#include "project/uFileLoaderText.h"
+#include "project/uSchema.h"
 #include "ui/uEERows.h"
 #include "workspace/uEditMode.h"
 
@@ -60,7 +62,7 @@ TEST_P(Kinds, EveryEntryMakesTheRoundTripThroughTheFile) {
     const std::vector<std::string> given = Lines(c.section);
     std::size_t written = 0;
     for (const auto& entry : e->EntrySet->Entries)
-        written += entry->Active;
+        written += entry->WrittenFor(*e);
     ASSERT_EQ(given.size(), written + 1);
     for (std::size_t i = 1; i < given.size(); ++i) {
         const std::string key = given[i].substr(0, given[i].find(' ') + 1);
@@ -112,6 +114,168 @@ TEST_P(Kinds, ThePaletteMakesOneWithItsPageAndHandle) {
     EXPECT_NE(dynamic_cast<TEEETitel*>(page->Rows.front()), nullptr);
     ASSERT_NE(e->EditComp, nullptr);
     EXPECT_EQ(e->EditComp->geometry(), e->geometry());
+}
+
+// ---------------------------------------------------------------- the schema
+
+// A value other than now for a setting of s, in the file's form, within its limits.
+std::string OtherValue(const TSetting& s, const std::string& now) {
+    switch (s.Type) {
+    case stInteger: {
+        std::int32_t v = 0;
+        fltext::ReadInteger(now, v);
+        std::int32_t other = v + 3;
+        if (s.Max && v != std::int32_t(*s.Max))
+            other = std::int32_t(*s.Max);
+        else if (s.Min)
+            other = std::int32_t(*s.Min);
+        std::string text;
+        fltext::WriteInteger(text, other);
+        return text;
+    }
+    case stReal: {
+        double v = 0;
+        fltext::ReadReal(now, v);
+        std::string text;
+        fltext::WriteReal(text, v + 1.5);
+        return text;
+    }
+    case stBool:
+        return now == "true" ? "false" : "true";
+    case stColor:
+        return now == "$00123456" ? "$00654321" : "$00123456";
+    case stString:
+        if (s.Row == srInput || s.Row == srOutput) return now == "\"#7*2\"" ? "\"#8\"" : "\"#7*2\"";
+        return now == "\"Nr 7\"" ? "\"Nr 8\"" : "\"Nr 7\"";
+    case stFont:
+        return "name=\"DejaVu Sans Mono\" size=13 color=$0000AA00 style=italic";
+    case stEnum: {
+        std::int32_t index = 0;
+        fltext::ReadEnum(now, s.Names, index);
+        return s.Names[std::size_t(index + 1) % s.Names.size()];
+    }
+    case stIntXY:
+        return now == "x=37 y=41" ? "x=38 y=42" : "x=37 y=41";
+    }
+    return now;
+}
+
+std::string ValueText(TFLEintrag& entry, TFLTarget& target) {
+    std::string text;
+    entry.ValueToText(target, text);
+    return text;
+}
+
+// What a row shows, in the file's form; the row of a text shows it in quotes.
+std::string Shown(TEEEintrag* row) {
+    auto quoted = [](const QString& t) { return "\"" + t.toStdString() + "\""; };
+    if (auto* r = dynamic_cast<TEEEFarbe*>(row)) return r->Edit->text().toStdString();
+    if (auto* r = dynamic_cast<TEEEIntFeld*>(row)) return r->Edit->text().toStdString();
+    if (auto* r = dynamic_cast<TEEERealFeld*>(row)) return r->Edit->text().toStdString();
+    if (auto* r = dynamic_cast<TEEEZeichenUAuswahl*>(row)) return quoted(r->Edit->text());
+    if (auto* r = dynamic_cast<TEEEZeichenfeld*>(row)) return quoted(r->Edit->text());
+    if (auto* r = dynamic_cast<TEEEEingang*>(row)) return quoted(r->Edit->text());
+    if (auto* r = dynamic_cast<TEEEDateiauswahl*>(row)) return quoted(r->Edit->text());
+    if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(row))
+        return r->Check->isChecked() ? "true" : "false";
+    if (auto* r = dynamic_cast<TEEEIntPaar*>(row))
+        return "x=" + r->Edit1->text().toStdString() + " y=" + r->Edit2->text().toStdString();
+    if (auto* r = dynamic_cast<TEEEAuswahlbox*>(row))
+        return std::to_string(r->Combo->currentIndex());
+    if (auto* r = dynamic_cast<TEEEFont*>(row))
+        return "name=\"" + r->NameEdit->text().toStdString() +
+               "\" size=" + r->SizeEdit->text().toStdString();
+    return "?";
+}
+
+// The row's value as Shown gives it, from the file text of its setting.
+std::string AsShown(const TSetting& s, const std::string& text) {
+    if (s.Type == stEnum) {
+        std::int32_t index = -1;
+        fltext::ReadEnum(text, s.Names, index);
+        return std::to_string(index);
+    }
+    if (s.Type == stFont) return text.substr(0, text.find(" color="));
+    return text;
+}
+
+TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
+    const TInstrumentKind kind = GetParam().kind;
+    const TSchema* schema = TQDElement::KindSchema(kind);
+    if (!schema) GTEST_SKIP() << "described by its entries and rows, not by a schema";
+    EXPECT_EQ(schema->Name, KindRow(kind).SetName);
+    // Every caption names a declared text.
+    for (const std::string& key : {schema->Title, schema->Description})
+        EXPECT_NE(TTexts::Find(key), nullptr) << key;
+    for (const TSetting& s : schema->Settings) {
+        if (!s.Caption.empty()) {
+            EXPECT_NE(TTexts::Find(s.Caption), nullptr) << s.Caption;
+        }
+        for (const std::string& key : s.Items)
+            EXPECT_NE(TTexts::Find(key), nullptr) << key;
+        if (s.Row == srBeside) {
+            EXPECT_NE(schema->Find(s.BesideKey), nullptr) << s.Key;
+        }
+    }
+
+    TQDElement* e = TQDElement::CreateKind(kind, TSheet::Current());
+    ASSERT_NE(e, nullptr);
+    const std::vector<std::string> defaults = Lines(SavedSection());
+    // In file order, so that a count comes before the numbers it puts in use.
+    std::vector<std::string> given;
+    for (const TSetting& s : schema->Settings) {
+        for (int n = s.FirstIndex(); n <= s.LastIndex(); ++n) {
+            TFLEintrag* entry = e->EntrySet->Find(s.KeyAt(n));
+            ASSERT_NE(entry, nullptr) << s.KeyAt(n);
+            const std::string now = ValueText(*entry, *e);
+            if (!s.Default.empty()) {
+                EXPECT_EQ(now, s.Default) << s.Key;
+            }
+            const std::string other = OtherValue(s, now);
+            entry->LoadValue(*e, other);
+            EXPECT_EQ(ValueText(*entry, *e), other) << s.KeyAt(n);
+            given.push_back(s.KeyAt(n) + " " + other);
+        }
+    }
+    const std::string saved = SavedSection();
+    for (const std::string& line : given)
+        EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line;
+    for (const std::string& d : defaults)
+        if (d != KindRow(kind).SetName) {
+            EXPECT_EQ(saved.find(d + "\n"), std::string::npos) << d;
+        }
+
+    TSheet::Current()->DeleteElements();
+    TFileLoad::LoadText(saved);
+    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
+    TQDElement* loaded = TSheet::Current()->Elements().front();
+    EXPECT_EQ(SavedSection(), saved);
+
+    SelectPage(piEdit);
+    TQDElement::ShowPropertyPage(loaded);
+    TEEListing* page = TPropertyEditor::CurrentPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Kind(), schema->Name);
+    auto rowOf = [page](const std::string& key) -> TEEEintrag* {
+        for (TEEEintrag* row : page->Rows)
+            if (row->Key == key) return row;
+        return nullptr;
+    };
+    for (const TSetting& s : schema->Settings) {
+        if (s.Row == srNone || s.Row == srBeside) continue;
+        for (int n = s.FirstIndex(); n <= s.LastIndex(); ++n) {
+            TEEEintrag* row = rowOf(s.KeyAt(n));
+            ASSERT_NE(row, nullptr) << s.KeyAt(n) << " has no row";
+            TFLEintrag* entry = loaded->EntrySet->Find(s.KeyAt(n));
+            EXPECT_EQ(Shown(row), AsShown(s, ValueText(*entry, *loaded))) << s.KeyAt(n);
+            if (const TSetting* flag = schema->FlagBeside(s.Key)) {
+                auto* withFlag = dynamic_cast<TEEEZeichenUAuswahl*>(row);
+                ASSERT_NE(withFlag, nullptr) << s.Key;
+                EXPECT_EQ(withFlag->Check->isChecked() ? "true" : "false",
+                          ValueText(*loaded->EntrySet->Find(flag->Key), *loaded));
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

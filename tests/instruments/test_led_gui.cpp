@@ -154,9 +154,9 @@ TEST_P(LedCaption, JoinsNameAndFormula) {
     std::string name = "Pumpe", source = "#5";
     led->SetDenom(name);
     led->SetSourceText(source);
-    bool denom = c.denom, shown = c.source;
-    led->SetShowDenom(denom);
-    led->SetShowSource(shown);
+    // The flags have no setters of their own: they change through the schema.
+    led->EntrySet->Find("showDenom")->LoadValue(*led, c.denom ? "true" : "false");
+    led->EntrySet->Find("showSource")->LoadValue(*led, c.source ? "true" : "false");
     EXPECT_EQ(led->CaptionLabel->text(), QString::fromUtf8(c.caption));
     EXPECT_EQ(led->CaptionLabel->textFormat(), Qt::PlainText);
 }

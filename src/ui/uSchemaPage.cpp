@@ -1,0 +1,231 @@
+#include "ui/uSchemaPage.h"
+
+#include "project/uSchema.h"
+#include "ui/uText.h"
+#include "ui/uEERows.h"
+
+#include <QSignalBlocker>
+#include <algorithm>
+#include <set>
+
+QString SchemaText(const std::string& key) {
+    const TText* text = key.empty() ? nullptr : TTexts::Find(key);
+    return text ? text->Text() : QString();
+}
+
+namespace {
+
+using TCaptionSetter = std::function<void()>;
+
+void SetCaption(QLabel* label, const QString& text) {
+    label->setText(EECaption(text, TEEEintrag::kMaxCaption));
+}
+
+// A check box is at least as wide as its caption needs, so a translation is not cut.
+void SetCheckCaption(QCheckBox* check, const QString& text) {
+    check->setText(EECaption(text, TEEEintrag::kMaxCaption));
+    check->resize(std::max(60, check->sizeHint().width()), check->height());
+}
+
+QString ItemText(const TSetting& s, std::size_t i) {
+    return i < s.Items.size() ? SchemaText(s.Items[i]) : QString();
+}
+
+// The caption of number n of s: its text, its suffix, and the number of a family.
+QString CaptionOf(const TSetting& s, int n) {
+    QString caption = SchemaText(s.Caption) + QString::fromStdString(s.Suffix);
+    if (s.IsFamily) caption += QStringLiteral(" (=%1)").arg(n);
+    return caption;
+}
+
+template <class V> const TSettingAccess<V>& AccessOf(const TSetting& s) {
+    return std::get<TSettingAccess<V>>(s.Access);
+}
+
+// Adds the row of number n of s to the page under construction; returns how it takes
+// its captions.
+TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintrag*& made) {
+    const TSetting* flag = schema.FlagBeside(s.Key);
+    TCaptionSetter caption;
+    auto plain = [&](auto* row) {
+        made = row;
+        caption = [row, &s, n] { SetCaption(row->Label, CaptionOf(s, n)); };
+    };
+    switch (s.Row) {
+    case srText:
+        if (flag) {
+            const auto& text = AccessOf<std::string>(s);
+            const auto& f = AccessOf<bool>(*flag);
+            auto* row = TEEEZeichenUAuswahl::Add(QString(), QString(), text.GetterAt(n),
+                                                 text.SetterAt(n), f.GetterAt(n), f.SetterAt(n));
+            made = row;
+            caption = [row, &s, flag, n] {
+                SetCaption(row->Label, CaptionOf(s, n));
+                SetCheckCaption(row->Check, ItemText(*flag, 0));
+            };
+        } else {
+            const auto& a = AccessOf<std::string>(s);
+            plain(TEEEZeichenfeld::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        }
+        break;
+    case srInput: {
+        const auto& a = AccessOf<std::string>(s);
+        if (flag) {
+            const auto& f = AccessOf<bool>(*flag);
+            auto* row = TEEEEingangUAuswahl::Add(a.GetterAt(n), a.SetterAt(n), f.GetterAt(n),
+                                                 f.SetterAt(n));
+            made = row;
+            caption = [row] {
+                SetCaption(row->Label, upropertyeditor::sinput);
+                SetCheckCaption(row->Check, upropertyeditor::sshow);
+            };
+        } else {
+            auto* row = TEEEEingang::Add(a.GetterAt(n), a.SetterAt(n));
+            made = row;
+            caption = [row] { SetCaption(row->Label, upropertyeditor::sinput); };
+        }
+        break;
+    }
+    case srOutput: {
+        const auto& a = AccessOf<std::string>(s);
+        if (flag) {
+            const auto& f = AccessOf<bool>(*flag);
+            auto* row = TEEEAusgangUAuswahl::Add(a.GetterAt(n), a.SetterAt(n), f.GetterAt(n),
+                                                 f.SetterAt(n));
+            made = row;
+            caption = [row] {
+                SetCaption(row->Label, upropertyeditor::soutput);
+                SetCheckCaption(row->Check, upropertyeditor::sshow);
+            };
+        } else {
+            auto* row = TEEEAusgang::Add(a.GetterAt(n), a.SetterAt(n));
+            made = row;
+            caption = [row] { SetCaption(row->Label, upropertyeditor::soutput); };
+        }
+        break;
+    }
+    case srFileName: {
+        const auto& a = AccessOf<std::string>(s);
+        plain(TEEEDateiauswahl::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        break;
+    }
+    case srPictureFile: {
+        const auto& a = AccessOf<std::string>(s);
+        plain(TEEEBildDatei::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        break;
+    }
+    case srCheck: {
+        const auto& a = AccessOf<bool>(s);
+        auto* row = TEEEAuswahlFeld::Add(QString(), QString(), a.GetterAt(n), a.SetterAt(n));
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            SetCheckCaption(row->Check, ItemText(s, 0));
+        };
+        break;
+    }
+    case srInteger: {
+        const auto& a = AccessOf<std::int32_t>(s);
+        plain(TEEEIntFeld::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        break;
+    }
+    case srReal: {
+        const auto& a = AccessOf<double>(s);
+        plain(TEEERealFeld::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        break;
+    }
+    case srIntPair: {
+        const auto& a = AccessOf<std::int32_t>(s);
+        auto* row = TEEEIntPaar::Add(QString(), QString(), QString(), a.GetterAt(n), a.SetterAt(n),
+                                     s.AccessY.GetterAt(n), s.AccessY.SetterAt(n));
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            row->Label1->setText(EECaption(ItemText(s, 0), TEEEintrag::kMaxShortCaption));
+            row->Label2->setText(EECaption(ItemText(s, 1), TEEEintrag::kMaxShortCaption));
+        };
+        if (s.Editable)
+            row->Adapt = [row, editable = s.Editable](TFLTarget& t) {
+                const int free = editable(t);
+                row->Edit1->setEnabled(free & 1);
+                row->Edit2->setEnabled(free & 2);
+            };
+        break;
+    }
+    case srColor: {
+        const auto& a = AccessOf<TColor>(s);
+        plain(TEEEFarbe::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        break;
+    }
+    case srFont: {
+        const auto& a = AccessOf<TFontSpec>(s);
+        plain(TEEEFont::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
+        break;
+    }
+    case srChoice: {
+        const auto& a = AccessOf<std::int32_t>(s);
+        auto* row = TEEEAuswahlbox::Add(QString(), {}, a.GetterAt(n), a.SetterAt(n));
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            // New item texts keep the selection and apply nothing.
+            const QSignalBlocker block(row->Combo);
+            const int selected = row->Combo->currentIndex();
+            row->Combo->clear();
+            for (std::size_t i = 0; i < s.Items.size(); ++i)
+                row->Combo->addItem(ItemText(s, i));
+            row->Combo->setCurrentIndex(selected < row->Combo->count() ? selected : -1);
+        };
+        break;
+    }
+    case srNone:
+    case srBeside:
+        break;
+    }
+    if (made) made->Key = s.KeyAt(n);
+    if (made && s.IsFamily) made->Index = n;
+    if (made && s.Used) made->Shown = [used = s.Used, n](TFLTarget& t) { return used(t, n); };
+    return caption;
+}
+
+} // namespace
+
+TEEListing* BuildSchemaPage(const TSchema& schema) {
+    if (TEEListing* page = TEEListing::Find(schema.Name)) {
+        for (const TCaptionSetter& caption : page->CaptionSetters)
+            caption();
+        return page;
+    }
+    TEEListing* page = TEEListing::Create(schema.Name);
+    if (!page) return nullptr;
+    auto keep = [page](TCaptionSetter caption) {
+        if (!caption) return;
+        caption();
+        page->CaptionSetters.push_back(std::move(caption));
+    };
+    TEEETitel* title = TEEETitel::Add(QString());
+    keep([title, &schema] { SetCaption(title->Label, SchemaText(schema.Title)); });
+    TEEELinie::Add();
+    std::set<int> groups;
+    for (const TSetting& s : schema.Settings)
+        if (s.Row != srNone && s.Row != srBeside) groups.insert(s.Group);
+    for (int group : groups) {
+        for (const TSetting& s : schema.Settings) {
+            if (s.Group != group || s.Row == srNone || s.Row == srBeside) continue;
+            for (int n = s.FirstIndex(); n <= s.LastIndex(); ++n) {
+                TEEEintrag* made = nullptr;
+                keep(AddRow(schema, s, n, made));
+            }
+        }
+        TEEELinie::Add();
+    }
+    if (!schema.Description.empty()) {
+        TEEEBeschreibung* description = TEEEBeschreibung::Add(schema.DescriptionHeight, QString());
+        keep([description, &schema] {
+            description->Memo->setPlainText(SchemaText(schema.Description));
+        });
+        TEEELinie::Add();
+    }
+    page->EndUpdate();
+    return page;
+}
