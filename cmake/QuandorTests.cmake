@@ -7,6 +7,7 @@
 
 # Two precompiled headers serve all test programs: one of the core programs' and one of
 # the widget programs'. The first program of each sort compiles it, the others reuse it.
+set(QUANDOR_GUI_TEST_SHARDS 3 CACHE STRING "Shards each widget test program runs as")
 set(quandor_test_pch_core "")
 set(quandor_test_pch_gui "")
 
@@ -33,6 +34,11 @@ function(quandor_test_program name sort)
     if(QUANDOR_SANITIZE)
         # The test code itself needs no speed, and unoptimised it compiles in half the time.
         target_compile_options(${name} PRIVATE -O0)
+    endif()
+    if(QUANDOR_SANITIZE STREQUAL "address")
+        # Undefined behaviour is looked for in the program's code, which the libraries hold;
+        # its checks in the test code would cost a quarter of the test programs' build.
+        target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
     endif()
     set(quandor_test_added TRUE PARENT_SCOPE)
 endfunction()
@@ -62,9 +68,15 @@ function(quandor_add_test_folders)
             quandor_test_program(test_${name}_gui gui ${gui}
                 ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
             if(quandor_test_added)
-                add_test(NAME ${name}_gui COMMAND test_${name}_gui)
-                set_tests_properties(${name}_gui PROPERTIES LABELS gui TIMEOUT 600
-                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                # Each widget test makes a main window of its own; the programs run longest,
+                # so each runs as a few shards side by side (every case in exactly one).
+                foreach(shard RANGE 1 ${QUANDOR_GUI_TEST_SHARDS})
+                    math(EXPR index "${shard} - 1")
+                    set(test ${name}_gui_${shard}of${QUANDOR_GUI_TEST_SHARDS})
+                    add_test(NAME ${test} COMMAND test_${name}_gui)
+                    set_tests_properties(${test} PROPERTIES LABELS gui TIMEOUT 600
+                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${QUANDOR_GUI_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+                endforeach()
             endif()
         endif()
     endforeach()
