@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <initializer_list>
 
@@ -406,6 +407,12 @@ void TMainForm::ArrangeWorkArea() {
         PanelProperties->setGeometry(0, area.top(), kPanelWidth, area.height());
     else
         PanelProperties->setGeometry(right);
+}
+
+void TMainForm::FitToScreen() {
+    // A tenth of the screen is left for the window frame, which is not known before the
+    // window is shown; the window never goes below its smallest size.
+    if (QScreen* s = screen()) resize(size().boundedTo(s->availableGeometry().size() * 9 / 10));
 }
 
 void TMainForm::resizeEvent(QResizeEvent*) {

@@ -131,6 +131,9 @@ public:
 
     // Places the Alive indicator at its spot on the header.
     void PlaceAliveOnMenue();
+    // At a large scale the screen may be smaller than the usual size: the window starts no
+    // larger than the screen, so that its right end with the Extras button is in reach.
+    void FitToScreen();
     // Lays the window out now and places what lies over it (the side panels, the strips,
     // the Alive dot).
     void Arrange();

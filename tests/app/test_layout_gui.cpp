@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace quandor_test;
@@ -169,4 +170,15 @@ TEST_F(WindowSize, AtTheUsualFontTheHeaderKeepsItsHeightAndTheWindowHasASmallest
     EXPECT_EQ(form->minimumSize(),
               QSize(form->Menue->minimumSizeHint().width(), TMainForm::kHeaderHeight + 240));
     EXPECT_LE(form->minimumSize().width(), 800);
+}
+
+TEST_F(WindowSize, StartsNoLargerThanAScreenSmallerThanItsUsualSize) {
+    const QSize usual(TMainForm::kClientWidth, TMainForm::kClientHeight);
+    form->resize(usual);
+    const QSize room = form->screen()->availableGeometry().size() * 9 / 10;
+    // The test screen leaves less room than the usual window needs.
+    ASSERT_LT(room.width(), usual.width());
+    form->FitToScreen();
+    EXPECT_EQ(form->size(), usual.boundedTo(room).expandedTo(form->minimumSize()));
+    EXPECT_LT(form->width(), usual.width());
 }
