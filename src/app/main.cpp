@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     MainInit(form);
     form.About = new TFormAbout(&form);
     InstallTerminationHandlers(form);
+    form.FitToScreen();
     form.show();
     QTimer::singleShot(0, &form, [&form, cmd = TCmdArgs(args)] { SecondInit(form, cmd); });
     const int result = app.exec();

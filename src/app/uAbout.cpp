@@ -39,7 +39,8 @@ QString BuildDate() {
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle(scaption);
     setModal(true);
-    setFixedSize(420, 330);
+    // The usual size; the layout makes it larger where a font or a translation needs it.
+    resize(420, 330);
     auto* layout = new QVBoxLayout(this);
     Heading = new QLabel(QStringLiteral("Quandor"), this);
     QFont f = Heading->font();

@@ -147,26 +147,25 @@ TConsolePage::TConsolePage(TPageHost& host)
     ButtonConnect2 = actions.Connect;
     ButtonDisconnect2 = actions.Disconnect;
 
-    r->Group(sgroupoptions, 297, 220);
-    r->Label(sfont, QRect(305, 20, 66, 26));
-    ConsFontColor = new TPanel(r, font_.Color);
-    ConsFontColor->setGeometry(376, 18, 30, 30);
-    ConsBackColor = new TPanel(r, back_);
-    ConsBackColor->setGeometry(410, 18, 30, 30);
+    r->Group(sgroupoptions);
+    r->Label(sfont, 0, 0);
+    ConsFontColor = r->Place(new TPanel(r, font_.Color), 0, 1);
+    ConsBackColor = r->Place(new TPanel(r, back_), 0, 2);
     for (TPanel* swatch : {ConsFontColor, ConsBackColor}) {
+        swatch->setFixedSize(30, 30);
         swatch->SetFrame(kSwatchFrame);
         swatch->setCursor(Qt::PointingHandCursor);
         connect(swatch, &TPanel::entered, swatch,
                 [swatch] { swatch->SetFrame(kSwatchHoverFrame); });
         connect(swatch, &TPanel::left, swatch, [swatch] { swatch->SetFrame(kSwatchFrame); });
     }
-    RibbonButton1 = r->Small(nullptr, "schriftart", 444, 18, 30);
-    CheckBoxConsRec = r->CheckBox(srecord, QRect(305, 54, 150, 26));
-    StatusFrameConsRec = r->Lamp(458, 61);
-    RibbonButton2 = r->Small(nullptr, "datei", 478, 52, 30);
+    RibbonButton1 = r->Small(nullptr, "schriftart", 0, 3);
+    CheckBoxConsRec = r->CheckBox(srecord, 1, 0, 2);
+    StatusFrameConsRec = r->Lamp(1, 2);
+    RibbonButton2 = r->Small(nullptr, "datei", 1, 3);
 
-    r->Group(sgrouphelp, 517, 420);
-    MemoHelpCons = r->HelpMemo(ulangstrings::shelpcons, 525);
+    r->Group(sgrouphelp);
+    MemoHelpCons = r->HelpMemo(ulangstrings::shelpcons);
 
     connect(CheckBoxConsActive, &QCheckBox::toggled, this, &TConsolePage::SetActive);
     connect(CheckBoxConsRec, &QCheckBox::toggled, this, &TConsolePage::SetRecording);

@@ -22,15 +22,15 @@ namespace {
 struct TPaletteButton {
     const TText& Caption;
     const char* Picture;
-    int X, Y;
+    int Row, Column;
 };
 const TPaletteButton kPaletteButtons[pgGroupCount] = {
-    {ulangstrings::sbuttoninstad, "inst_ad", 104, 18},
-    {ulangstrings::sbuttoninstchart, "inst_chart", 104, 52},
-    {ulangstrings::sbuttoninsttext, "inst_text", 264, 18},
-    {ulangstrings::sbuttoninstswitches, "inst_switch", 264, 52},
-    {ulangstrings::sbuttoninstopt, "inst_opt", 424, 18},
-    {ulangstrings::sbuttoninstext, "inst_ext", 424, 52},
+    {ulangstrings::sbuttoninstad, "inst_ad", 0, 0},
+    {ulangstrings::sbuttoninstchart, "inst_chart", 1, 0},
+    {ulangstrings::sbuttoninsttext, "inst_text", 0, 1},
+    {ulangstrings::sbuttoninstswitches, "inst_switch", 1, 1},
+    {ulangstrings::sbuttoninstopt, "inst_opt", 0, 2},
+    {ulangstrings::sbuttoninstext, "inst_ext", 1, 2},
 };
 } // namespace
 
@@ -38,18 +38,18 @@ TEditPage::TEditPage(TPageHost& host) : TPage(host) {
     using namespace ulangstrings;
     using namespace ueditpage;
     TRibbon* r = Ribbon();
-    r->Group(sgroupedit, 0, 97);
-    ButtonDelete = r->Large(sbuttondelete, "entfernen", 8, 81);
+    r->Group(sgroupedit);
+    ButtonDelete = r->Large(sbuttondelete, "entfernen");
 
-    r->Group(sgroupadd, 97, 488);
+    r->Group(sgroupadd);
     for (int g = 0; g < pgGroupCount; ++g) {
         const TPaletteButton& b = kPaletteButtons[g];
-        buttons_[std::size_t(g)] = r->Small(&b.Caption, b.Picture, b.X, b.Y, 153);
+        buttons_[std::size_t(g)] = r->Small(&b.Caption, b.Picture, b.Row, b.Column);
     }
 
-    r->Group(sgrouptools, 585, 152);
-    ButtonKanalliste = r->Small(&sbuttonkanalliste, "kanalliste", 592, 18, 137);
-    ButtonHintergrund = r->Small(&sbuttonhintergrund, "hintergrund", 592, 52, 137);
+    r->Group(sgrouptools);
+    ButtonKanalliste = r->Small(&sbuttonkanalliste, "kanalliste", 0);
+    ButtonHintergrund = r->Small(&sbuttonhintergrund, "hintergrund", 1);
 
     connect(ButtonDelete, &TRibbonButton::clicked, this, [] { TEditPanel::DeleteMarked(); });
     connect(ButtonKanalliste, &TRibbonButton::clicked, this, [this] {

@@ -25,19 +25,20 @@ TInterfacePage::TInterfacePage(TPageHost& host)
     sheet_->InstallViewFactory();
 
     TRibbon* r = Ribbon();
-    r->Group(sgroupedit, 0, 97);
-    BitBtnEntf = r->Large(sbuttonentf, "entfernen", 8, 81);
-    r->Group(sgroupadd, 97, 430);
-    BitBtnCom = r->Large(sbuttoncom, "seriell", 105, 96);
-    BitBtnUDP = r->Large(sbuttonudp, "udp", 207, 104);
-    BitBtnTCP = r->Large(sbuttontcp, "tcp", 317, 104);
-    BitBtnMQTT = r->Large(sbuttonmqtt, "mqtt", 427, 92);
-    // Wide enough for the reconnect option's caption in every language.
-    r->Group(sgrouptools, 527, 200);
-    ButtonTest = r->Small(&sbuttontest, "verbindungstest", 534, 18, 137);
-    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, QRect(534, 52, 190, 30));
-    r->Group(sgrouphelp, 727, 420);
-    MemoHelpInterf = r->HelpMemo(shelpinterf, 735);
+    r->Group(sgroupedit);
+    BitBtnEntf = r->Large(sbuttonentf, "entfernen");
+    r->Group(sgroupadd);
+    BitBtnCom = r->Large(sbuttoncom, "seriell", 0);
+    BitBtnUDP = r->Large(sbuttonudp, "udp", 1);
+    BitBtnTCP = r->Large(sbuttontcp, "tcp", 2);
+    BitBtnMQTT = r->Large(sbuttonmqtt, "mqtt", 3);
+    r->Group(sgrouptools);
+    ButtonTest = r->Small(&sbuttontest, "verbindungstest", 0);
+    CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, 1);
+    // The button keeps its own width beside the longer option.
+    r->Groups().back()->Grid()->setAlignment(ButtonTest, Qt::AlignLeft | Qt::AlignTop);
+    r->Group(sgrouphelp);
+    MemoHelpInterf = r->HelpMemo(shelpinterf);
 
     connect(BitBtnEntf, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
     connect(BitBtnCom, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddComPort);

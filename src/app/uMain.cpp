@@ -25,6 +25,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <initializer_list>
 
 namespace umain {
 TText snew{"tmainform.iconbuttonneu.hint", "Neu"};
@@ -41,14 +45,44 @@ TText sabout{"tmainform.menuitem_about.caption", "Über Quandor"};
 
 namespace {
 constexpr std::uint32_t kSilver = 0xC0C0C0;
+// The work area keeps at least this height, so that a page view stays usable in the
+// smallest window.
+constexpr int kMinViewHeight = 240;
 
-TIconButton* MakeIconButton(QWidget* parent, const char* picture, int x) {
+TIconButton* MakeIconButton(QWidget* parent, const char* picture) {
     auto* b = new TIconButton(parent);
-    b->setGeometry(x, 0, 29, 29);
+    b->setFixedSize(29, 29);
     b->SetPicture(PictureOf(picture));
     b->SetAlpha(QColor(0xC0, 0xC0, 0xC0));
     return b;
 }
+
+// A row of icon buttons one pixel apart, at the top of its strip.
+QHBoxLayout* IconRow(QWidget* strip, std::initializer_list<TIconButton*> buttons) {
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    for (TIconButton* b : buttons)
+        row->addWidget(b, 0, Qt::AlignTop);
+    return row;
+}
+
+// The ribbons of the pages, one shown at a time; the header is as tall as the ribbon on
+// show, scroll bar included.
+class TRibbonStack : public QStackedWidget {
+public:
+    explicit TRibbonStack(QWidget* parent) : QStackedWidget(parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override {
+        return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return currentWidget() ? currentWidget()->minimumSizeHint()
+                               : QStackedWidget::minimumSizeHint();
+    }
+};
 } // namespace
 
 TMainForm::TMainForm() {
@@ -87,13 +121,13 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildHeader() {
     using namespace umain;
     Menue = new TPanel(this, kSilver);
-    Menue->setGeometry(0, 0, kClientWidth, kHeaderHeight);
+    Menue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    IconButtonNeu = MakeIconButton(Menue, "neu", 0);
-    IconButtonOeffnen = MakeIconButton(Menue, "oeffnen", 30);
-    IconButtonSaveAs = MakeIconButton(Menue, "speichernunter", 60);
-    IconButtonSave = MakeIconButton(Menue, "speichern", 90);
-    IconButtonExtras = MakeIconButton(Menue, "extras", 0);
+    IconButtonNeu = MakeIconButton(Menue, "neu");
+    IconButtonOeffnen = MakeIconButton(Menue, "oeffnen");
+    IconButtonSaveAs = MakeIconButton(Menue, "speichernunter");
+    IconButtonSave = MakeIconButton(Menue, "speichern");
+    IconButtonExtras = MakeIconButton(Menue, "extras");
     const std::pair<TIconButton*, const TText*> hints[] = {{IconButtonNeu, &snew},
                                                            {IconButtonOeffnen, &sopen},
                                                            {IconButtonSaveAs, &ssaveas},
@@ -101,12 +135,13 @@ void TMainForm::BuildHeader() {
                                                            {IconButtonExtras, &sextras}};
     for (const auto& [button, hint] : hints)
         captions_.Bind(button, *hint, &QWidget::setToolTip);
-    for (int x : {29, 59, 89, 119})
-        (new TLine(Menue, 0xACACAC))->setGeometry(x, 0, 1, 29);
     headerLine_ = new TLine(Menue, 0x8F8F8F);
 
     ConnectStatus3 = new TPanel(Menue, kSilver);
     ConnectStatus3->SetFrame(0x5A5A5A);
+    // A field of its own size: the hub sets a longer status text smaller to fit it, and
+    // start-up settles the text two pixels lower.
+    ConnectStatus3->setFixedSize(100, 22);
     StatusLabel = new QLabel(ulangstrings::sterdiscon, ConnectStatus3);
     StatusLabel->setGeometry(1, 1, 98, 20);
     StatusLabel->setAlignment(Qt::AlignCenter);
@@ -119,8 +154,28 @@ void TMainForm::BuildHeader() {
     Alive->resize(4, 4);
     Alive->hide();
 
-    MenueBar = new QStackedWidget(Menue);
-    MenueBar->setGeometry(0, 30, kClientWidth, 90);
+    MenueBar = new TRibbonStack(Menue);
+
+    // File buttons with a line after each, the page tabs (placed at start-up), the
+    // connection status, room for the Alive dot, the Extras button.
+    topRow_ = new QHBoxLayout;
+    topRow_->setContentsMargins(0, 0, 0, 0);
+    topRow_->setSpacing(0);
+    for (TIconButton* b : {IconButtonNeu, IconButtonOeffnen, IconButtonSaveAs, IconButtonSave}) {
+        topRow_->addWidget(b, 0, Qt::AlignTop);
+        auto* line = new TLine(Menue, 0xACACAC);
+        line->setFixedSize(1, 29);
+        topRow_->addWidget(line, 0, Qt::AlignTop);
+    }
+    topRow_->addStretch(1);
+    topRow_->addWidget(ConnectStatus3, 0, Qt::AlignVCenter);
+    topRow_->addSpacing(11);
+    topRow_->addWidget(IconButtonExtras, 0, Qt::AlignTop);
+    auto* header = new QVBoxLayout(Menue);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    header->addLayout(topRow_);
+    header->addWidget(MenueBar);
 
     connect(IconButtonNeu, &TIconButton::clicked, this, [this] {
         if (Files) Files->New();
@@ -139,6 +194,14 @@ void TMainForm::BuildHeader() {
 
 void TMainForm::BuildViews() {
     Panel1 = new QWidget(this);
+    Panel1->setMinimumHeight(kMinViewHeight);
+    Panel1->installEventFilter(this);
+    // The header above the work area; the smallest window is what both need.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Menue);
+    column->addWidget(Panel1, 1);
     PanelProperties = new TPanel(this, 0xF0F0F0);
     PanelProperties->hide();
     PanelChannelArea = new TPanel(this, 0xF0F0F0);
@@ -162,26 +225,29 @@ void TMainForm::BuildPages() {
     pages_ = {RunPage, EditPage, ConsolePage, TermPage, InterfacePage};
     for (TPage* page : pages_) {
         page->setParent(this);
-        MenueBar->addWidget(page->Ribbon());
+        MenueBar->addWidget(new TRibbonScroller(page->Ribbon()));
     }
 }
 
 void TMainForm::BuildStrips() {
     using namespace ulangstrings;
     FullWindowMenu = new TPanel(this, kSilver);
-    FullWindowMenu->resize(90, 29);
     FullWindowMenu->hide();
-    ButtonFWConnect = MakeIconButton(FullWindowMenu, "verbinden_klein", 0);
-    ButtonFWDisconnect = MakeIconButton(FullWindowMenu, "trennen_klein", 30);
-    ButtonStopFullWindow = MakeIconButton(FullWindowMenu, "vollfenster_ende", 60);
+    ButtonFWConnect = MakeIconButton(FullWindowMenu, "verbinden_klein");
+    ButtonFWDisconnect = MakeIconButton(FullWindowMenu, "trennen_klein");
+    ButtonStopFullWindow = MakeIconButton(FullWindowMenu, "vollfenster_ende");
+    IconRow(FullWindowMenu, {ButtonFWConnect, ButtonFWDisconnect, ButtonStopFullWindow});
+    FullWindowMenu->resize(FullWindowMenu->sizeHint());
 
     FullScreenMenu = new TPanel(this, kSilver);
-    FullScreenMenu->resize(119, 29);
     FullScreenMenu->hide();
-    ButtonFSConnect = MakeIconButton(FullScreenMenu, "verbinden_klein", 0);
-    ButtonFSDisconnect = MakeIconButton(FullScreenMenu, "trennen_klein", 30);
-    ButtonStopFullScreen = MakeIconButton(FullScreenMenu, "vollbild_ende", 60);
-    ButtonFSClose = MakeIconButton(FullScreenMenu, "schliessen", 90);
+    ButtonFSConnect = MakeIconButton(FullScreenMenu, "verbinden_klein");
+    ButtonFSDisconnect = MakeIconButton(FullScreenMenu, "trennen_klein");
+    ButtonStopFullScreen = MakeIconButton(FullScreenMenu, "vollbild_ende");
+    ButtonFSClose = MakeIconButton(FullScreenMenu, "schliessen");
+    IconRow(FullScreenMenu,
+            {ButtonFSConnect, ButtonFSDisconnect, ButtonStopFullScreen, ButtonFSClose});
+    FullScreenMenu->resize(FullScreenMenu->sizeHint());
     for (TIconButton* b : {ButtonFWConnect, ButtonFSConnect})
         captions_.Bind(b, sbuttonconnect, &QWidget::setToolTip);
     for (TIconButton* b : {ButtonFWDisconnect, ButtonFSDisconnect})
@@ -238,6 +304,10 @@ void TMainForm::CreateTabBar() {
     TabBar = new TTabBar(Menue, 5);
     TabBar->SetCaptions({stabrun, stabedit, stabconsole, stabterminal, stabinterface});
     TabBar->SetWidths({100, 100, 100, 100, 100});
+    // In the place kept for it between the file buttons and the status.
+    const int slot = topRow_->indexOf(IconButtonSave) + 2;
+    delete topRow_->takeAt(slot);
+    topRow_->insertWidget(slot, TabBar, 1);
     connect(TabBar, &TTabBar::Changed, this, &TMainForm::PageChanged);
     TabBar->show();
     Arrange();
@@ -309,36 +379,50 @@ void TMainForm::PlaceAliveOnMenue() {
 }
 
 void TMainForm::Arrange() {
-    const int w = width(), h = height();
-    const bool menueShown = !Menue->isHidden();
-    Menue->setGeometry(0, 0, w, kHeaderHeight);
-    MenueBar->setGeometry(0, 30, w, 90);
-    if (TabBar) TabBar->setGeometry(120, 0, std::max(0, w - 255), 30);
-    headerLine_->setGeometry(0, 29, w, 1);
+    // Hiding or showing the header changes the work area at once, not at the next turn
+    // of the event loop.
+    layout()->activate();
+    const int w = width();
+    headerLine_->setGeometry(0, topRow_->geometry().bottom(), w, 1);
     headerLine_->lower();
-    ConnectStatus3->setGeometry(w - 140, 4, 100, 22);
-    IconButtonExtras->move(w - 29, 0);
     if (Alive->parentWidget() == Menue) Alive->move(w - 36, 6);
     ConnectStatus3->raise();
-
-    const int top = menueShown ? kHeaderHeight : 0;
-    Panel1->setGeometry(0, top, w, std::max(0, h - top));
-    for (QWidget* view : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        view->setGeometry(Panel1->rect());
-    PanelChannelArea->setGeometry(w - kPanelWidth, top, kPanelWidth, std::max(0, h - top));
-    ScrollBox1->setGeometry(PanelChannelArea->rect());
-    if (PanelProperties->x() == 0 && PanelProperties->width() == kPanelWidth)
-        PanelProperties->setGeometry(0, top, kPanelWidth, std::max(0, h - top));
-    else
-        PanelProperties->setGeometry(w - kPanelWidth, top, kPanelWidth, std::max(0, h - top));
+    ArrangeWorkArea();
     FullWindowMenu->move(w - FullWindowMenu->width(), 0);
     FullScreenMenu->move(w - FullScreenMenu->width(), 0);
     FullWindowMenu->raise();
     FullScreenMenu->raise();
 }
 
+void TMainForm::ArrangeWorkArea() {
+    // The page views fill the work area; the side panels lie over it at the left or
+    // right edge.
+    for (QWidget* view : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        view->setGeometry(Panel1->rect());
+    const QRect area = Panel1->geometry();
+    const QRect right(area.right() + 1 - kPanelWidth, area.top(), kPanelWidth, area.height());
+    PanelChannelArea->setGeometry(right);
+    ScrollBox1->setGeometry(PanelChannelArea->rect());
+    if (PanelProperties->x() == 0 && PanelProperties->width() == kPanelWidth)
+        PanelProperties->setGeometry(0, area.top(), kPanelWidth, area.height());
+    else
+        PanelProperties->setGeometry(right);
+}
+
+void TMainForm::FitToScreen() {
+    // A tenth of the screen is left for the window frame, which is not known before the
+    // window is shown; the window never goes below its smallest size.
+    if (QScreen* s = screen()) resize(size().boundedTo(s->availableGeometry().size() * 9 / 10));
+}
+
 void TMainForm::resizeEvent(QResizeEvent*) {
     Arrange();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        ArrangeWorkArea();
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- handlers

@@ -8,6 +8,7 @@
 #include "ui/uPanel.h"
 #include "workspace/uRunSheet.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -35,6 +36,7 @@ class TMainForm : public QWidget, public TPageHost, public TEditHost {
 public:
     static constexpr int kClientWidth = 954;
     static constexpr int kClientHeight = 509;
+    // The header's height at the usual font; a larger font makes it taller.
     static constexpr int kHeaderHeight = 120;
     static constexpr int kPanelWidth = 400;
 
@@ -129,11 +131,16 @@ public:
 
     // Places the Alive indicator at its spot on the header.
     void PlaceAliveOnMenue();
-    // Lays out the children that follow the window's size.
+    // At a large scale the screen may be smaller than the usual size: the window starts no
+    // larger than the screen, so that its right end with the Extras button is in reach.
+    void FitToScreen();
+    // Lays the window out now and places what lies over it (the side panels, the strips,
+    // the Alive dot).
     void Arrange();
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent*) override;
 
 private:
@@ -146,9 +153,11 @@ private:
     void PageChanged(int index);
     // The texts changed language.
     void UpdateCaptions();
+    void ArrangeWorkArea();
 
     std::vector<TPage*> pages_;
     TPage* current_ = nullptr;
     TCaptions captions_;
     QWidget* headerLine_ = nullptr;
+    QHBoxLayout* topRow_ = nullptr;
 };

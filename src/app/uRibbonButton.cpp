@@ -18,16 +18,47 @@ const TRibbonColors TRibbonButton::kPressed{QColor(0xBD, 0xE2, 0xFD), // $FDE2BD
 
 TRibbonButton::TRibbonButton(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
-    // Captions are set a little smaller than the window font so that the widest
-    // ones fit their buttons.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QFont TRibbonButton::CaptionFont() const {
+    // Nine tenths of the widget's font, which follows the window's: a larger font
+    // makes larger captions and larger buttons.
     QFont f = font();
-    f.setPointSize(9);
-    setFont(f);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+    else
+        f.setPixelSize(std::max(1, f.pixelSize() * 9 / 10));
+    return f;
+}
+
+QRect TRibbonButton::CaptionRect() const {
+    const QFontMetrics fm(CaptionFont());
+    if (alignHorz_) return QRect(textLeft_, 0, width() - textLeft_ - 2, height());
+    return QRect(0, textTop_, width(), fm.height());
+}
+
+QSize TRibbonButton::sizeHint() const {
+    const QFontMetrics fm(CaptionFont());
+    const int text = caption_.isEmpty() ? 0 : fm.horizontalAdvance(caption_);
+    const QSize picture = picture_.isNull() ? QSize(0, 0) : picture_.size();
+    QSize hint;
+    if (alignHorz_) {
+        // A picture-only button is square.
+        const int w = caption_.isEmpty() ? std::max(30, picture.width() + 6) : textLeft_ + text + 8;
+        hint = QSize(w, std::max({30, fm.height() + 10, picture.height() + 6}));
+    } else {
+        hint =
+            QSize(std::max(text, picture.width()) + 16, std::max(64, textTop_ + fm.height() + 6));
+    }
+    hint.setWidth(std::max(hint.width(), minHintWidth_));
+    return hint;
 }
 
 void TRibbonButton::SetPicture(const QImage& picture) {
     picture_ = picture;
     buffer_ = KeyedPixmap(picture_, alpha_);
+    updateGeometry();
     update();
 }
 
@@ -39,6 +70,7 @@ void TRibbonButton::SetAlpha(const QColor& alpha) {
 
 void TRibbonButton::SetCaption(const QString& caption) {
     caption_ = caption;
+    updateGeometry();
     update();
 }
 
@@ -75,6 +107,7 @@ void TRibbonButton::mouseReleaseEvent(QMouseEvent* e) {
 
 void TRibbonButton::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange) update();
+    if (e->type() == QEvent::FontChange) updateGeometry();
     QWidget::changeEvent(e);
 }
 
@@ -89,14 +122,14 @@ void TRibbonButton::paintEvent(QPaintEvent*) {
 
     if (!isEnabled()) p.setOpacity(0.45);
     p.setPen(QColor(0x20, 0x20, 0x20));
-    const QFontMetrics fm(font());
+    p.setFont(CaptionFont());
     if (alignHorz_) {
-        if (!buffer_.isNull()) p.drawPixmap(picLeft_, picTop_, buffer_);
-        p.drawText(QRect(textLeft_, 0, width() - textLeft_ - 2, height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, caption_);
+        // The picture stays centred when a larger font makes the button taller.
+        const int top = height() > 30 ? (height() - buffer_.height()) / 2 : picTop_;
+        if (!buffer_.isNull()) p.drawPixmap(picLeft_, top, buffer_);
+        p.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter, caption_);
     } else {
         if (!buffer_.isNull()) p.drawPixmap((width() - buffer_.width()) / 2, picTop_, buffer_);
-        p.drawText(QRect(0, textTop_, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
-                   caption_);
+        p.drawText(CaptionRect(), Qt::AlignHCenter | Qt::AlignTop, caption_);
     }
 }

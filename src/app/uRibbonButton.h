@@ -1,5 +1,6 @@
 // Ribbon button: a gradient face with a border, a picture and a caption, in one of
-// three colour sets (normal, hover, pressed).
+// three colour sets (normal, hover, pressed). Its size hint follows the caption in the
+// button's font, so a ribbon's layout gives a longer translation or a larger font room.
 #pragma once
 
 #include <QColor>
@@ -26,10 +27,12 @@ public:
     QString Caption() const { return caption_; }
     void SetTextLeft(int v) {
         textLeft_ = v;
+        updateGeometry();
         update();
     }
     void SetTextTop(int v) {
         textTop_ = v;
+        updateGeometry();
         update();
     }
     void SetPicLeft(int v) {
@@ -42,7 +45,22 @@ public:
     }
     void SetAlignHorz(bool v) {
         alignHorz_ = v;
+        updateGeometry();
         update();
+    }
+    int TextLeft() const { return textLeft_; }
+    int TextTop() const { return textTop_; }
+    bool AlignHorz() const { return alignHorz_; }
+    // Captions are set a little smaller than the widget's font.
+    QFont CaptionFont() const;
+    // Where the caption is drawn.
+    QRect CaptionRect() const;
+    // Picture and caption with a margin, and never narrower than the given width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    void SetMinimumHintWidth(int w) {
+        minHintWidth_ = w;
+        updateGeometry();
     }
 
     const TRibbonColors& Colors() const { return *colors_; }
@@ -68,6 +86,7 @@ private:
     QColor alpha_{0xC0, 0xC0, 0xC0};
     QString caption_;
     int textLeft_ = 34, textTop_ = 44, picLeft_ = 5, picTop_ = 3;
+    int minHintWidth_ = 0;
     bool alignHorz_ = true;
     bool hovered_ = false, pressed_ = false;
     const TRibbonColors* colors_ = &kNormal;

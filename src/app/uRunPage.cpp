@@ -14,6 +14,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QVBoxLayout>
+#include <utility>
 
 namespace urunpage {
 TText sgroupports{"tmainform.grouprunports.caption", "Schnittstelle"};
@@ -37,46 +39,63 @@ QImage SimulationGlyph(const char* name, QSize size) {
     p.drawImage(glyph.rect(), PictureOf(name));
     return glyph;
 }
+// A command field a little narrower than a line edit's usual width: a command is short.
+class TCommandField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override {
+        QSize hint = QLineEdit::sizeHint();
+        hint.setWidth(hint.width() * 7 / 10);
+        return hint;
+    }
+};
 } // namespace
 
 TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     using namespace ulangstrings;
     using namespace urunpage;
     TRibbon* r = Ribbon();
-    r->Group(sgroupports, 0, 137);
-    ButtonConnect = r->Small(&sbuttonconnect, "verbinden", 8, 18, 121);
-    ButtonDisconnect = r->Small(&sbuttondisconnect, "trennen", 8, 52, 121);
+    r->Group(sgroupports);
+    ButtonConnect = r->Small(&sbuttonconnect, "verbinden", 0);
+    ButtonDisconnect = r->Small(&sbuttondisconnect, "trennen", 1);
 
-    r->Group(sgroupvalues, 137, 152);
-    ButtonValReset = r->Small(&sbuttonvalreset, "werteloeschen", 144, 18, 137);
+    r->Group(sgroupvalues);
+    ButtonValReset = r->Small(&sbuttonvalreset, "werteloeschen", 0);
 
-    r->Group(sgroupcommands, 289, 219);
-    // A field, its button and the strip on which the button's feedback runs.
-    auto field = [r](const TText& caption, const char* text, int y, const char* glyph,
+    r->Group(sgroupcommands);
+    // A field, its button and the strip on which the button's feedback runs; the strip
+    // follows the field (see eventFilter).
+    auto field = [r](const TText& caption, const char* text, int row, const char* glyph,
                      QLineEdit*& edit, TRibbonButton*& button, TPanel*& strip) {
-        r->Label(caption, QRect(298, y + 1, 68, 26));
-        edit = new QLineEdit(QString::fromLatin1(text), r);
-        edit->setGeometry(368, y + 1, 99, 26);
+        r->Label(caption, row, 0);
+        edit = r->Place(new TCommandField(QString::fromLatin1(text), r), row, 1);
         edit->setMaxLength(255);
-        button = r->Small(nullptr, nullptr, 469, y, 30);
-        button->SetPicture(SimulationGlyph(glyph, button->size()));
-        strip = new TPanel(r, TRibbon::kColor);
-        strip->setGeometry(370, y - 4, 125, 4);
+        button = r->Small(nullptr, nullptr, row, 2);
+        button->SetPicture(SimulationGlyph(glyph, QSize(30, 30)));
+        strip = new TPanel(edit->parentWidget(), TRibbon::kColor);
     };
-    field(slabelrecv, "#1F10;", 18, "eingang", EditSimulateRecv, BitBtnRecvSimu, PanelRecvSimu);
-    field(slabelsend, "#25STest;", 52, "ausgang4", EditSimulateSend, BitBtnSendSimu, PanelSendSimu);
+    field(slabelrecv, "#1F10;", 0, "eingang", EditSimulateRecv, BitBtnRecvSimu, PanelRecvSimu);
+    field(slabelsend, "#25STest;", 1, "ausgang4", EditSimulateSend, BitBtnSendSimu, PanelSendSimu);
 
-    r->Group(sgroupdisplay, 508, 174);
-    auto* box = new TPanel(r, TRibbon::kColor);
+    r->Group(sgroupdisplay);
+    auto* box = r->Place(new TPanel(r, TRibbon::kColor), 0, 0, 2, 1);
     box->SetFrame(0xB4B4B4);
-    box->setGeometry(516, 24, 158, 50);
-    CheckBoxCompileState = r->CheckBox(scompilestate, QRect(8, 1, 146, 24), box);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* options = new QVBoxLayout(box);
+    options->setContentsMargins(8, 1, 4, 1);
+    options->setSpacing(0);
+    CheckBoxCompileState = new QCheckBox(box);
+    CheckBoxSmoothCharts = new QCheckBox(box);
+    for (auto [check, caption] : {std::pair{CheckBoxCompileState, &scompilestate},
+                                  std::pair{CheckBoxSmoothCharts, &ssmoothcharts}}) {
+        check->setMinimumHeight(24);
+        options->addWidget(Captions.Bind(check, *caption, &QCheckBox::setText));
+    }
     CheckBoxCompileState->setChecked(true);
-    CheckBoxSmoothCharts = r->CheckBox(ssmoothcharts, QRect(8, 25, 146, 24), box);
 
-    r->Group(sgroupview, 682, 139);
-    ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 692, 18, 121);
-    ButtonFullScreen = r->Small(&sbuttonfullscreen, "vollbild", 692, 52, 121);
+    r->Group(sgroupview);
+    ButtonFullWindow = r->Small(&sbuttonfullwindow, "vollfenster", 0);
+    ButtonFullScreen = r->Small(&sbuttonfullscreen, "vollbild", 1);
 
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TRunPage::ButtonConnectClick);
     connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TRunPage::ButtonDisconnectClick);
@@ -90,6 +109,19 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     connect(ButtonFullScreen, &TRibbonButton::clicked, this, [] { TViewMode::FullScreen(); });
     EditSimulateRecv->installEventFilter(this);
     EditSimulateSend->installEventFilter(this);
+    BitBtnRecvSimu->installEventFilter(this);
+    BitBtnSendSimu->installEventFilter(this);
+}
+
+void TRunPage::PlaceStrips() {
+    // On the field's upper edge, from just inside it to just inside its button's end.
+    const auto place = [](TPanel* strip, QLineEdit* edit, QWidget* button) {
+        const int left = edit->x() + 2;
+        strip->setGeometry(left, edit->y() - 5, button->geometry().right() - 3 - left, 4);
+        strip->raise();
+    };
+    place(PanelRecvSimu, EditSimulateRecv, BitBtnRecvSimu);
+    place(PanelSendSimu, EditSimulateSend, BitBtnSendSimu);
 }
 
 QWidget* TRunPage::View() const {
@@ -144,6 +176,7 @@ void TRunPage::SimulateSend() {
 }
 
 bool TRunPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) PlaceStrips();
     // Enter in a simulation field presses its button and inserts nothing.
     if (event->type() == QEvent::KeyPress &&
         (watched == EditSimulateRecv || watched == EditSimulateSend)) {

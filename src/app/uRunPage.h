@@ -46,4 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The feedback strips lie on the upper edge of their fields.
+    void PlaceStrips();
 };

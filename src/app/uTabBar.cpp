@@ -57,12 +57,36 @@ TTabBar::TTabBar(QWidget* parent, int count) : QWidget(parent) {
         tabs_.push_back(tab);
         widths_.push_back(100);
     }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Arrange();
 }
 
 void TTabBar::SetCaptions(const QStringList& captions) {
     for (int i = 0; i < Count() && i < captions.size(); ++i)
         tabs_[std::size_t(i)]->SetCaption(captions[i]);
+    updateGeometry();
+    Arrange();
+}
+
+int TTabBar::TabWidth(int index) const {
+    // Room for the caption and a little air on both sides.
+    const int text = fontMetrics().horizontalAdvance(tabs_[std::size_t(index)]->Caption());
+    return std::max(widths_[std::size_t(index)], text + 12);
+}
+
+QSize TTabBar::sizeHint() const {
+    int w = 4;
+    for (int i = 0; i < Count(); ++i)
+        w += TabWidth(i) + 1;
+    return QSize(w, std::max(30, fontMetrics().height() + 14));
+}
+
+void TTabBar::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        updateGeometry();
+        Arrange();
+    }
+    QWidget::changeEvent(e);
 }
 
 void TTabBar::SetWidths(const std::vector<int>& widths) {
@@ -74,8 +98,8 @@ void TTabBar::SetWidths(const std::vector<int>& widths) {
 QRect TTabBar::TabRect(int index) const {
     int x = 2;
     for (int i = 0; i < index; ++i)
-        x += widths_[std::size_t(i)] + 1;
-    const int w = widths_[std::size_t(index)];
+        x += TabWidth(i) + 1;
+    const int w = TabWidth(index);
     if (index == active_) return QRect(x - 2, 0, w + 4, height());
     return QRect(x, 4, w, height() - 4);
 }

@@ -35,6 +35,7 @@ public:
     TTabBar(QWidget* parent, int count);
 
     void SetCaptions(const QStringList& captions);
+    // The least width of each tab; a longer caption makes its tab wider.
     void SetWidths(const std::vector<int>& widths);
     // Ignored when already selected or out of range; otherwise raises Changed.
     void Select(int index);
@@ -42,6 +43,9 @@ public:
     int Count() const { return int(tabs_.size()); }
     TTabElement* Tab(int index) const { return tabs_[std::size_t(index)]; }
     QRect TabRect(int index) const;
+    // Every tab with its caption, and the selected one's wider outline.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void Changed(int index);
@@ -49,9 +53,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     void Arrange();
+    int TabWidth(int index) const;
 
     std::vector<TTabElement*> tabs_;
     std::vector<int> widths_;

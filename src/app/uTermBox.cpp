@@ -4,6 +4,7 @@
 #include "ui/uColor.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -132,6 +133,11 @@ void TTermArea::paintEvent(QPaintEvent*) {
 TTermBox::TTermBox(QWidget* parent, TTermLines& lines)
     : QWidget(parent), lines_(lines), area_(new TTermArea(this, lines)),
       bar_(new QScrollBar(Qt::Vertical, this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(area_, 1);
+    row->addWidget(bar_);
     bar_->setSingleStep(1);
     bar_->setPageStep(5);
     bar_->setEnabled(false);
@@ -149,9 +155,8 @@ void TTermBox::LinesChanged() {
 }
 
 void TTermBox::resizeEvent(QResizeEvent*) {
-    const int barWidth = bar_->sizeHint().width();
-    area_->setGeometry(0, 0, std::max(0, width() - barWidth), height());
-    bar_->setGeometry(width() - barWidth, 0, barWidth, height());
+    // The cells' width before the first line is laid out for it.
+    layout()->activate();
     lines_.SetCellsPerLine(TTermLines::CellsPerLineFor(area_->width()));
     LinesChanged();
 }

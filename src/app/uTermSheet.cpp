@@ -9,7 +9,9 @@
 #include "ports/uPorts.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
 
 namespace utermsheet {
 TText sgroupaction{"tmainform.grouptermaction.caption", "Aktion"};
@@ -21,27 +23,17 @@ TText sgrouphelp{"tmainform.grouptermhelp.caption", "Hilfe"};
 } // namespace utermsheet
 
 namespace {
-// Lays the page out whenever its view changes size.
-class TTermView : public QWidget {
-public:
-    TTermView(QWidget* parent, std::function<void()> arrange)
-        : QWidget(parent), arrange_(std::move(arrange)) {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-        setPalette(pal);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { arrange_(); }
-
-private:
-    std::function<void()> arrange_;
-};
+QWidget* MakeTermView(QWidget* parent) {
+    auto* view = new QWidget(parent);
+    view->setAutoFillBackground(true);
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    view->setPalette(pal);
+    return view;
+}
 } // namespace
 
-TTermPage::TTermPage(TPageHost& host)
-    : TPage(host), view_(new TTermView(host.ViewArea(), [this] { Arrange(); })) {
+TTermPage::TTermPage(TPageHost& host) : TPage(host), view_(MakeTermView(host.ViewArea())) {
     using namespace utermsheet;
     view_->hide();
     TermBox = new TTermBox(view_, Lines);
@@ -53,6 +45,18 @@ TTermPage::TTermPage(TPageHost& host)
     CommandList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CommandList->setSelectionMode(QAbstractItemView::NoSelection);
     CommandList->verticalHeader()->setDefaultSectionSize(20);
+    CommandList->setFixedWidth(kGridWidth);
+    // The cells take the rest of the width; the command list starts a little lower.
+    auto* row = new QHBoxLayout(view_);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    row->addWidget(TermBox, 1);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    listColumn->addSpacing(24);
+    listColumn->addWidget(CommandList, 1);
+    row->addLayout(listColumn);
 
     TRibbon* r = Ribbon();
     const TRibbon::TActionGroups actions =
@@ -63,13 +67,15 @@ TTermPage::TTermPage(TPageHost& host)
     ButtonConnect3 = actions.Connect;
     ButtonDisconnect3 = actions.Disconnect;
 
-    r->Group(sgroupchoice, 297, 220);
-    r->Label(sportchoice, QRect(305, 20, 204, 24));
-    ComboPortChoice = new QComboBox(r);
-    ComboPortChoice->setGeometry(305, 50, 204, 28);
+    r->Group(sgroupchoice);
+    r->Label(sportchoice, 0);
+    ComboPortChoice = r->Place(new QComboBox(r), 1, 0);
+    // Room for a port's summary ("1: COM1 | 9600") without growing with every port.
+    ComboPortChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboPortChoice->setMinimumContentsLength(17);
 
-    r->Group(sgrouphelp, 517, 420);
-    MemoHelpTerm = r->HelpMemo(ulangstrings::shelpterm, 525);
+    r->Group(sgrouphelp);
+    MemoHelpTerm = r->HelpMemo(ulangstrings::shelpterm);
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TTermPage::SelectPort);
     connect(ButtonClear, &TRibbonButton::clicked, this, &TTermPage::Clear);
@@ -82,12 +88,6 @@ TTermPage::~TTermPage() {
     // The ports outlive the window; none may hand bytes to a monitor that is gone.
     ProgramPorts().SelectMonitor(0);
     ProgramPorts().SetMonitor(nullptr);
-}
-
-void TTermPage::Arrange() {
-    const int w = view_->width(), h = view_->height();
-    CommandList->setGeometry(std::max(0, w - kGridWidth - 16), 40, kGridWidth, std::max(0, h - 56));
-    TermBox->setGeometry(16, 16, std::max(0, w - kGridWidth - 48), std::max(0, h - 32));
 }
 
 void TTermPage::Enter() {

@@ -54,7 +54,6 @@ public:
 private:
     void ChoiceChanged(int index);
     void ShowCommands();
-    void Arrange();
 
     QWidget* view_;
     int selected_ = 0;

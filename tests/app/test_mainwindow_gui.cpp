@@ -116,7 +116,9 @@ TEST_F(MainWindow, TabBarLayoutFollowsWidths) {
     EXPECT_EQ(form->TabBar->TabRect(0), QRect(2, 4, 100, h - 4));
     EXPECT_EQ(form->TabBar->TabRect(1), QRect(103, 4, 100, h - 4));
     EXPECT_EQ(form->TabBar->TabRect(3), QRect(305 - 2, 0, 104, h));
-    EXPECT_EQ(form->TabBar->geometry(), QRect(120, 0, form->width() - 255, 30));
+    // From the file buttons to the status field, which keeps its place at the right.
+    EXPECT_EQ(form->ConnectStatus3->geometry(), QRect(form->width() - 140, 4, 100, 22));
+    EXPECT_EQ(form->TabBar->geometry(), QRect(120, 0, form->width() - 260, 30));
 }
 
 TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
@@ -305,7 +307,8 @@ TEST_F(MainWindow, CompileStateCheckBoxRestoresFrameColoursAtOnce) {
 TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     SelectPage(piEdit);
     TQDElement::RegisterKind(ikMultiTimeChart, nullptr);
-    TQDElement::RegisterKind(ikTimeChart, [](TInstrumentHost* s) { return new TTestInstrument(s); });
+    TQDElement::RegisterKind(ikTimeChart,
+                             [](TInstrumentHost* s) { return new TTestInstrument(s); });
     emit form->EditPage->Palette(pgCharts)->aboutToShow();
     EXPECT_TRUE(form->EditPage->PaletteAction(ikTimeChart)->isEnabled());
     EXPECT_FALSE(form->EditPage->PaletteAction(ikMultiTimeChart)->isEnabled());
