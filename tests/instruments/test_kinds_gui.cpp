@@ -247,8 +247,12 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
 
     TSheet::Current()->DeleteElements();
     TFileLoad::LoadText(saved);
-    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
-    TQDElement* loaded = TSheet::Current()->Elements().front();
+    // One instrument; the inner parts of a relay or a multi chart are of no kind of their own.
+    std::vector<TQDElement*> instruments;
+    for (TQDElement* element : TSheet::Current()->Elements())
+        if (element->Kind() != ikNone) instruments.push_back(element);
+    ASSERT_EQ(instruments.size(), 1u);
+    TQDElement* loaded = instruments.front();
     EXPECT_EQ(SavedSection(), saved);
 
     SelectPage(piEdit);
