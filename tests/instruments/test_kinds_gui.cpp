@@ -178,6 +178,8 @@ std::string Shown(TEEEintrag* row) {
     if (auto* r = dynamic_cast<TEEEDateiauswahl*>(row)) return quoted(r->Edit->text());
     if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(row))
         return r->Check->isChecked() ? "true" : "false";
+    // A pair of reals is two settings; the row carries the first one's key.
+    if (auto* r = dynamic_cast<TEEERealPaar*>(row)) return r->Edit1->text().toStdString();
     if (auto* r = dynamic_cast<TEEEIntPaar*>(row))
         return "x=" + r->Edit1->text().toStdString() + " y=" + r->Edit2->text().toStdString();
     if (auto* r = dynamic_cast<TEEEAuswahlbox*>(row))
