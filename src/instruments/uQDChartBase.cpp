@@ -287,15 +287,19 @@ void TQDChartBase::SetUnitText(std::string& s) {
     PropertyChanged();
 }
 
-void TQDChartBase::SetShowName(bool& b) {
-    ShowName = b;
+void TQDChartBase::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
 
-void TQDChartBase::SetShowUnit(bool& b) {
-    ShowUnit = b;
-    UpdateCaptions();
+std::uint32_t TQDChartBase::CurveColor(int k) const {
+    return k >= 0 && k < curves_ ? curveColors_[std::size_t(k)] : 0;
+}
+
+void TQDChartBase::SetCurveColor(int k, std::uint32_t& c) {
+    if (k < 0 || k >= curves_) return;
+    curveColors_[std::size_t(k)] = c;
+    ShowCurveColor(k);
     PropertyChanged();
 }
 

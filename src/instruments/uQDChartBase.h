@@ -80,21 +80,11 @@ public:
     void SetBckGndColor(std::uint32_t& c) override;
 
     // ---- accessor pairs ----
-    void GetUnitText(std::string& s) { s = UnitText; }
     void SetUnitText(std::string& s);
-    void GetShowName(bool& b) { b = ShowName; }
-    void SetShowName(bool& b);
-    void GetShowUnit(bool& b) { b = ShowUnit; }
-    void SetShowUnit(bool& b);
-    void GetSamplePeriod(double& v) { v = SamplePeriod; }
     void SetSamplePeriod(double& v);
-    void GetScaleTMin(double& v) { v = ScaleTMin; }
     void SetScaleTMin(double& v);
-    void GetScaleTMax(double& v) { v = ScaleTMax; }
     void SetScaleTMax(double& v);
-    void GetScaleYMin(double& v) { v = ScaleYMin; }
     void SetScaleYMin(double& v);
-    void GetScaleYMax(double& v) { v = ScaleYMax; }
     void SetScaleYMax(double& v);
     void GetTimeDivisions(int& v) { v = Chart->TimeDivisions(); }
     void SetTimeDivisions(int& v);
@@ -102,14 +92,13 @@ public:
     void SetValueDivisions(int& v);
     void GetPlotColor(std::uint32_t& c) { c = plotColor_; }
     void SetPlotColor(std::uint32_t& c);
-    template <int K> void GetCurveColor(std::uint32_t& c) { c = curveColors_[K]; }
-    template <int K> void SetCurveColor(std::uint32_t& c) {
-        curveColors_[K] = c;
-        ShowCurveColor(K);
-        PropertyChanged();
-    }
+    // The colour of curve k, 0 to Curves() - 1.
+    std::uint32_t CurveColor(int k) const;
+    void SetCurveColor(int k, std::uint32_t& c);
     // The caption label and the marks of both axes.
     void SetChartFont(TFontSpec& f);
+    // A caption flag changed.
+    void CaptionChanged();
 
 protected:
     // The inputs sampled, one per curve in curve order (this instrument first). Set by the
@@ -165,34 +154,33 @@ extern TText speriod, stimescale, svaluescale, smin, smax, sdivisions, sdivtime,
     splotcolor;
 } // namespace uqdchart
 
-// "dutycycle" to "curveBackColor": the entries both charts keep between their captions
-// and their curve colours.
-template <class D> void AddChartEntries(TFLSetOf<D>& set) {
+// "dutycycle" to "curveBackColor": the settings both charts keep between their captions
+// and their curve colours. Their rows take groups group to group + 3; in the last, a
+// kind's curve colours (order -2) go before the font and the plot colour (order -1).
+template <class D> void AddChartSettings(TSchemaOf<D>& s, int group) {
     using B = TQDChartBase;
-    set.Real("dutycycle", &B::GetSamplePeriod, &B::SetSamplePeriod);
-    set.Real("scaleTMin", &B::GetScaleTMin, &B::SetScaleTMin);
-    set.Real("scaleTMax", &B::GetScaleTMax, &B::SetScaleTMax);
-    set.Real("scaleYMin", &B::GetScaleYMin, &B::SetScaleYMin);
-    set.Real("scaleYMax", &B::GetScaleYMax, &B::SetScaleYMax);
-    set.IntXY("spacing", &B::GetTimeDivisions, &B::SetTimeDivisions, &B::GetValueDivisions,
-              &B::SetValueDivisions);
-    set.Font("font", &B::GetFont, &B::SetChartFont);
-    set.Color("bckGndColor", &B::GetBckGndColor, &B::SetBckGndColor);
-    set.Color("curveBackColor", &B::GetPlotColor, &B::SetPlotColor);
-}
-
-// The rows from "Abtastperiode/Sek" to "Skalenteilung", each block closed by a line.
-template <class D> void AddChartScaleRows() {
-    using namespace uqdchart;
-    using B = TQDChartBase;
-    TEEERealFeld::Add<D>(speriod, &B::GetSamplePeriod, &B::SetSamplePeriod);
-    TEEELinie::Add();
-    TEEERealPaar::Add<D>(stimescale, smin, smax, &B::GetScaleTMin, &B::SetScaleTMin,
-                         &B::GetScaleTMax, &B::SetScaleTMax);
-    TEEERealPaar::Add<D>(svaluescale, smin, smax, &B::GetScaleYMin, &B::SetScaleYMin,
-                         &B::GetScaleYMax, &B::SetScaleYMax);
-    TEEELinie::Add();
-    TEEEIntPaar::Add<D>(sdivisions, sdivtime, sdivvalue, &B::GetTimeDivisions, &B::SetTimeDivisions,
-                        &B::GetValueDivisions, &B::SetValueDivisions);
-    TEEELinie::Add();
+    s.Real("dutycycle", &B::SamplePeriod, &B::SetSamplePeriod)
+        .Row(srReal, "uqdchart.speriod", group);
+    s.Real("scaleTMin", &B::ScaleTMin, &B::SetScaleTMin)
+        .Row(srRealPair, "uqdchart.stimescale", group + 1)
+        .Items({"uqdchart.smin", "uqdchart.smax"})
+        .Second("scaleTMax");
+    s.Real("scaleTMax", &B::ScaleTMax, &B::SetScaleTMax);
+    s.Real("scaleYMin", &B::ScaleYMin, &B::SetScaleYMin)
+        .Row(srRealPair, "uqdchart.svaluescale", group + 1)
+        .Items({"uqdchart.smin", "uqdchart.smax"})
+        .Second("scaleYMax");
+    s.Real("scaleYMax", &B::ScaleYMax, &B::SetScaleYMax);
+    s.IntXY("spacing", &B::GetTimeDivisions, &B::SetTimeDivisions, &B::GetValueDivisions,
+            &B::SetValueDivisions)
+        .Row(srIntPair, "uqdchart.sdivisions", group + 2)
+        .Items({"uqdchart.sdivtime", "uqdchart.sdivvalue"});
+    s.Font("font", &B::GetFont, &B::SetChartFont)
+        .Row(srFont, "uqdcontrols.sfont", group + 3)
+        .Order(-1);
+    s.Color("bckGndColor", &B::GetBckGndColor, &B::SetBckGndColor)
+        .Row(srColor, "uqdcontrols.sbckgndcolor", group + 3);
+    s.Color("curveBackColor", &B::GetPlotColor, &B::SetPlotColor)
+        .Row(srColor, "uqdchart.splotcolor", group + 3)
+        .Order(-1);
 }

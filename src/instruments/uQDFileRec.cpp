@@ -1,6 +1,5 @@
 #include "instruments/uQDFileRec.h"
 
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "project/uFileNames.h"
 #include "ui/uPanel.h"
@@ -173,53 +172,33 @@ void TQDFileRec::SetFileName(std::string& s) {
     PropertyChanged();
 }
 
-void TQDFileRec::SetShowDenom(bool& b) {
-    ShowDenom = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDFileRec::SetShowSource(bool& b) {
-    ShowSource = b;
+void TQDFileRec::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
 
 // ---------------------------------------------------------------- the kind
 
-void TQDFileRec::DeclareEntries(TFLSetOf<TQDFileRec>& set) {
+void TQDFileRec::Describe(TSchemaOf<TQDFileRec>& s) {
     using D = TQDFileRec;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    AddPlacementEntries(set);
-    set.String("file", &D::GetFileName, &D::SetFileName);
-    set.Bool("ordinal", &D::GetNumbering, &D::SetNumbering);
-    set.Bool("timestamp", &D::GetTimeStamp, &D::SetTimeStamp);
-    set.Bool("csvfile", &D::GetCsvFormat, &D::SetCsvFormat);
-}
-
-void TQDFileRec::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdfilerec;
-    using D = TQDFileRec;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
-                                &D::SetShowDenom);
-    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEDateiauswahl::Add<D>(sfilename, &D::GetFileName, &D::SetFileName);
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(snumbering, srecord, &D::GetNumbering, &D::SetNumbering);
-    TEEEAuswahlFeld::Add<D>(stimestamp, srecord, &D::GetTimeStamp, &D::SetTimeStamp);
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(sformat, scsv, &D::GetCsvFormat, &D::SetCsvFormat);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdfilerec.stitle";
+    s.Description = "uqdfilerec.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Bool("showDenom", &D::ShowDenom)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddPlacementSettings(s, 2);
+    s.String("file", &D::FileName, &D::SetFileName).Row(srFileName, "uqdfilerec.sfilename", 3);
+    s.Bool("ordinal", &D::Numbering)
+        .Row(srCheck, "uqdfilerec.snumbering", 4)
+        .Items({"uqdfilerec.srecord"});
+    s.Bool("timestamp", &D::TimeStamp)
+        .Row(srCheck, "uqdfilerec.stimestamp", 4)
+        .Items({"uqdfilerec.srecord"});
+    s.Bool("csvfile", &D::CsvFormat)
+        .Row(srCheck, "uqdfilerec.sformat", 5)
+        .Items({"uqdfilerec.scsv"});
 }

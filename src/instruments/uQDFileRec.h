@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDFileRec : public TQDElement {
     Q_OBJECT
@@ -36,6 +36,7 @@ public:
     std::string FileName = kDefaultFileName;
     bool ShowSource = true;
     bool ShowDenom = true;
+    // These three take effect at the next connection.
     bool CsvFormat = false;
     bool Numbering = true;
     bool TimeStamp = false;
@@ -61,23 +62,12 @@ public:
     void LanguageChanged() override { ShowFault(); }
 
     // ---- accessor pairs ----
-    void GetFileName(std::string& s) { s = FileName; }
     void SetFileName(std::string& s);
-    void GetShowDenom(bool& b) { b = ShowDenom; }
-    void SetShowDenom(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
-    // These take effect at the next connection.
-    void GetNumbering(bool& b) { b = Numbering; }
-    void SetNumbering(bool& b) { Numbering = b; }
-    void GetTimeStamp(bool& b) { b = TimeStamp; }
-    void SetTimeStamp(bool& b) { TimeStamp = b; }
-    void GetCsvFormat(bool& b) { b = CsvFormat; }
-    void SetCsvFormat(bool& b) { CsvFormat = b; }
+    // The caption flags changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDFileRec>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDFileRec>& s);
 
 private:
     void ShowFileName();

@@ -2,7 +2,6 @@
 
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 
 #include <QPainter>
@@ -143,39 +142,30 @@ void TQDInOut::SetOutSource(std::string& s) {
     PropertyChanged();
 }
 
-void TQDInOut::SetShowDenom(bool& b) {
-    ShowDenom = b;
+void TQDInOut::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
 
 // ---------------------------------------------------------------- the kind
 
-void TQDInOut::DeclareEntries(TFLSetOf<TQDInOut>& set) {
+void TQDInOut::Describe(TSchemaOf<TQDInOut>& s) {
     using D = TQDInOut;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("inSource", &D::GetSourceText, &D::SetSourceText);
-    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    AddPlacementEntries(set);
-    set.Bool("hideInRun", &D::GetHideInRun, &D::SetHideInRun);
-}
-
-void TQDInOut::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using D = TQDInOut;
-    TEEETitel::Add(uqdinout::stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
-                                &D::SetShowDenom);
-    TEEEEingang::Add<D>(&D::GetSourceText, &D::SetSourceText);
-    TEEEAusgang::Add<D>(&D::GetOutSource, &D::SetOutSource);
-    TEEELinie::Add();
+    using E = TQDElement;
+    s.Title = "uqdinout.stitle";
+    s.Description = "uqdinout.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    s.String("inSource", &E::GetSourceText, &E::SetSourceText).Row(srInput, "", 1);
+    s.String("outSource", &D::GetOutSource, &D::SetOutSource).Row(srOutput, "", 1);
+    s.Bool("showDenom", &D::ShowDenom)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    AddPlacementSettings(s, 2);
     // The three caption lines fill the height; only the width is the user's to choose.
-    AddPlacementRows()->Edit2->setEnabled(false);
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(uqdinout::sinrun, uqdinout::shide, &D::GetHideInRun, &D::SetHideInRun);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, uqdinout::sdescription);
-    TEEELinie::Add();
+    s.Amend("size").EditableWhen([](const D&) { return 1; });
+    // Takes effect at the next show or hide of the hidden elements.
+    s.Bool("hideInRun", &E::HideInRun, &E::HideInRun)
+        .Row(srCheck, "uqdinout.sinrun", 3)
+        .Items({"uqdinout.shide"});
 }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDInOut : public TQDElement {
     Q_OBJECT
@@ -52,15 +52,11 @@ public:
     // ---- accessor pairs ----
     void GetOutSource(std::string& s);
     void SetOutSource(std::string& s);
-    void GetShowDenom(bool& b) { b = ShowDenom; }
-    void SetShowDenom(bool& b);
-    // Takes effect at the next show or hide of the hidden elements.
-    void GetHideInRun(bool& b) { b = HideInRun; }
-    void SetHideInRun(bool& b) { HideInRun = b; }
+    // The name flag changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDInOut>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDInOut>& s);
 
 protected:
     void PaintContent(QPainter& p) override;

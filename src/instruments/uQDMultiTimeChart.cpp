@@ -1,5 +1,4 @@
 #include "instruments/uQDMultiTimeChart.h"
-#include "instruments/uQDControlsStrings.h"
 
 #include "instruments/uQDKind.h"
 
@@ -82,74 +81,61 @@ void TQDMultiTimeChart::ShowCompileColor() {
                                    : kCompileErrorColor);
 }
 
+std::string TQDMultiTimeChart::CurveSource(int k) const {
+    return k == 0 ? Source : CurveInputs[std::size_t(k - 1)]->Source;
+}
+
+void TQDMultiTimeChart::SetCurveSource(int k, std::string& s) {
+    if (k == 0) {
+        SetSourceText(s);
+        return;
+    }
+    CurveInputs[std::size_t(k - 1)]->SetSource(s.substr(0, kMaxFormulaLength));
+    SourceChanged();
+    PropertyChanged();
+}
+
+void TQDMultiTimeChart::SetSourceActive(int k, bool& b) {
+    SourceActive[std::size_t(k)] = b;
+    Chart->SetSeriesVisible(k, b);
+    PropertyChanged();
+}
+
 // ---------------------------------------------------------------- the kind
 
-void TQDMultiTimeChart::DeclareEntries(TFLSetOf<TQDMultiTimeChart>& set) {
+void TQDMultiTimeChart::Describe(TSchemaOf<TQDMultiTimeChart>& s) {
     using D = TQDMultiTimeChart;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source1", &D::GetSourceText, &D::SetSourceText);
-    set.String("source2", &D::GetCurveSource<1>, &D::SetCurveSource<1>);
-    set.String("source3", &D::GetCurveSource<2>, &D::SetCurveSource<2>);
-    set.String("source4", &D::GetCurveSource<3>, &D::SetCurveSource<3>);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    AddPlacementEntries(set);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set.Bool("source1Active", &D::GetSourceActive<0>, &D::SetSourceActive<0>);
-    set.Bool("source2Active", &D::GetSourceActive<1>, &D::SetSourceActive<1>);
-    set.Bool("source3Active", &D::GetSourceActive<2>, &D::SetSourceActive<2>);
-    set.Bool("source4Active", &D::GetSourceActive<3>, &D::SetSourceActive<3>);
-    AddChartEntries(set);
-    set.Color("curve1Color", &D::GetCurveColor<0>, &D::SetCurveColor<0>);
-    set.Color("curve2Color", &D::GetCurveColor<1>, &D::SetCurveColor<1>);
-    set.Color("curve3Color", &D::GetCurveColor<2>, &D::SetCurveColor<2>);
-    set.Color("curve4Color", &D::GetCurveColor<3>, &D::SetCurveColor<3>);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-namespace {
-// An input row of the page, captioned for its curve.
-template <class G, class S, class GA, class SA>
-void AddCurveRow(int curve, G get, S set, GA getActive, SA setActive) {
-    using namespace uqdmultitimechart;
-    TEEEEingangUAuswahl* row =
-        TEEEEingangUAuswahl::Add<TQDMultiTimeChart>(get, set, getActive, setActive);
-    row->Label->setText(sinput.Text().arg(curve));
-    row->Check->setText(sactive);
-}
-} // namespace
-
-void TQDMultiTimeChart::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdmultitimechart;
-    using D = TQDMultiTimeChart;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
-                                &D::SetShowName);
-    AddCurveRow(1, &D::GetSourceText, &D::SetSourceText, &D::GetSourceActive<0>,
-                &D::SetSourceActive<0>);
-    AddCurveRow(2, &D::GetCurveSource<1>, &D::SetCurveSource<1>, &D::GetSourceActive<1>,
-                &D::SetSourceActive<1>);
-    AddCurveRow(3, &D::GetCurveSource<2>, &D::SetCurveSource<2>, &D::GetSourceActive<2>,
-                &D::SetSourceActive<2>);
-    AddCurveRow(4, &D::GetCurveSource<3>, &D::SetCurveSource<3>, &D::GetSourceActive<3>,
-                &D::SetSourceActive<3>);
-    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
-                                &D::SetShowUnit);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    AddChartScaleRows<D>();
-    TEEEFarbe::Add<D>(scurvecolor.Text().arg(1), &D::GetCurveColor<0>, &D::SetCurveColor<0>);
-    TEEEFarbe::Add<D>(scurvecolor.Text().arg(2), &D::GetCurveColor<1>, &D::SetCurveColor<1>);
-    TEEEFarbe::Add<D>(scurvecolor.Text().arg(3), &D::GetCurveColor<2>, &D::SetCurveColor<2>);
-    TEEEFarbe::Add<D>(scurvecolor.Text().arg(4), &D::GetCurveColor<3>, &D::SetCurveColor<3>);
-    TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetChartFont);
-    TEEEFarbe::Add<D>(uqdchart::splotcolor, &D::GetPlotColor, &D::SetPlotColor);
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdmultitimechart.stitle";
+    s.Description = "uqdmultitimechart.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    auto number = [](int k) { return std::to_string(k + 1); };
+    AddNameSetting(s, 1);
+    for (int k = 0; k < kMaxCurves; ++k)
+        s.String(
+             "source" + number(k), [k](const D& d) { return d.CurveSource(k); },
+             [k](D& d, std::string& v) { d.SetCurveSource(k, v); })
+            .Row(srInput, "uqdmultitimechart.sinput", 1)
+            .CaptionNumber(k + 1);
+    s.String("unit", &D::UnitText, &D::SetUnitText).Row(srText, "uqdcontrols.sunit", 1);
+    AddPlacementSettings(s, 2);
+    s.Bool("showName", &D::ShowName, &D::ShowName)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showUnit", &D::ShowUnit, &D::ShowUnit)
+        .Then(&D::CaptionChanged)
+        .Beside("unit", "uqdcontrols.sshow");
+    for (int k = 0; k < kMaxCurves; ++k)
+        s.Bool(
+             "source" + number(k) + "Active", [k](const D& d) { return d.GetSourceActive(k); },
+             [k](D& d, bool& b) { d.SetSourceActive(k, b); })
+            .Beside("source" + number(k), "uqdmultitimechart.sactive");
+    AddChartSettings(s, 3);
+    for (int k = 0; k < kMaxCurves; ++k)
+        s.Color(
+             "curve" + number(k) + "Color", [k](const D& d) { return d.CurveColor(k); },
+             [k](D& d, std::uint32_t& c) { d.SetCurveColor(k, c); })
+            .Row(srColor, "uqdmultitimechart.scurvecolor", 6)
+            .CaptionNumber(k + 1)
+            .Order(-2);
+    AddFrameSettings(s, 6, false);
 }

@@ -8,7 +8,7 @@
 
 #include <array>
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDMultiTimeChart : public TQDChartBase {
     Q_OBJECT
@@ -29,22 +29,14 @@ public:
     // Over all four formulas.
     void ShowCompileColor() override;
 
-    // Formula of curve K + 1 (K = 1..3).
-    template <int K> void GetCurveSource(std::string& s) { s = CurveInputs[K - 1]->Source; }
-    template <int K> void SetCurveSource(std::string& s) {
-        CurveInputs[K - 1]->SetSource(s.substr(0, kMaxFormulaLength));
-        SourceChanged();
-        PropertyChanged();
-    }
-    template <int K> void GetSourceActive(bool& b) { b = SourceActive[K]; }
-    template <int K> void SetSourceActive(bool& b) {
-        SourceActive[K] = b;
-        Chart->SetSeriesVisible(K, b);
-        PropertyChanged();
-    }
+    // Formula and shown flag of curve k, 0 to kMaxCurves - 1: curve 0 is the chart's own
+    // input.
+    std::string CurveSource(int k) const;
+    void SetCurveSource(int k, std::string& s);
+    bool GetSourceActive(int k) const { return SourceActive[std::size_t(k)]; }
+    void SetSourceActive(int k, bool& b);
 
-    static void DeclareEntries(TFLSetOf<TQDMultiTimeChart>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDMultiTimeChart>& s);
 
 protected:
     std::optional<std::string> CaptionText() const override;

@@ -1,11 +1,9 @@
 #include "instruments/uQDSwitch.h"
 
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uSwitch.h"
 
 #include <QFontMetrics>
-#include <QPointer>
 #include <algorithm>
 
 namespace uqdswitch {
@@ -35,16 +33,10 @@ TText scount{"uqdswitch.scount", "Schaltflächen"};
 TText scaption{"uqdswitch.scaption", "Beschriftung"};
 } // namespace uqdswitch
 
-namespace {
-// Declared once for the kind: caption0 ... caption9. The count decides which a bar writes.
-std::array<TFLEintrag*, TQDSwitch::kMaxSwitches> captionEntries{};
-// The caption rows of the kind's page, rebuilt with the page.
-std::array<QPointer<TEEEintrag>, TQDSwitch::kMaxSwitches> captionRows;
-} // namespace
-
 // ---------------------------------------------------------------- life
 
-TQDSwitch::TQDSwitch(TInstrumentHost* owner) : TQDElement(owner, ikSwitch), CaptionLabel(new QLabel(this)) {
+TQDSwitch::TQDSwitch(TInstrumentHost* owner)
+    : TQDElement(owner, ikSwitch), CaptionLabel(new QLabel(this)) {
     IOKind = ioOutput;
     Frame->SetFill(kBackground);
     for (int i = 0; i < kMaxSwitches; ++i) {
@@ -146,38 +138,20 @@ void TQDSwitch::PanelResize() {
 
 // ---------------------------------------------------------------- accessors
 
-void TQDSwitch::GetSwitchCount(std::int32_t& n) {
-    n = SwitchCount;
-    ApplyCount();
-}
-
 void TQDSwitch::SetSwitchCount(std::int32_t& n) {
     const std::int32_t count = std::clamp<std::int32_t>(n, 1, kMaxSwitches);
     if (count == SwitchCount) return;
     SwitchCount = count;
     PanelResize();
     PropertyChanged();
-    ApplyCount();
 }
 
-void TQDSwitch::ApplyCount() {
-    for (int i = 1; i < kMaxSwitches; ++i)
-        if (TFLEintrag* entry = captionEntries[std::size_t(i)]) entry->Active = i < SwitchCount;
-    // The page shows the rows of the bar being edited, not of one being saved.
-    if (TPropertyEditor::EditedElement() != this) return;
-    for (int i = 1; i < kMaxSwitches; ++i)
-        if (TEEEintrag* row = captionRows[std::size_t(i)]) row->setVisible(i < SwitchCount);
-    TPropertyEditor::ArrangeRows();
+std::string TQDSwitch::SwitchCaption(int i) const {
+    return i >= 0 && i < kMaxSwitches ? Switches[std::size_t(i)]->Caption().toStdString()
+                                      : std::string();
 }
 
-void TQDSwitch::GetCaption(std::string& s) {
-    const int i = TFileLoad::EntryIndex;
-    s = i >= 0 && i < kMaxSwitches ? Switches[std::size_t(i)]->Caption().toStdString()
-                                   : std::string();
-}
-
-void TQDSwitch::SetCaption(std::string& s) {
-    const int i = TFileLoad::EntryIndex;
+void TQDSwitch::SetCaption(int i, std::string& s) {
     if (i < 0 || i >= SwitchCount) return;
     const QString caption = QString::fromStdString(s);
     TSwitch* sw = Switches[std::size_t(i)];
@@ -204,70 +178,41 @@ void TQDSwitch::SetSwitchMode(std::int32_t& m) {
     if (m >= 0 && m < smModeCount) SwitchMode = m;
 }
 
-void TQDSwitch::SetShowDenom(bool& b) {
-    ShowDenom = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDSwitch::SetShowSource(bool& b) {
-    ShowSource = b;
+void TQDSwitch::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
 
 // ---------------------------------------------------------------- the kind
 
-void TQDSwitch::DeclareEntries(TFLSetOf<TQDSwitch>& set) {
+void TQDSwitch::Describe(TSchemaOf<TQDSwitch>& s) {
     using D = TQDSwitch;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Enum("orientation", {"horz", "vert"}, &D::GetOrientation, &D::SetOrientation);
-    set.Enum("mode", {"xor", "switchbar", "dipSwitch"}, &D::GetSwitchMode, &D::SetSwitchMode);
-    AddPlacementEntries(set);
-    set.Integer("switchQty", &D::GetSwitchCount, &D::SetSwitchCount);
-    for (int i = 0; i < kMaxSwitches; ++i) {
-        TFLEString& entry =
-            set.String("caption" + std::to_string(i), &D::GetCaption, &D::SetCaption);
-        entry.Index = i;
-        entry.Active = i < 2;
-        captionEntries[std::size_t(i)] = &entry;
-    }
-    set.Font("font", &D::GetFont, &D::SetFont);
-    AddFrameEntries(set);
-}
-
-void TQDSwitch::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdswitch;
-    using D = TQDSwitch;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
-                                &D::SetShowDenom);
-    TEEEAusgangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add<D>(sorientation, {shorizontal.Text(), svertical.Text()}, &D::GetOrientation,
-                           &D::SetOrientation);
-    TEEEAuswahlbox::Add<D>(smode, {sxor.Text(), sswitchbar.Text(), sdipswitch.Text()},
-                           &D::GetSwitchMode, &D::SetSwitchMode);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add<D>(scount, &D::GetSwitchCount, &D::SetSwitchCount);
-    for (int i = 0; i < kMaxSwitches; ++i) {
-        TEEEZeichenfeld* row = TEEEZeichenfeld::Add<D>(
-            scaption.Text() + QStringLiteral(" (=%1)").arg(i), &D::GetCaption, &D::SetCaption);
-        row->Index = i;
-        captionRows[std::size_t(i)] = row;
-    }
-    TEEELinie::Add();
-    AddFontRow();
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdswitch.stitle";
+    s.Description = "uqdswitch.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Amend("source").Row(srOutput, "", 1);
+    s.Bool("showDenom", &D::ShowDenom)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    s.Enum("orientation", {"horz", "vert"}, &D::GetOrientation, &D::SetOrientation)
+        .Row(srChoice, "uqdswitch.sorientation", 2)
+        .Items({"uqdswitch.shorizontal", "uqdswitch.svertical"});
+    s.Enum("mode", {"xor", "switchbar", "dipSwitch"}, &D::SwitchMode, &D::SetSwitchMode)
+        .Row(srChoice, "uqdswitch.smode", 2)
+        .Items({"uqdswitch.sxor", "uqdswitch.sswitchbar", "uqdswitch.sdipswitch"});
+    AddPlacementSettings(s, 3);
+    s.Integer("switchQty", &D::SwitchCount, &D::SetSwitchCount)
+        .Row(srInteger, "uqdswitch.scount", 4)
+        .Limits(1, kMaxSwitches)
+        .Default("2");
+    // Only the captions of the switches the bar has are written and shown.
+    s.String("caption", &D::SwitchCaption, &D::SetCaption)
+        .Row(srText, "uqdswitch.scaption", 4)
+        .Family(0, kMaxSwitches - 1)
+        .When([](const D& d, int i) { return i < d.SwitchCount; });
+    AddFontSetting(s, 5);
+    AddFrameSettings(s, 5);
 }

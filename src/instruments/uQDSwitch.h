@@ -14,7 +14,7 @@
 #include <string>
 
 class TSwitch;
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDSwitch : public TQDElement {
     Q_OBJECT
@@ -52,30 +52,21 @@ public:
     int SwitchClick(int index);
 
     // ---- accessor pairs ----
-    // The getter applies the count too: the file writer asks for it before the captions
-    // and so finds the captions of this bar's switches active.
-    void GetSwitchCount(std::int32_t& n);
     void SetSwitchCount(std::int32_t& n);
-    // Caption of switch TFileLoad::EntryIndex.
-    void GetCaption(std::string& s);
-    void SetCaption(std::string& s);
+    // Caption of switch i, 0 to kMaxSwitches - 1; only switches the bar has take one.
+    std::string SwitchCaption(int i) const;
+    void SetCaption(int i, std::string& s);
     // 0 horizontal, 1 vertical.
     void GetOrientation(std::int32_t& v) { v = IsVertical ? 1 : 0; }
     void SetOrientation(std::int32_t& v);
-    void GetSwitchMode(std::int32_t& m) { m = SwitchMode; }
     void SetSwitchMode(std::int32_t& m);
-    void GetShowDenom(bool& b) { b = ShowDenom; }
-    void SetShowDenom(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
+    // The caption flags changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDSwitch>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDSwitch>& s);
 
 private:
-    // The caption entries, and their rows while this bar is edited, follow the count.
-    void ApplyCount();
     // The number text that a click on switch index sends, after the switches changed.
     std::string ValueText(int index) const;
 };

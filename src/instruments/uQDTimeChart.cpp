@@ -1,5 +1,4 @@
 #include "instruments/uQDTimeChart.h"
-#include "instruments/uQDControlsStrings.h"
 
 #include "instruments/uQDKind.h"
 
@@ -33,50 +32,28 @@ std::optional<std::string> TQDTimeChart::CaptionText() const {
     return caption;
 }
 
-void TQDTimeChart::SetShowSource(bool& b) {
-    ShowSource = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
 // ---------------------------------------------------------------- the kind
 
-void TQDTimeChart::DeclareEntries(TFLSetOf<TQDTimeChart>& set) {
+void TQDTimeChart::Describe(TSchemaOf<TQDTimeChart>& s) {
     using D = TQDTimeChart;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    AddPlacementEntries(set);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    AddChartEntries(set);
-    set.Color("curveColor", &D::GetCurveColor<0>, &D::SetCurveColor<0>);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-void TQDTimeChart::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdtimechart;
-    using D = TQDTimeChart;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
-                                &D::SetShowName);
-    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
-                                &D::SetShowUnit);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    AddChartScaleRows<D>();
-    TEEEFarbe::Add<D>(scurvecolor, &D::GetCurveColor<0>, &D::SetCurveColor<0>);
-    TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetChartFont);
-    TEEEFarbe::Add<D>(uqdchart::splotcolor, &D::GetPlotColor, &D::SetPlotColor);
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdtimechart.stitle";
+    s.Description = "uqdtimechart.stchdescr";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.String("unit", &D::UnitText, &D::SetUnitText).Row(srText, "uqdcontrols.sunit", 1);
+    AddPlacementSettings(s, 2);
+    s.Bool("showName", &D::ShowName, &D::ShowName)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    s.Bool("showUnit", &D::ShowUnit, &D::ShowUnit)
+        .Then(&D::CaptionChanged)
+        .Beside("unit", "uqdcontrols.sshow");
+    AddChartSettings(s, 3);
+    // The one curve is curve 0.
+    s.Color("curveColor", &D::CurveColor, &D::SetCurveColor)
+        .Row(srColor, "uqdtimechart.scurvecolor", 6)
+        .Order(-2);
+    AddFrameSettings(s, 6, false);
 }

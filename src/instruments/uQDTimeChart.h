@@ -4,7 +4,7 @@
 
 #include "instruments/uQDChartBase.h"
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDTimeChart : public TQDChartBase {
     Q_OBJECT
@@ -19,11 +19,7 @@ public:
     // Receiving thread, under the hub lock: the chart is drawn from the first value on.
     void SetValue(double v) override;
 
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
-
-    static void DeclareEntries(TFLSetOf<TQDTimeChart>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDTimeChart>& s);
 
 protected:
     std::optional<std::string> CaptionText() const override;

@@ -30,12 +30,13 @@ class TFLSet;
 
 enum TSettingType { stInteger, stReal, stBool, stColor, stString, stFont, stEnum, stIntXY };
 
-// The property row that shows a setting. srNone: in the file only.
+// The property row that shows a setting. srNone: no row of its own (in the file only, or
+// the second number of a pair).
 enum TSettingRow {
     srNone,
     srText,        // a caption and a text
-    srInput,       // the input formula
-    srOutput,      // the output channel
+    srInput,       // the input formula (captioned "input" unless Caption says otherwise)
+    srOutput,      // the output channel (captioned "output" unless Caption says otherwise)
     srFileName,    // a file name with a save dialog
     srPictureFile, // a picture file that must exist
     srCheck,       // a check box
@@ -45,7 +46,8 @@ enum TSettingRow {
     srIntPair, // two integers with a short caption each (IntXY)
     srColor,
     srFont,
-    srChoice, // one of the captions in Items
+    srChoice,   // one of the captions in Items
+    srRealPair, // two reals with a short caption each: this setting and the one named Second
 };
 
 // Accessors of one value type; the index is the number within a family (0 otherwise).
@@ -91,6 +93,9 @@ struct TSetting {
     std::string Suffix;    // shown after the caption untranslated, such as " (=0)"
     std::string BesideKey; // srBeside: the setting whose row shows this flag
     int Group = 0;         // rows are grouped on the page in ascending group order
+    int Order = 0;         // within a group rows go in ascending Order, then in file order
+    int CaptionNumber = 0; // not 0: the number that fills the caption's %1
+    std::string SecondKey; // srRealPair: the setting whose value the row shows second
     // Written and shown only for the objects and numbers it holds for; none: always.
     std::function<bool(TFLTarget&, int)> Used;
     // Which numbers of the row take typing for the object: bit 0 the first, bit 1 the
@@ -190,6 +195,21 @@ public:
         s_.Row = srBeside;
         s_.BesideKey = key;
         if (!checkCaption.empty()) s_.Items = {std::string(checkCaption)};
+        return *this;
+    }
+    // The row goes before the rows of its group with a higher order.
+    TSettingOf& Order(int order) {
+        s_.Order = order;
+        return *this;
+    }
+    // The caption is one of a numbered set of rows, such as "curve %1".
+    TSettingOf& CaptionNumber(int n) {
+        s_.CaptionNumber = n;
+        return *this;
+    }
+    // srRealPair: the setting with key is the second number of this row.
+    TSettingOf& Second(std::string_view key) {
+        s_.SecondKey = key;
         return *this;
     }
     TSettingOf& Limits(double min, double max) {

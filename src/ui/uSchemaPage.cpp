@@ -1,12 +1,13 @@
 #include "ui/uSchemaPage.h"
 
 #include "project/uSchema.h"
-#include "ui/uText.h"
 #include "ui/uEERows.h"
+#include "ui/uText.h"
 
 #include <QSignalBlocker>
 #include <algorithm>
 #include <set>
+#include <vector>
 
 QString SchemaText(const std::string& key) {
     const TText* text = key.empty() ? nullptr : TTexts::Find(key);
@@ -33,7 +34,9 @@ QString ItemText(const TSetting& s, std::size_t i) {
 
 // The caption of number n of s: its text, its suffix, and the number of a family.
 QString CaptionOf(const TSetting& s, int n) {
-    QString caption = SchemaText(s.Caption) + QString::fromStdString(s.Suffix);
+    QString caption = SchemaText(s.Caption);
+    if (s.CaptionNumber != 0) caption = caption.arg(s.CaptionNumber);
+    caption += QString::fromStdString(s.Suffix);
     if (s.IsFamily) caption += QStringLiteral(" (=%1)").arg(n);
     return caption;
 }
@@ -68,39 +71,36 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
             plain(TEEEZeichenfeld::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
         }
         break;
-    case srInput: {
-        const auto& a = AccessOf<std::string>(s);
-        if (flag) {
-            const auto& f = AccessOf<bool>(*flag);
-            auto* row = TEEEEingangUAuswahl::Add(a.GetterAt(n), a.SetterAt(n), f.GetterAt(n),
-                                                 f.SetterAt(n));
-            made = row;
-            caption = [row] {
-                SetCaption(row->Label, upropertyeditor::sinput);
-                SetCheckCaption(row->Check, upropertyeditor::sshow);
-            };
-        } else {
-            auto* row = TEEEEingang::Add(a.GetterAt(n), a.SetterAt(n));
-            made = row;
-            caption = [row] { SetCaption(row->Label, upropertyeditor::sinput); };
-        }
-        break;
-    }
+    case srInput:
     case srOutput: {
         const auto& a = AccessOf<std::string>(s);
+        const bool input = s.Row == srInput;
+        // A formula row is captioned by its kind unless the setting names a caption.
+        auto label = [&s, n, input] {
+            if (!s.Caption.empty()) return CaptionOf(s, n);
+            return input ? upropertyeditor::sinput.Text() : upropertyeditor::soutput.Text();
+        };
         if (flag) {
             const auto& f = AccessOf<bool>(*flag);
-            auto* row = TEEEAusgangUAuswahl::Add(a.GetterAt(n), a.SetterAt(n), f.GetterAt(n),
+            TEEEZeichenUAuswahl* row =
+                input ? static_cast<TEEEZeichenUAuswahl*>(TEEEEingangUAuswahl::Add(
+                            a.GetterAt(n), a.SetterAt(n), f.GetterAt(n), f.SetterAt(n)))
+                      : TEEEAusgangUAuswahl::Add(a.GetterAt(n), a.SetterAt(n), f.GetterAt(n),
                                                  f.SetterAt(n));
             made = row;
-            caption = [row] {
-                SetCaption(row->Label, upropertyeditor::soutput);
-                SetCheckCaption(row->Check, upropertyeditor::sshow);
+            caption = [row, label, flag] {
+                SetCaption(row->Label, label());
+                SetCheckCaption(row->Check, flag->Items.empty() ? upropertyeditor::sshow.Text()
+                                                                : ItemText(*flag, 0));
             };
+        } else if (input) {
+            auto* row = TEEEEingang::Add(a.GetterAt(n), a.SetterAt(n));
+            made = row;
+            caption = [row, label] { SetCaption(row->Label, label()); };
         } else {
             auto* row = TEEEAusgang::Add(a.GetterAt(n), a.SetterAt(n));
             made = row;
-            caption = [row] { SetCaption(row->Label, upropertyeditor::soutput); };
+            caption = [row, label] { SetCaption(row->Label, label()); };
         }
         break;
     }
@@ -150,6 +150,21 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
                 row->Edit1->setEnabled(free & 1);
                 row->Edit2->setEnabled(free & 2);
             };
+        break;
+    }
+    case srRealPair: {
+        const TSetting* second = schema.Find(s.SecondKey);
+        if (!second) break;
+        const auto& a = AccessOf<double>(s);
+        const auto& b = AccessOf<double>(*second);
+        auto* row = TEEERealPaar::Add(QString(), QString(), QString(), a.GetterAt(n), a.SetterAt(n),
+                                      b.GetterAt(n), b.SetterAt(n));
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            row->Label1->setText(EECaption(ItemText(s, 0), TEEEintrag::kMaxShortCaption));
+            row->Label2->setText(EECaption(ItemText(s, 1), TEEEintrag::kMaxShortCaption));
+        };
         break;
     }
     case srColor: {
@@ -210,8 +225,13 @@ TEEListing* BuildSchemaPage(const TSchema& schema) {
     for (const TSetting& s : schema.Settings)
         if (s.Row != srNone && s.Row != srBeside) groups.insert(s.Group);
     for (int group : groups) {
-        for (const TSetting& s : schema.Settings) {
-            if (s.Group != group || s.Row == srNone || s.Row == srBeside) continue;
+        std::vector<const TSetting*> rows;
+        for (const TSetting& s : schema.Settings)
+            if (s.Group == group && s.Row != srNone && s.Row != srBeside) rows.push_back(&s);
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TSetting* a, const TSetting* b) { return a->Order < b->Order; });
+        for (const TSetting* row : rows) {
+            const TSetting& s = *row;
             for (int n = s.FirstIndex(); n <= s.LastIndex(); ++n) {
                 TEEEintrag* made = nullptr;
                 keep(AddRow(schema, s, n, made));

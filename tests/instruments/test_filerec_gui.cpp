@@ -110,10 +110,9 @@ TEST_F(FileRec, NumbersGoOnAcrossConnectionsUntilTheValuesAreReset) {
 
 TEST_F(FileRec, TheChosenFormatTakesEffectAtTheNextConnection) {
     TQDFileRec* r = Make("#5", "");
-    bool on = true, off = false;
-    r->SetCsvFormat(on);
-    r->SetTimeStamp(on);
-    r->SetNumbering(off);
+    r->CsvFormat = true;
+    r->TimeStamp = true;
+    r->Numbering = false;
     Connect();
     Receive(1, 2);
     form->RunPage->ButtonDisconnectClick();

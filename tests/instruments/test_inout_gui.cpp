@@ -149,13 +149,14 @@ TEST_P(InOutCompileColor, JudgesInputAndOutput) {
     EXPECT_EQ(r->Frame->Outline(), c.color) << c.in << " -> " << c.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InOutCompileColor,
-                         ::testing::Values(RelayColorCase{"", "", TQDElement::kCompileEmptyColor},
-                                           RelayColorCase{"#5", "", TQDElement::kCompileOkColor},
-                                           RelayColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
-                                           RelayColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
-                                           RelayColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
-                                           RelayColorCase{"", "#6", TQDElement::kCompileErrorColor}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InOutCompileColor,
+    ::testing::Values(RelayColorCase{"", "", TQDElement::kCompileEmptyColor},
+                      RelayColorCase{"#5", "", TQDElement::kCompileOkColor},
+                      RelayColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
+                      RelayColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
+                      RelayColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
+                      RelayColorCase{"", "#6", TQDElement::kCompileErrorColor}));
 
 TEST_F(InOut, HiddenWhileConnectedShownWhileTheCompileStateIs) {
     TQDInOut* r = Make("#5", "#6");
@@ -171,13 +172,12 @@ TEST_F(InOut, CaptionsFollowNameSourcesAndShowFlag) {
     EXPECT_EQ(r->NameLabel->text(), QStringLiteral("E/A-Kanal"));
     EXPECT_EQ(r->InputLabel->text(), QStringLiteral("#5*2"));
     EXPECT_EQ(r->OutputLabel->text(), QStringLiteral("#6"));
-    bool off = false;
-    r->SetShowDenom(off);
+    // The flag has no setter of its own: it changes through the schema.
+    r->EntrySet->Find("showDenom")->LoadValue(*r, "false");
     EXPECT_EQ(r->NameLabel->text(), QStringLiteral(" "));
     // Markup in a name stays text.
     std::string name = "<b>fett</b>";
-    bool on = true;
-    r->SetShowDenom(on);
+    r->EntrySet->Find("showDenom")->LoadValue(*r, "true");
     r->SetDenom(name);
     EXPECT_EQ(r->NameLabel->textFormat(), Qt::PlainText);
     EXPECT_EQ(r->NameLabel->text(), QStringLiteral("<b>fett</b>"));

@@ -178,6 +178,8 @@ std::string Shown(TEEEintrag* row) {
     if (auto* r = dynamic_cast<TEEEDateiauswahl*>(row)) return quoted(r->Edit->text());
     if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(row))
         return r->Check->isChecked() ? "true" : "false";
+    // A pair of reals is two settings; the row carries the first one's key.
+    if (auto* r = dynamic_cast<TEEERealPaar*>(row)) return r->Edit1->text().toStdString();
     if (auto* r = dynamic_cast<TEEEIntPaar*>(row))
         return "x=" + r->Edit1->text().toStdString() + " y=" + r->Edit2->text().toStdString();
     if (auto* r = dynamic_cast<TEEEAuswahlbox*>(row))
@@ -247,8 +249,12 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
 
     TSheet::Current()->DeleteElements();
     TFileLoad::LoadText(saved);
-    ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
-    TQDElement* loaded = TSheet::Current()->Elements().front();
+    // One instrument; the inner parts of a relay or a multi chart are of no kind of their own.
+    std::vector<TQDElement*> instruments;
+    for (TQDElement* element : TSheet::Current()->Elements())
+        if (element->Kind() != ikNone) instruments.push_back(element);
+    ASSERT_EQ(instruments.size(), 1u);
+    TQDElement* loaded = instruments.front();
     EXPECT_EQ(SavedSection(), saved);
 
     SelectPage(piEdit);

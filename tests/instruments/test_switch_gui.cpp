@@ -148,19 +148,22 @@ TEST_F(Switch, TheCaptionGrowsAndShrinksTheBar) {
     std::string name = "Stufe";
     s->SetDenom(name);
     const QRect before = s->Switches[0]->geometry();
-    bool on = true, off = false;
-    s->SetShowDenom(on);
+    // The flags have no setters of their own: they change through the schema.
+    auto show = [s](const char* flag, bool on) {
+        s->EntrySet->Find(flag)->LoadValue(*s, on ? "true" : "false");
+    };
+    show("showDenom", true);
     const int h = QFontMetrics(s->CaptionLabel->font()).height() + 4;
     EXPECT_EQ(s->CaptionHeight, h);
     EXPECT_EQ(s->height(), 50 + h);
     EXPECT_EQ(s->CaptionLabel->text(), QStringLiteral("Stufe"));
     EXPECT_EQ(s->Switches[0]->geometry(), before.translated(0, h));
-    s->SetShowSource(on);
+    show("showSource", true);
     EXPECT_EQ(s->CaptionLabel->text(), QStringLiteral("Stufe=#5"));
     EXPECT_EQ(s->height(), 50 + h);
-    s->SetShowDenom(off);
+    show("showDenom", false);
     EXPECT_EQ(s->CaptionLabel->text(), QStringLiteral("=#5"));
-    s->SetShowSource(off);
+    show("showSource", false);
     EXPECT_EQ(s->height(), 50);
     EXPECT_EQ(s->Switches[0]->geometry(), before);
 }
@@ -171,8 +174,7 @@ TEST_F(Switch, TheFileKeepsTheCaptionsOfTheShownSwitches) {
     TQDSwitch* s = Make("#5", 5);
     for (int i = 0; i < 5; ++i) {
         std::string caption = "S" + std::to_string(i);
-        TFileLoad::EntryIndex = i;
-        s->SetCaption(caption);
+        s->SetCaption(i, caption);
     }
     std::int32_t count = 3;
     s->SetSwitchCount(count);

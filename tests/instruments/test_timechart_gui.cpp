@@ -270,16 +270,16 @@ TEST_F(Charts, FourFormulasGiveFourCurves) {
 
     // A hidden curve keeps sampling, and shows what it got once it is shown again.
     bool off = false, on = true;
-    c->SetSourceActive<2>(off);
+    c->SetSourceActive(2, off);
     EXPECT_FALSE(c->Chart->Series(2).Visible);
-    c->SetSourceActive<2>(on);
+    c->SetSourceActive(2, on);
     EXPECT_EQ(Points(c, 2), Points(c, 0));
 }
 
 TEST_F(Charts, TheOtherCurvesAreDrawnWithoutAValueOfTheFirst) {
     auto* c = Make<TQDMultiTimeChart>("");
     std::string f = "#6";
-    c->SetCurveSource<1>(f);
+    c->SetCurveSource(1, f);
     Connect();
     Receive("#6F4;");
     ASSERT_TRUE(WaitFor([&] { return Points(c, 1) > 0; }));
@@ -301,9 +301,9 @@ TEST_P(ChartCompileColour, CountsAllFourFormulas) {
     auto* c = Make<TQDMultiTimeChart>(GetParam().formulas[0]);
     std::string f2 = GetParam().formulas[1], f3 = GetParam().formulas[2],
                 f4 = GetParam().formulas[3];
-    c->SetCurveSource<1>(f2);
-    c->SetCurveSource<2>(f3);
-    c->SetCurveSource<3>(f4);
+    c->SetCurveSource(1, f2);
+    c->SetCurveSource(2, f3);
+    c->SetCurveSource(3, f4);
     TQDElement::CompileAll();
     c->ShowCompileColor();
     EXPECT_EQ(c->Frame->Outline(), GetParam().colour);
