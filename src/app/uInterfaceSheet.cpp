@@ -494,21 +494,7 @@ bool TInterfaceSheet::Connected() const {
 }
 
 TPortBox* TInterfaceSheet::CreateBox(TQDPort& port) {
-    TPortBox* box = nullptr;
-    switch (port.Kind()) {
-    case TPortKind::Serial:
-        box = new TPBCom(PortListArea, static_cast<TComPort&>(port));
-        break;
-    case TPortKind::Udp:
-        box = new TPBUDP(PortListArea, static_cast<TUDPPort&>(port));
-        break;
-    case TPortKind::Tcp:
-        box = new TPBTCP(PortListArea, static_cast<TTCPPort&>(port));
-        break;
-    case TPortKind::Mqtt:
-        box = new TPBMQTT(PortListArea, static_cast<TMQTTPort&>(port));
-        break;
-    }
+    auto* box = new TPortBox(PortListArea, port);
     WireBox(box);
     boxes_.push_back(box);
     Restack();
@@ -552,30 +538,9 @@ void TInterfaceSheet::Restack() {
     PortListArea->resize(width, top);
 }
 
-TQDPort* TInterfaceSheet::AddComPort() {
+TQDPort* TInterfaceSheet::AddPort(TPortKind kind) {
     if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddComPort();
-    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
-    return &port;
-}
-
-TQDPort* TInterfaceSheet::AddUDPPort() {
-    if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddUDPPort();
-    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
-    return &port;
-}
-
-TQDPort* TInterfaceSheet::AddTCPPort() {
-    if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddTCPPort();
-    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
-    return &port;
-}
-
-TQDPort* TInterfaceSheet::AddMQTTPort() {
-    if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddMQTTPort();
+    TQDPort& port = ports_.AddPort(kind);
     if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
     return &port;
 }

@@ -5,6 +5,7 @@
 // removed or reselected.
 #pragma once
 
+#include "ports/uPorts.h"
 #include "ui/uText.h"
 
 #include <QCheckBox>
@@ -23,8 +24,6 @@
 #include <string>
 #include <vector>
 
-class TPortList;
-class TQDPort;
 class TPortBox;
 
 // Translatable texts of the page; they hold the German defaults.
@@ -67,10 +66,7 @@ public:
     void FillPortNameChoices();
 
     // Ribbon actions; adding and deleting do nothing while connected.
-    TQDPort* AddComPort();
-    TQDPort* AddUDPPort();
-    TQDPort* AddTCPPort();
-    TQDPort* AddMQTTPort();
+    TQDPort* AddPort(TPortKind kind);
     void DeleteSelected();
     void TestConnection();
 

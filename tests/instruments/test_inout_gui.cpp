@@ -149,13 +149,14 @@ TEST_P(InOutCompileColor, JudgesInputAndOutput) {
     EXPECT_EQ(r->Frame->Outline(), c.color) << c.in << " -> " << c.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InOutCompileColor,
-                         ::testing::Values(RelayColorCase{"", "", TQDElement::kCompileEmptyColor},
-                                           RelayColorCase{"#5", "", TQDElement::kCompileOkColor},
-                                           RelayColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
-                                           RelayColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
-                                           RelayColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
-                                           RelayColorCase{"", "#6", TQDElement::kCompileErrorColor}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InOutCompileColor,
+    ::testing::Values(RelayColorCase{"", "", TQDElement::kCompileEmptyColor},
+                      RelayColorCase{"#5", "", TQDElement::kCompileOkColor},
+                      RelayColorCase{"#5*2", "#6", TQDElement::kCompileOkColor},
+                      RelayColorCase{"#5*", "#6", TQDElement::kCompileErrorColor},
+                      RelayColorCase{"#5", "#6+1", TQDElement::kCompileErrorColor},
+                      RelayColorCase{"", "#6", TQDElement::kCompileErrorColor}));
 
 TEST_F(InOut, HiddenWhileConnectedShownWhileTheCompileStateIs) {
     TQDInOut* r = Make("#5", "#6");
@@ -304,7 +305,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(peer.Bind("127.0.0.1", "0"));
-        TUDPPort& port = ProgramPorts().AddUDPPort();
+        TUDPPort& port = ProgramPorts().AddPort<TUDPPort>();
         port.SetPort(FreePort());
         port.SetClientIp("127.0.0.1");
         port.SetClientPort(std::to_string(peer.LocalPort()));
