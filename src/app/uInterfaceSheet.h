@@ -25,6 +25,7 @@
 #include <vector>
 
 class TPortBox;
+struct TSetting;
 
 // Translatable texts of the page; they hold the German defaults.
 namespace uinterfacesheet {
@@ -158,9 +159,11 @@ private:
     void Restack();
     void LoadSettings();
     void StoreSerialSettings();
-    void StoreUdpSettings();
-    void StoreTcpSettings();
-    void StoreMqttSettings();
+    // A control that shows one setting of a kind's schema and gives it back when left or
+    // chosen; trim: without blanks at either end.
+    void BindField(TPortKind kind, const char* key, QWidget* control, bool trim = false);
+    void LoadFields(TQDPort& port);
+    void StoreFields(TPortKind kind);
     void StoreMqttPassword();
     void StoreMappings();
     void LoadMappings();
@@ -181,6 +184,14 @@ private:
     void BuildFilter();
     void BuildDevices();
     QLabel* RowLabel(QWidget* parent, int y);
+
+    struct TBoundField {
+        TPortKind Kind;
+        const TSetting* Setting;
+        QWidget* Control;
+        bool Trim;
+    };
+    std::vector<TBoundField> fields_;
 
     TPortList& ports_;
     std::vector<TPortBox*> boxes_;

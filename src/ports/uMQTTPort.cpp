@@ -388,7 +388,7 @@ void TMQTTPort::Describe(TSchemaOf<TMQTTPort>& s) {
     s.String("password", &P::StoredPassword, &P::SetPassword);
     s.Bool("tls", &P::Tls, &P::SetTls);
     s.String("caFile", &P::CaFile, &P::SetCaFile);
-    s.Integer("keepAlive", &P::KeepAlive, &P::SetKeepAlive);
+    s.Integer("keepAlive", &P::KeepAlive, &P::SetKeepAlive).Limits(5, 65535);
     s.String("inTopic", &P::InTopic, &P::SetInTopic);
     s.String("outTopic", &P::OutTopic, &P::SetOutTopic);
     s.String("mappings", &P::MappingsLine, &P::SetMappingsLine);
