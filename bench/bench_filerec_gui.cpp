@@ -76,7 +76,7 @@ void BM_RecorderOverUdp(benchmark::State& state) {
     TUdpSocket peer;
     peer.Bind("127.0.0.1", "0");
     ProgramPorts().RemoveAll();
-    TUDPPort& port = ProgramPorts().AddUDPPort();
+    TUDPPort& port = ProgramPorts().AddPort<TUDPPort>();
     port.SetPort(FreeUdpPort());
     port.SetClientIp("127.0.0.1");
     port.SetClientPort(std::to_string(peer.LocalPort()));

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         const std::string local = FreeUdpPort();
         peer.Bind("127.0.0.1", "0");
         peer.Connect("127.0.0.1", local);
-        TUDPPort& port = ProgramPorts().AddUDPPort();
+        TUDPPort& port = ProgramPorts().AddPort<TUDPPort>();
         port.SetIp("127.0.0.1");
         port.SetPort(local);
         port.SetClientIp("127.0.0.1");

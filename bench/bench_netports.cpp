@@ -122,7 +122,7 @@ double TcpRelayRate() {
     TPortList list;
     list.SetHub(&hub);
     hub.SetPorts(&list);
-    TTCPPort& port = list.AddTCPPort();
+    TTCPPort& port = list.AddPort<TTCPPort>();
     port.SetMode(TTcpMode::Server);
     port.SetPort("0");
     TRelay relay(hub, 55, 56);
@@ -231,7 +231,7 @@ double MqttRelayRate(const std::string& brokerPort) {
     TPortList list;
     list.SetHub(&hub);
     hub.SetPorts(&list);
-    TMQTTPort& port = list.AddMQTTPort();
+    TMQTTPort& port = list.AddPort<TMQTTPort>();
     port.SetPort(brokerPort);
     TRelay relay(hub, 55, 56);
     hub.CompileInputs({&relay});

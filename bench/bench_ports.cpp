@@ -131,7 +131,7 @@ double PortRate(long& sent, long& processed, long& drops) {
         probe.Bind("127.0.0.1", "0");
         localPort = probe.LocalPort();
     }
-    TUDPPort& port = list.AddUDPPort();
+    TUDPPort& port = list.AddPort<TUDPPort>();
     port.SetPort(std::to_string(localPort));
     port.SetClientIp("127.0.0.1");
     port.SetClientPort(std::to_string(sender.LocalPort()));
@@ -189,7 +189,7 @@ void BM_SerialStream(benchmark::State& state) {
     TPortList list;
     list.SetHub(&hub);
     list.SetMonitor(&monitor);
-    TComPort& port = list.AddComPort();
+    TComPort& port = list.AddPort<TComPort>();
     port.SetPortName(name);
     port.SetBaudRate(921600);
     list.ConnectAll();

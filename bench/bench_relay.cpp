@@ -100,7 +100,7 @@ double EchoRate() {
 
 // A UDP port of the list whose peer is the given socket; the port admits the channels.
 TUDPPort& AddUdp(TPortList& list, TUdpSocket& peer, int low, int high) {
-    TUDPPort& port = list.AddUDPPort();
+    TUDPPort& port = list.AddPort<TUDPPort>();
     port.SetPort(FreeUdpPort());
     port.SetClientIp("127.0.0.1");
     port.SetClientPort(std::to_string(peer.LocalPort()));
@@ -141,7 +141,7 @@ double RelayRate(bool stalledLine, std::uint64_t& dropped) {
     TPty line;
     TComPort* serial = nullptr;
     if (stalledLine) {
-        serial = &list.AddComPort();
+        serial = &list.AddPort<TComPort>();
         serial->SetPortName(line.Name);
     }
     TRelay relay(hub, 55, 56);
@@ -183,10 +183,10 @@ void BM_SerialRelay(benchmark::State& state) {
     list.SetHub(&hub);
     hub.SetPorts(&list);
     TPty a, b;
-    TComPort& in = list.AddComPort();
+    TComPort& in = list.AddPort<TComPort>();
     in.SetPortName(a.Name);
     in.SetBaudRate(921600);
-    TComPort& out = list.AddComPort();
+    TComPort& out = list.AddPort<TComPort>();
     out.SetPortName(b.Name);
     out.SetBaudRate(921600);
     out.SetFilterActive(true);

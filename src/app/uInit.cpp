@@ -14,7 +14,8 @@
 #include "app/ulangstrings.h"
 #include "instruments/uQDControls.h"
 #include "instruments/uQDKinds.h"
-#include "ports/uPortSets.h"
+#include "ports/uComPort.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPorts.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
@@ -122,7 +123,7 @@ void MainInit(TMainForm& form) {
 
     // The program starts with one serial port with default settings; a new project
     // has none, an opened one the ports of its file.
-    ProgramPorts().AddComPort();
+    ProgramPorts().AddPort<TComPort>();
 
     TQDElement::CreateDisplayList();
     RegisterInstrumentKinds();

@@ -41,10 +41,14 @@ TInterfacePage::TInterfacePage(TPageHost& host)
     MemoHelpInterf = r->HelpMemo(shelpinterf);
 
     connect(BitBtnEntf, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
-    connect(BitBtnCom, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddComPort);
-    connect(BitBtnUDP, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddUDPPort);
-    connect(BitBtnTCP, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddTCPPort);
-    connect(BitBtnMQTT, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::AddMQTTPort);
+    connect(BitBtnCom, &TRibbonButton::clicked, sheet_,
+            [this] { sheet_->AddPort(TPortKind::Serial); });
+    connect(BitBtnUDP, &TRibbonButton::clicked, sheet_,
+            [this] { sheet_->AddPort(TPortKind::Udp); });
+    connect(BitBtnTCP, &TRibbonButton::clicked, sheet_,
+            [this] { sheet_->AddPort(TPortKind::Tcp); });
+    connect(BitBtnMQTT, &TRibbonButton::clicked, sheet_,
+            [this] { sheet_->AddPort(TPortKind::Mqtt); });
     connect(ButtonTest, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::TestConnection);
     THubGui& hub = host.HubGui();
     connect(CheckBoxAutoReconnect, &QCheckBox::toggled, &hub, &THubGui::SetAutoReconnect);

@@ -4,6 +4,7 @@
 #include "datapath/uTerminal.h"
 #include "ports/uComPort.h"
 #include "ports/uMQTTPort.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPorts.h"
 #include "ports/uSerialDevice.h"
 #include "ports/uTCPPort.h"
@@ -289,8 +290,10 @@ void TInterfaceSheet::BuildUdpPage(QWidget* page) {
     captions_.emplace_back(RowLabel(page, 88), &sintfremote);
     EditClientIp = Edit(page, kControlLeft, 88, ipWidth);
     EditClientPort = Edit(page, portLeft, 88, portWidth);
-    for (QLineEdit* edit : {EditIp, EditPort, EditClientIp, EditClientPort})
-        connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreUdpSettings);
+    BindField(TPortKind::Udp, "ip", EditIp);
+    BindField(TPortKind::Udp, "port", EditPort);
+    BindField(TPortKind::Udp, "clientIp", EditClientIp);
+    BindField(TPortKind::Udp, "clientPort", EditClientPort);
 }
 
 void TInterfaceSheet::BuildTcpPage(QWidget* page) {
@@ -307,9 +310,9 @@ void TInterfaceSheet::BuildTcpPage(QWidget* page) {
     captions_.emplace_back(RowLabel(page, 90), &sintfaddress);
     EditTcpIp = Edit(page, kControlLeft, 90, ipWidth);
     EditTcpPort = Edit(page, portLeft, 90, portWidth);
-    connect(ComboTcpMode, &QComboBox::activated, this, &TInterfaceSheet::StoreTcpSettings);
-    for (QLineEdit* edit : {EditTcpIp, EditTcpPort})
-        connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreTcpSettings);
+    BindField(TPortKind::Tcp, "mode", ComboTcpMode);
+    BindField(TPortKind::Tcp, "ip", EditTcpIp);
+    BindField(TPortKind::Tcp, "port", EditTcpPort);
 }
 
 void TInterfaceSheet::BuildMqttPage(QWidget* page) {
@@ -340,11 +343,18 @@ void TInterfaceSheet::BuildMqttPage(QWidget* page) {
     EditMqttKeepAlive->setMaxLength(5);
     EditMqttInTopic = row(sintfintopic);
     EditMqttOutTopic = row(sintfouttopic);
-    for (QLineEdit* edit : {EditMqttHost, EditMqttPort, EditMqttClientId, EditMqttUser,
-                            EditMqttCaFile, EditMqttKeepAlive, EditMqttInTopic, EditMqttOutTopic})
-        connect(edit, &QLineEdit::editingFinished, this, &TInterfaceSheet::StoreMqttSettings);
-    for (QCheckBox* check : {CheckMqttSavePassword, CheckMqttTls})
-        connect(check, &QCheckBox::clicked, this, &TInterfaceSheet::StoreMqttSettings);
+    // In the order the port takes them; a broker's address without blanks at either end.
+    const TPortKind mqtt = TPortKind::Mqtt;
+    BindField(mqtt, "host", EditMqttHost, true);
+    BindField(mqtt, "port", EditMqttPort, true);
+    BindField(mqtt, "clientId", EditMqttClientId);
+    BindField(mqtt, "user", EditMqttUser);
+    BindField(mqtt, "savePassword", CheckMqttSavePassword);
+    BindField(mqtt, "tls", CheckMqttTls);
+    BindField(mqtt, "caFile", EditMqttCaFile);
+    BindField(mqtt, "keepAlive", EditMqttKeepAlive);
+    BindField(mqtt, "inTopic", EditMqttInTopic);
+    BindField(mqtt, "outTopic", EditMqttOutTopic);
     connect(EditMqttPassword, &QLineEdit::editingFinished, this,
             &TInterfaceSheet::StoreMqttPassword);
 }
@@ -494,21 +504,7 @@ bool TInterfaceSheet::Connected() const {
 }
 
 TPortBox* TInterfaceSheet::CreateBox(TQDPort& port) {
-    TPortBox* box = nullptr;
-    switch (port.Kind()) {
-    case TPortKind::Serial:
-        box = new TPBCom(PortListArea, static_cast<TComPort&>(port));
-        break;
-    case TPortKind::Udp:
-        box = new TPBUDP(PortListArea, static_cast<TUDPPort&>(port));
-        break;
-    case TPortKind::Tcp:
-        box = new TPBTCP(PortListArea, static_cast<TTCPPort&>(port));
-        break;
-    case TPortKind::Mqtt:
-        box = new TPBMQTT(PortListArea, static_cast<TMQTTPort&>(port));
-        break;
-    }
+    auto* box = new TPortBox(PortListArea, port);
     WireBox(box);
     boxes_.push_back(box);
     Restack();
@@ -552,30 +548,9 @@ void TInterfaceSheet::Restack() {
     PortListArea->resize(width, top);
 }
 
-TQDPort* TInterfaceSheet::AddComPort() {
+TQDPort* TInterfaceSheet::AddPort(TPortKind kind) {
     if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddComPort();
-    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
-    return &port;
-}
-
-TQDPort* TInterfaceSheet::AddUDPPort() {
-    if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddUDPPort();
-    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
-    return &port;
-}
-
-TQDPort* TInterfaceSheet::AddTCPPort() {
-    if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddTCPPort();
-    if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
-    return &port;
-}
-
-TQDPort* TInterfaceSheet::AddMQTTPort() {
-    if (Connected()) return nullptr;
-    TQDPort& port = ports_.AddMQTTPort();
+    TQDPort& port = ports_.AddPort(kind);
     if (TPortBox* box = BoxOf(port)) ScrollBoxPorts->ensureWidgetVisible(box, 0, 0);
     return &port;
 }
@@ -620,23 +595,8 @@ void TInterfaceSheet::LoadSettings() {
     const bool mqtt = port.Kind() == TPortKind::Mqtt;
     Notebook->setCurrentIndex(int(port.Kind()) - 1);
     PlaceFilter(mqtt ? kMqttExtraHeight : 0);
-    if (port.Kind() == TPortKind::Tcp) {
-        const auto& tcp = static_cast<const TTCPPort&>(port);
-        ComboTcpMode->setCurrentIndex(int(tcp.Mode()));
-        EditTcpIp->setText(QString::fromStdString(tcp.Ip()));
-        EditTcpPort->setText(QString::fromStdString(tcp.Port()));
-    } else if (mqtt) {
-        const auto& m = static_cast<const TMQTTPort&>(port);
-        EditMqttHost->setText(QString::fromStdString(m.Host()));
-        EditMqttPort->setText(QString::fromStdString(m.Port()));
-        EditMqttClientId->setText(QString::fromStdString(m.ClientId()));
-        EditMqttUser->setText(QString::fromStdString(m.User()));
-        CheckMqttSavePassword->setChecked(m.SavePassword());
-        CheckMqttTls->setChecked(m.Tls());
-        EditMqttCaFile->setText(QString::fromStdString(m.CaFile()));
-        EditMqttKeepAlive->setText(QString::number(m.KeepAlive()));
-        EditMqttInTopic->setText(QString::fromStdString(m.InTopic()));
-        EditMqttOutTopic->setText(QString::fromStdString(m.OutTopic()));
+    LoadFields(port);
+    if (mqtt) {
         EditMqttPassword->clear();
         EditMqttPassword->setModified(false);
         ShowPasswordNote();
@@ -652,12 +612,6 @@ void TInterfaceSheet::LoadSettings() {
             if (kParityCodes[i] == com.Parity()) parity = i;
         ComboParity->setCurrentIndex(parity);
         ComboStopBits->setCurrentIndex(com.StopBits() == 0 ? 0 : com.StopBits() == 2 ? 1 : -1);
-    } else {
-        const auto& udp = static_cast<const TUDPPort&>(port);
-        EditIp->setText(QString::fromStdString(udp.Ip()));
-        EditPort->setText(QString::fromStdString(udp.Port()));
-        EditClientIp->setText(QString::fromStdString(udp.ClientIp()));
-        EditClientPort->setText(QString::fromStdString(udp.ClientPort()));
     }
     CheckFilter->setChecked(port.FilterActive());
     ShowFilterRows(port.FilterActive());
@@ -688,53 +642,75 @@ void TInterfaceSheet::StoreSerialSettings() {
     box->UpdateLines();
 }
 
-void TInterfaceSheet::StoreUdpSettings() {
-    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Udp)) return;
-    TPortBox* box = selected_;
-    auto& udp = static_cast<TUDPPort&>(box->Port());
-    storing_ = true;
-    box->HideState();
-    udp.SetIp(EditIp->text().toStdString());
-    udp.SetPort(EditPort->text().toStdString());
-    udp.SetClientIp(EditClientIp->text().toStdString());
-    udp.SetClientPort(EditClientPort->text().toStdString());
-    storing_ = false;
-    box->UpdateLines();
+void TInterfaceSheet::BindField(TPortKind kind, const char* key, QWidget* control, bool trim) {
+    const TSetting* setting = PortKindRow(kind).Schema().Find(key);
+    Q_ASSERT(setting);
+    fields_.push_back({kind, setting, control, trim});
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::editingFinished, this, [this, kind] { StoreFields(kind); });
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        connect(check, &QCheckBox::clicked, this, [this, kind] { StoreFields(kind); });
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        connect(combo, &QComboBox::activated, this, [this, kind] { StoreFields(kind); });
 }
 
-void TInterfaceSheet::StoreTcpSettings() {
-    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Tcp)) return;
-    TPortBox* box = selected_;
-    auto& tcp = static_cast<TTCPPort&>(box->Port());
-    storing_ = true;
-    box->HideState();
-    if (const int i = ComboTcpMode->currentIndex(); i >= 0)
-        tcp.SetMode(i == 1 ? TTcpMode::Server : TTcpMode::Client);
-    tcp.SetIp(EditTcpIp->text().toStdString());
-    tcp.SetPort(EditTcpPort->text().toStdString());
-    storing_ = false;
-    box->UpdateLines();
+void TInterfaceSheet::LoadFields(TQDPort& port) {
+    for (const TBoundField& f : fields_) {
+        if (f.Kind != port.Kind()) continue;
+        const TSetting& s = *f.Setting;
+        if (auto* edit = qobject_cast<QLineEdit*>(f.Control)) {
+            if (s.Type == stString) {
+                std::string text;
+                std::get<TSettingAccess<std::string>>(s.Access).Get(port, 0, text);
+                edit->setText(QString::fromStdString(text));
+            } else {
+                std::int32_t value = 0;
+                std::get<TSettingAccess<std::int32_t>>(s.Access).Get(port, 0, value);
+                edit->setText(QString::number(value));
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(f.Control)) {
+            bool value = false;
+            std::get<TSettingAccess<bool>>(s.Access).Get(port, 0, value);
+            check->setChecked(value);
+        } else if (auto* combo = qobject_cast<QComboBox*>(f.Control)) {
+            std::int32_t value = 0;
+            std::get<TSettingAccess<std::int32_t>>(s.Access).Get(port, 0, value);
+            combo->setCurrentIndex(value);
+        }
+    }
 }
 
-void TInterfaceSheet::StoreMqttSettings() {
-    if (loading_ || !selected_ || selected_->KindNumber() != int(TPortKind::Mqtt)) return;
+void TInterfaceSheet::StoreFields(TPortKind kind) {
+    if (loading_ || !selected_ || selected_->KindNumber() != int(kind)) return;
     TPortBox* box = selected_;
-    auto& m = static_cast<TMQTTPort&>(box->Port());
+    TQDPort& port = box->Port();
     storing_ = true;
     box->HideState();
-    m.SetHost(EditMqttHost->text().trimmed().toStdString());
-    m.SetPort(EditMqttPort->text().trimmed().toStdString());
-    m.SetClientId(EditMqttClientId->text().toStdString());
-    m.SetUser(EditMqttUser->text().toStdString());
-    m.SetSavePassword(CheckMqttSavePassword->isChecked());
-    m.SetTls(CheckMqttTls->isChecked());
-    m.SetCaFile(EditMqttCaFile->text().toStdString());
-    bool ok = false;
-    const int keepAlive = EditMqttKeepAlive->text().toInt(&ok);
-    if (ok && keepAlive >= 5 && keepAlive <= 65535) m.SetKeepAlive(keepAlive);
-    EditMqttKeepAlive->setText(QString::number(m.KeepAlive()));
-    m.SetInTopic(EditMqttInTopic->text().toStdString());
-    m.SetOutTopic(EditMqttOutTopic->text().toStdString());
+    for (const TBoundField& f : fields_) {
+        if (f.Kind != kind) continue;
+        const TSetting& s = *f.Setting;
+        if (auto* edit = qobject_cast<QLineEdit*>(f.Control)) {
+            const QString text = f.Trim ? edit->text().trimmed() : edit->text();
+            if (s.Type == stString) {
+                std::get<TSettingAccess<std::string>>(s.Access).Set(port, 0, text.toStdString());
+                continue;
+            }
+            // A number outside the setting's limits is not taken; the field shows the one kept.
+            const auto& access = std::get<TSettingAccess<std::int32_t>>(s.Access);
+            bool ok = false;
+            const int value = text.toInt(&ok);
+            if (ok && (!s.Min || value >= *s.Min) && (!s.Max || value <= *s.Max))
+                access.Set(port, 0, value);
+            std::int32_t kept = 0;
+            access.Get(port, 0, kept);
+            edit->setText(QString::number(kept));
+        } else if (auto* check = qobject_cast<QCheckBox*>(f.Control)) {
+            std::get<TSettingAccess<bool>>(s.Access).Set(port, 0, check->isChecked());
+        } else if (auto* combo = qobject_cast<QComboBox*>(f.Control)) {
+            if (const int i = combo->currentIndex(); i >= 0)
+                std::get<TSettingAccess<std::int32_t>>(s.Access).Set(port, 0, i);
+        }
+    }
     storing_ = false;
     box->UpdateLines();
 }

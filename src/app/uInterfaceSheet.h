@@ -5,6 +5,7 @@
 // removed or reselected.
 #pragma once
 
+#include "ports/uPorts.h"
 #include "ui/uText.h"
 
 #include <QCheckBox>
@@ -23,9 +24,8 @@
 #include <string>
 #include <vector>
 
-class TPortList;
-class TQDPort;
 class TPortBox;
+struct TSetting;
 
 // Translatable texts of the page; they hold the German defaults.
 namespace uinterfacesheet {
@@ -67,10 +67,7 @@ public:
     void FillPortNameChoices();
 
     // Ribbon actions; adding and deleting do nothing while connected.
-    TQDPort* AddComPort();
-    TQDPort* AddUDPPort();
-    TQDPort* AddTCPPort();
-    TQDPort* AddMQTTPort();
+    TQDPort* AddPort(TPortKind kind);
     void DeleteSelected();
     void TestConnection();
 
@@ -162,9 +159,11 @@ private:
     void Restack();
     void LoadSettings();
     void StoreSerialSettings();
-    void StoreUdpSettings();
-    void StoreTcpSettings();
-    void StoreMqttSettings();
+    // A control that shows one setting of a kind's schema and gives it back when left or
+    // chosen; trim: without blanks at either end.
+    void BindField(TPortKind kind, const char* key, QWidget* control, bool trim = false);
+    void LoadFields(TQDPort& port);
+    void StoreFields(TPortKind kind);
     void StoreMqttPassword();
     void StoreMappings();
     void LoadMappings();
@@ -185,6 +184,14 @@ private:
     void BuildFilter();
     void BuildDevices();
     QLabel* RowLabel(QWidget* parent, int y);
+
+    struct TBoundField {
+        TPortKind Kind;
+        const TSetting* Setting;
+        QWidget* Control;
+        bool Trim;
+    };
+    std::vector<TBoundField> fields_;
 
     TPortList& ports_;
     std::vector<TPortBox*> boxes_;

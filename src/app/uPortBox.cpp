@@ -1,11 +1,9 @@
 #include "app/uPortBox.h"
 
 #include "app/uInterfaceSheet.h"
-#include "ports/uComPort.h"
-#include "ports/uMQTTPort.h"
-#include "ports/uTCPPort.h"
-#include "ports/uUDPPort.h"
+#include "ports/uPortKinds.h"
 #include "ui/uColor.h"
+#include "ui/uSchemaPage.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,8 +50,9 @@ void TPortStateStrip::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- box
 
-TPortBox::TPortBox(QWidget* parent, TQDPort& port, int kindNumber, const char* picture)
-    : QWidget(parent), port_(port), kindNumber_(kindNumber) {
+TPortBox::TPortBox(QWidget* parent, TQDPort& port)
+    : QWidget(parent), port_(port), kindNumber_(int(port.Kind())) {
+    const char* picture = PortKindRow(port.Kind()).Picture;
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::PointingHandCursor);
 
@@ -76,6 +75,13 @@ TPortBox::TPortBox(QWidget* parent, TQDPort& port, int kindNumber, const char* p
 
     Indicator = new TPortStateStrip(this);
     resize(width(), kHeight);
+    UpdateTitle();
+    UpdateLines();
+}
+
+void TPortBox::UpdateTitle() {
+    Title->setText(linkDown_ ? uportbox::sbrokeraway.Text()
+                             : SchemaText(PortKindRow(port_.Kind()).Title));
 }
 
 void TPortBox::SetSelected(bool selected) {
@@ -85,6 +91,10 @@ void TPortBox::SetSelected(bool selected) {
 }
 
 void TPortBox::UpdateLines() {
+    const TTextLookup text = [](std::string_view key) {
+        return SchemaText(std::string(key)).toStdString();
+    };
+    SettingsLine->setText(QString::fromStdString(PortKindRow(port_.Kind()).Summary(port_, text)));
     if (port_.FilterActive())
         FilterLine->setText(
             QStringLiteral("%1 - %2").arg(port_.FilterLow()).arg(port_.FilterHigh()));
@@ -109,6 +119,10 @@ void TPortBox::ShowDropped(std::uint64_t count) {
 }
 
 void TPortBox::ShowLink(bool up) {
+    if (linkDown_ == up) {
+        linkDown_ = !up;
+        UpdateTitle();
+    }
     if (up) {
         Indicator->hide();
         return;
@@ -146,82 +160,4 @@ void TPortBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
-}
-
-// ---------------------------------------------------------------- kinds
-
-TPBCom::TPBCom(QWidget* parent, TComPort& port)
-    : TPortBox(parent, port, int(TPortKind::Serial), "44x12_COM"), com_(port) {
-    UpdateTitle();
-    UpdateLines();
-}
-
-void TPBCom::UpdateTitle() {
-    Title->setText(uinterfacesheet::spbseriell);
-}
-
-void TPBCom::UpdateLines() {
-    SettingsLine->setText(QString::fromStdString(com_.PortName()) + QStringLiteral(" | ") +
-                          QString::number(com_.BaudRate()) + QStringLiteral(" |"));
-    TPortBox::UpdateLines();
-}
-
-TPBUDP::TPBUDP(QWidget* parent, TUDPPort& port)
-    : TPortBox(parent, port, int(TPortKind::Udp), "44x12_UDP"), udp_(port) {
-    UpdateTitle();
-    UpdateLines();
-}
-
-void TPBUDP::UpdateTitle() {
-    Title->setText(uinterfacesheet::spbudp);
-}
-
-void TPBUDP::UpdateLines() {
-    SettingsLine->setText(QString::fromStdString(udp_.Ip()) + QStringLiteral(" /") +
-                          QString::fromStdString(udp_.Port()) + QStringLiteral(" | ") +
-                          QString::fromStdString(udp_.ClientIp()) + QStringLiteral(" /") +
-                          QString::fromStdString(udp_.ClientPort()) + QStringLiteral(" |"));
-    TPortBox::UpdateLines();
-}
-
-TPBTCP::TPBTCP(QWidget* parent, TTCPPort& port)
-    : TPortBox(parent, port, int(TPortKind::Tcp), "44x12_TCP"), tcp_(port) {
-    UpdateTitle();
-    UpdateLines();
-}
-
-void TPBTCP::UpdateTitle() {
-    Title->setText(uinterfacesheet::spbtcp);
-}
-
-void TPBTCP::UpdateLines() {
-    const TText& mode =
-        tcp_.Mode() == TTcpMode::Server ? uportbox::stcpserver : uportbox::stcpclient;
-    SettingsLine->setText(mode.Text() + QStringLiteral(" ") + QString::fromStdString(tcp_.Ip()) +
-                          QStringLiteral(" /") + QString::fromStdString(tcp_.Port()) +
-                          QStringLiteral(" |"));
-    TPortBox::UpdateLines();
-}
-
-TPBMQTT::TPBMQTT(QWidget* parent, TMQTTPort& port)
-    : TPortBox(parent, port, int(TPortKind::Mqtt), "44x12_MQTT"), mqtt_(port) {
-    UpdateTitle();
-    UpdateLines();
-}
-
-void TPBMQTT::UpdateTitle() {
-    Title->setText(linkDown_ ? uportbox::sbrokeraway : uinterfacesheet::spbmqtt);
-}
-
-void TPBMQTT::UpdateLines() {
-    SettingsLine->setText(QString::fromStdString(mqtt_.Host()) + QStringLiteral(" /") +
-                          QString::fromStdString(mqtt_.Port()) + QStringLiteral(" | ") +
-                          QString::fromStdString(mqtt_.InTopic()) + QStringLiteral(" |"));
-    TPortBox::UpdateLines();
-}
-
-void TPBMQTT::ShowLink(bool up) {
-    linkDown_ = !up;
-    UpdateTitle();
-    TPortBox::ShowLink(up);
 }

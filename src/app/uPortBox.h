@@ -1,7 +1,6 @@
 // A port's box on the interface page: kind picture, title, a line with the settings, the
 // channel-filter range and a status strip at the right edge that shows the last connection
-// result. TPBCom shows a serial port, TPBUDP a UDP port, TPBTCP a TCP port, TPBMQTT an MQTT
-// port.
+// result. Picture, title and settings line come from the port's row in the kind table.
 #pragma once
 
 #include <QLabel>
@@ -15,10 +14,6 @@ class TQDPort;
 namespace uportbox {
 extern TText sdropped;
 } // namespace uportbox
-class TComPort;
-class TUDPPort;
-class TTCPPort;
-class TMQTTPort;
 
 // The 6-pixel strip along the box's right edge: green connected, red failed.
 class TPortStateStrip : public QWidget {
@@ -46,6 +41,7 @@ public:
     // A connected port whose link is down and being restored.
     static constexpr std::uint32_t kLinkDownColor = 0x00FFFF;
 
+    TPortBox(QWidget* parent, TQDPort& port);
     ~TPortBox() override = default;
 
     TQDPort& Port() const { return port_; }
@@ -55,9 +51,9 @@ public:
     bool Selected() const { return selected_; }
     void SetSelected(bool selected);
     // The kind title in the current language.
-    virtual void UpdateTitle() = 0;
+    void UpdateTitle();
     // The settings line and the filter range, from the port.
-    virtual void UpdateLines();
+    void UpdateLines();
 
     // The status strip. immediate: painted before returning (the connection test does not
     // return to the event loop between ports).
@@ -66,7 +62,8 @@ public:
     // Commands the port dropped because its device took nothing; none: the line hides.
     void ShowDropped(std::uint64_t count);
     // A connected port's link went down (yellow strip) or is back (no strip, as connected).
-    virtual void ShowLink(bool up);
+    void ShowLink(bool up);
+    bool LinkDown() const { return linkDown_; }
 
     QLabel* Picture;
     QLabel* Title;
@@ -80,8 +77,6 @@ signals:
     void deleteRequested(TPortBox* box);
 
 protected:
-    TPortBox(QWidget* parent, TQDPort& port, int kindNumber, const char* picture);
-
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -91,51 +86,5 @@ private:
     TQDPort& port_;
     int kindNumber_;
     bool selected_ = false;
-};
-
-class TPBCom : public TPortBox {
-    Q_OBJECT
-public:
-    TPBCom(QWidget* parent, TComPort& port);
-    void UpdateTitle() override;
-    void UpdateLines() override;
-
-private:
-    TComPort& com_;
-};
-
-class TPBUDP : public TPortBox {
-    Q_OBJECT
-public:
-    TPBUDP(QWidget* parent, TUDPPort& port);
-    void UpdateTitle() override;
-    void UpdateLines() override;
-
-private:
-    TUDPPort& udp_;
-};
-
-class TPBTCP : public TPortBox {
-    Q_OBJECT
-public:
-    TPBTCP(QWidget* parent, TTCPPort& port);
-    void UpdateTitle() override;
-    void UpdateLines() override;
-
-private:
-    TTCPPort& tcp_;
-};
-
-class TPBMQTT : public TPortBox {
-    Q_OBJECT
-public:
-    TPBMQTT(QWidget* parent, TMQTTPort& port);
-    void UpdateTitle() override;
-    void UpdateLines() override;
-    void ShowLink(bool up) override;
-    bool LinkDown() const { return linkDown_; }
-
-private:
-    TMQTTPort& mqtt_;
     bool linkDown_ = false;
 };

@@ -57,8 +57,6 @@ void TComThread::Run(std::stop_token stop) {
     }
 }
 
-TFLSet* TComPort::EntrySet = nullptr;
-
 TComPort::~TComPort() {
     Disconnect();
 }
@@ -153,4 +151,24 @@ bool TComPort::Send(std::string_view text) {
 
 std::string TComPort::Description() const {
     return portName_ + " | " + std::to_string(baudRate_);
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TComPort::Describe(TSchemaOf<TComPort>& s) {
+    using P = TComPort;
+    s.String("port", &P::PortName, &P::SetPortName);
+    s.Integer("baudrate", &P::BaudRate, &P::SetBaudRate);
+    s.Integer("databit", &P::DataBits, &P::SetDataBits);
+    // One character as text; an empty text keeps the parity.
+    s.String(
+        "parity", [](const P& port, std::string& text) { text.assign(1, port.Parity()); },
+        [](P& port, const std::string& text) {
+            if (!text.empty()) port.SetParity(text[0]);
+        });
+    s.Integer("stopbit", &P::StopBits, &P::SetStopBits);
+}
+
+std::string TComPort::Summary(const TComPort& port, const TTextLookup&) {
+    return port.PortName() + " | " + std::to_string(port.BaudRate()) + " |";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPortThread.h"
 #include "ports/uPortWriter.h"
 #include "ports/uPorts.h"
@@ -65,10 +66,11 @@ public:
     bool Send(std::string_view text) override;
     // "COM5 | 115200"
     std::string Description() const override;
-    TPortKind Kind() const override { return TPortKind::Serial; }
-    TFLSet* SettingsSet() const override { return EntrySet; }
-    // "QDCOMPORT", once declared (see uPortSets.h).
-    static TFLSet* EntrySet;
+    static constexpr TPortKind kKind = TPortKind::Serial;
+    TPortKind Kind() const override { return kKind; }
+    // Its row in the kind table (uPortKinds): the settings in file order, the box's line.
+    static void Describe(TSchemaOf<TComPort>& s);
+    static std::string Summary(const TComPort& port, const TTextLookup& text);
 
     // Settings, GUI thread. "COMn" opens /dev/ttyS(n-1); other names are device paths.
     const std::string& PortName() const { return portName_; }

@@ -70,8 +70,6 @@ std::vector<TTopicMapping> ParseMappings(std::string_view text) {
     return mappings;
 }
 
-TFLSet* TMQTTPort::EntrySet = nullptr;
-
 TMQTTPort::TMQTTPort(TPortList& list) : TQDPort(list) {
     InitLibrary();
 }
@@ -375,4 +373,27 @@ std::vector<TTopicMapping> TMQTTPort::Mappings() const {
 
 void TMQTTPort::SetMappings(std::vector<TTopicMapping> mappings) {
     Change([&](TSettings& s) { s.Mappings = std::move(mappings); });
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TMQTTPort::Describe(TSchemaOf<TMQTTPort>& s) {
+    using P = TMQTTPort;
+    s.String("host", &P::Host, &P::SetHost);
+    s.String("port", &P::Port, &P::SetPort);
+    s.String("clientId", &P::ClientId, &P::SetClientId);
+    s.String("user", &P::User, &P::SetUser);
+    // Before the password, so that reading knows it was meant to be kept.
+    s.Bool("savePassword", &P::SavePassword, &P::SetSavePassword);
+    s.String("password", &P::StoredPassword, &P::SetPassword);
+    s.Bool("tls", &P::Tls, &P::SetTls);
+    s.String("caFile", &P::CaFile, &P::SetCaFile);
+    s.Integer("keepAlive", &P::KeepAlive, &P::SetKeepAlive).Limits(5, 65535);
+    s.String("inTopic", &P::InTopic, &P::SetInTopic);
+    s.String("outTopic", &P::OutTopic, &P::SetOutTopic);
+    s.String("mappings", &P::MappingsLine, &P::SetMappingsLine);
+}
+
+std::string TMQTTPort::Summary(const TMQTTPort& port, const TTextLookup&) {
+    return port.Host() + " /" + port.Port() + " | " + port.InTopic() + " |";
 }

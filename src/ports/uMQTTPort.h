@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPorts.h"
 
 #include <atomic>
@@ -57,10 +58,11 @@ public:
     bool Send(std::string_view text) override;
     // "MQTT 127.0.0.1 /1883"
     std::string Description() const override;
-    TPortKind Kind() const override { return TPortKind::Mqtt; }
-    TFLSet* SettingsSet() const override { return EntrySet; }
-    // "QDMQTTPORT", once declared (see uPortSets.h).
-    static TFLSet* EntrySet;
+    static constexpr TPortKind kKind = TPortKind::Mqtt;
+    TPortKind Kind() const override { return kKind; }
+    // Its row in the kind table (uPortKinds): the settings in file order, the box's line.
+    static void Describe(TSchemaOf<TMQTTPort>& s);
+    static std::string Summary(const TMQTTPort& port, const TTextLookup& text);
 
     // Settings, taken at the next connect.
     std::string Host() const;

@@ -2,10 +2,7 @@
 
 #include "datapath/uCommand.h"
 #include "datapath/uTerminal.h"
-#include "ports/uComPort.h"
-#include "ports/uMQTTPort.h"
-#include "ports/uTCPPort.h"
-#include "ports/uUDPPort.h"
+#include "ports/uPortKinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +10,10 @@
 TQDPort::TQDPort(TPortList& list) : list_(list) {}
 
 TQDPort::~TQDPort() = default;
+
+TFLSet* TQDPort::SettingsSet() const {
+    return PortKindSet(Kind());
+}
 
 void TQDPort::UpdateIndicator() {
     if (view_) view_->ShowState(IsConnected(), list_.Testing());
@@ -71,28 +72,12 @@ TPortList::~TPortList() {
     RemoveAll();
 }
 
-template <typename T> T& TPortList::Add() {
-    auto port = std::make_unique<T>(*this);
-    T& added = *port;
+TQDPort& TPortList::AddPort(TPortKind kind) {
+    std::unique_ptr<TQDPort> port = PortKindRow(kind).Make(*this);
+    TQDPort& added = *port;
     if (viewFactory_) added.view_ = viewFactory_(added);
     ports_.push_back(std::move(port));
     return added;
-}
-
-TComPort& TPortList::AddComPort() {
-    return Add<TComPort>();
-}
-
-TUDPPort& TPortList::AddUDPPort() {
-    return Add<TUDPPort>();
-}
-
-TTCPPort& TPortList::AddTCPPort() {
-    return Add<TTCPPort>();
-}
-
-TMQTTPort& TPortList::AddMQTTPort() {
-    return Add<TMQTTPort>();
 }
 
 void TPortList::Remove(TQDPort& port) {

@@ -50,7 +50,7 @@ public:
     virtual std::string Description() const = 0;
     virtual TPortKind Kind() const = 0;
     // The entry set of the port's kind, for saving the project; none before it is declared.
-    virtual TFLSet* SettingsSet() const = 0;
+    TFLSet* SettingsSet() const;
 
     bool IsConnected() const { return connected_.load(); }
     // This port's traffic is shown on the terminal page.
@@ -97,11 +97,6 @@ private:
     std::atomic<int> filterHigh_{DefaultFilterHigh};
 };
 
-class TComPort;
-class TUDPPort;
-class TTCPPort;
-class TMQTTPort;
-
 // Owns the ports in creation order (the order of the project file and of the boxes).
 // Ports are added and removed only while disconnected.
 class TPortList : public THubPorts {
@@ -120,10 +115,9 @@ public:
     // Makes the box of every port created from now on.
     void SetViewFactory(TPortViewFactory factory) { viewFactory_ = std::move(factory); }
 
-    TComPort& AddComPort();
-    TUDPPort& AddUDPPort();
-    TTCPPort& AddTCPPort();
-    TMQTTPort& AddMQTTPort();
+    // A new port of the kind at the end of the list, made as the kind table says.
+    TQDPort& AddPort(TPortKind kind);
+    template <class P> P& AddPort() { return static_cast<P&>(AddPort(P::kKind)); }
     // Destroys the port and its box.
     void Remove(TQDPort& port);
     // Destroys every port, last first.
@@ -155,8 +149,6 @@ public:
     static bool DropsControlChar(char c, char previousStored);
 
 private:
-    template <typename T> T& Add();
-
     std::vector<std::unique_ptr<TQDPort>> ports_;
     std::atomic<TTerminal*> hub_;
     std::atomic<TPortMonitor*> monitor_{nullptr};

@@ -129,8 +129,6 @@ void TTCPThread::Run(std::stop_token stop) {
     }
 }
 
-TFLSet* TTCPPort::EntrySet = nullptr;
-
 TTCPPort::~TTCPPort() {
     Disconnect();
 }
@@ -240,4 +238,19 @@ void TTCPPort::SetPort(const std::string& port) {
         port_ = port;
     }
     SettingsChanged();
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TTCPPort::Describe(TSchemaOf<TTCPPort>& s) {
+    using P = TTCPPort;
+    s.Enum("mode", {"client", "server"}, &P::ModeNumber, &P::SetModeNumber);
+    s.String("ip", &P::Ip, &P::SetIp);
+    s.String("port", &P::Port, &P::SetPort);
+}
+
+std::string TTCPPort::Summary(const TTCPPort& port, const TTextLookup& text) {
+    const char* mode =
+        port.Mode() == TTcpMode::Server ? "uportbox.stcpserver" : "uportbox.stcpclient";
+    return text(mode) + " " + port.Ip() + " /" + port.Port() + " |";
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPortThread.h"
 #include "ports/uPortWriter.h"
 #include "ports/uPorts.h"
@@ -86,10 +87,11 @@ public:
     bool Send(std::string_view text) override;
     // "TCP 127.0.0.1 /15005", "TCP-Server 127.0.0.1 /15005".
     std::string Description() const override;
-    TPortKind Kind() const override { return TPortKind::Tcp; }
-    TFLSet* SettingsSet() const override { return EntrySet; }
-    // "QDTCPPORT", once declared (see uPortSets.h).
-    static TFLSet* EntrySet;
+    static constexpr TPortKind kKind = TPortKind::Tcp;
+    TPortKind Kind() const override { return kKind; }
+    // Its row in the kind table (uPortKinds): the settings in file order, the box's line.
+    static void Describe(TSchemaOf<TTCPPort>& s);
+    static std::string Summary(const TTCPPort& port, const TTextLookup& text);
 
     // A server with a client connected now.
     bool HasClient() const;

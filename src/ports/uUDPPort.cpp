@@ -57,8 +57,6 @@ void TUDPThread::HandleDatagram(std::string_view datagram) {
     port_.MonitorChar('|');
 }
 
-TFLSet* TUDPPort::EntrySet = nullptr;
-
 TUDPPort::~TUDPPort() {
     Disconnect();
 }
@@ -181,4 +179,19 @@ void TUDPPort::SetClientPort(const std::string& port) {
     }
     PeerChanged();
     SettingsChanged();
+}
+
+// ---------------------------------------------------------------- the kind
+
+void TUDPPort::Describe(TSchemaOf<TUDPPort>& s) {
+    using P = TUDPPort;
+    s.String("ip", &P::Ip, &P::SetIp);
+    s.String("port", &P::Port, &P::SetPort);
+    s.String("clientIp", &P::ClientIp, &P::SetClientIp);
+    s.String("clientPort", &P::ClientPort, &P::SetClientPort);
+}
+
+std::string TUDPPort::Summary(const TUDPPort& port, const TTextLookup&) {
+    return port.Ip() + " /" + port.Port() + " | " + port.ClientIp() + " /" + port.ClientPort() +
+           " |";
 }

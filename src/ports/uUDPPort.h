@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "ports/uPortKinds.h"
 #include "ports/uPortThread.h"
 #include "ports/uPortWriter.h"
 #include "ports/uPorts.h"
@@ -69,10 +70,11 @@ public:
     bool Send(std::string_view text) override;
     // "UDP 127.0.0.1 /15005": the peer.
     std::string Description() const override;
-    TPortKind Kind() const override { return TPortKind::Udp; }
-    TFLSet* SettingsSet() const override { return EntrySet; }
-    // "QDUDPPORT", once declared (see uPortSets.h).
-    static TFLSet* EntrySet;
+    static constexpr TPortKind kKind = TPortKind::Udp;
+    TPortKind Kind() const override { return kKind; }
+    // Its row in the kind table (uPortKinds): the settings in file order, the box's line.
+    static void Describe(TSchemaOf<TUDPPort>& s);
+    static std::string Summary(const TUDPPort& port, const TTextLookup& text);
 
     std::uint64_t Dropped() const override;
     // The size of receive buffer the system granted at the last connect.

@@ -99,13 +99,13 @@ protected:
             e->SetTop(y);
             ++kindNo;
         }
-        TComPort& com = ProgramPorts().AddComPort();
+        TComPort& com = ProgramPorts().AddPort<TComPort>();
         com.SetPortName("/dev/ttyUSB3");
         com.SetBaudRate(9600);
         com.SetFilterActive(true);
         com.SetFilterLow(100);
         com.SetFilterHigh(200);
-        TUDPPort& udp = ProgramPorts().AddUDPPort();
+        TUDPPort& udp = ProgramPorts().AddPort<TUDPPort>();
         udp.SetIp("127.0.0.1");
         udp.SetPort("16001");
         udp.SetClientPort("16002");

@@ -136,7 +136,7 @@ TEST_F(NetworkPorts, TheBoxShowsABrokerThatWentAwayWhileTheProgramStaysConnected
     ASSERT_TRUE(broker.Start());
     auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
     mqtt.SetPort(broker.Port());
-    auto* box = static_cast<TPBMQTT*>(page->BoxOf(mqtt));
+    TPortBox* box = page->BoxOf(mqtt);
     form->RunPage->ButtonConnectClick();
     Process();
     ASSERT_TRUE(Terminal->Connected());

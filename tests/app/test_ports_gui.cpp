@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         link = dir.filePath(QStringLiteral("ttyDevice")).toStdString();
         PlugIn();
-        TComPort& port = ProgramPorts().AddComPort();
+        TComPort& port = ProgramPorts().AddPort<TComPort>();
         port.SetPortName(link);
         reader = new TTestInstrument(TSheet::Current(), "#5");
         SelectPage(piRun);
@@ -127,11 +127,11 @@ protected:
 TEST_F(StalledLineConcurrency, HoldsUpNoOtherInterface) {
     TPtyPair line; // never read
     ASSERT_TRUE(line.Ok());
-    TComPort& serial = ProgramPorts().AddComPort();
+    TComPort& serial = ProgramPorts().AddPort<TComPort>();
     serial.SetPortName(line.SlaveName());
     TUdpSocket peer;
     ASSERT_TRUE(peer.Bind("127.0.0.1", "0"));
-    TUDPPort& udp = ProgramPorts().AddUDPPort();
+    TUDPPort& udp = ProgramPorts().AddPort<TUDPPort>();
     TUdpSocket probe;
     probe.Bind("127.0.0.1", "0");
     udp.SetPort(std::to_string(probe.LocalPort()));

@@ -34,7 +34,7 @@ protected:
         page = form->TermPage;
         for (TUdpSocket& device : devices) {
             ASSERT_TRUE(device.Bind("127.0.0.1", "0"));
-            TUDPPort& port = ProgramPorts().AddUDPPort();
+            TUDPPort& port = ProgramPorts().AddPort<TUDPPort>();
             port.SetPort(FreePort());
             port.SetClientIp("127.0.0.1");
             port.SetClientPort(std::to_string(device.LocalPort()));

@@ -265,7 +265,7 @@ protected:
         probe.Bind("127.0.0.1", "0");
         const std::string free = std::to_string(probe.LocalPort());
         probe.Close();
-        TUDPPort& port = ProgramPorts().AddUDPPort();
+        TUDPPort& port = ProgramPorts().AddPort<TUDPPort>();
         port.SetPort(free);
         port.SetClientIp("127.0.0.1");
         port.SetClientPort(std::to_string(peer.LocalPort()));

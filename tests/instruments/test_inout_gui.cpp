@@ -304,7 +304,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(peer.Bind("127.0.0.1", "0"));
-        TUDPPort& port = ProgramPorts().AddUDPPort();
+        TUDPPort& port = ProgramPorts().AddPort<TUDPPort>();
         port.SetPort(FreePort());
         port.SetClientIp("127.0.0.1");
         port.SetClientPort(std::to_string(peer.LocalPort()));

@@ -11,7 +11,7 @@ namespace {
 
 TEST(TComPort, NewPortShowsTheDefaults) {
     TPortList list;
-    TComPort& port = list.AddComPort();
+    TComPort& port = list.AddPort<TComPort>();
     EXPECT_EQ(port.PortName(), "COM5");
     EXPECT_EQ(port.BaudRate(), 115200);
     EXPECT_EQ(port.DataBits(), 8);
@@ -28,7 +28,7 @@ TEST(TComPort, RefusedSettingsCloseTheDeviceAgain) {
     TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
     TPortList list;
-    TComPort& port = list.AddComPort();
+    TComPort& port = list.AddPort<TComPort>();
     port.SetPortName(pty.SlaveName());
     port.SetDataBits(6);
     const int descriptors = OpenDescriptors();
@@ -82,7 +82,7 @@ protected:
     TTerminal hub;
     TTermLog monitor;
     TPortList list;
-    TComPort& port = list.AddComPort();
+    TComPort& port = list.AddPort<TComPort>();
     int markers = 0;
 };
 

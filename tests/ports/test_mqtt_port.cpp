@@ -31,7 +31,7 @@ TEST(TMQTTPortMappings, LineRoundTripAndPairsThatDoNotRead) {
 
 TEST(TMQTTPort, PasswordReachesTheFileOnlyWhenItIsToBeSaved) {
     TPortList list;
-    TMQTTPort& port = list.AddMQTTPort();
+    TMQTTPort& port = list.AddPort<TMQTTPort>();
     EXPECT_EQ(port.Description(), "MQTT 127.0.0.1 /1883");
     port.SetPassword("geheim");
     EXPECT_EQ(port.StoredPassword(), "");
@@ -76,7 +76,7 @@ protected:
     TTerminal hub;
     TTermLog monitor;
     TPortList list;
-    TMQTTPort& port = list.AddMQTTPort();
+    TMQTTPort& port = list.AddPort<TMQTTPort>();
     std::unique_ptr<TMqttPeer> device;
     int markers = 0;
 };
@@ -153,7 +153,7 @@ TEST(TMqttConnectConcurrency, FailsWithoutABrokerOrWithCredentialsItRefuses) {
     TBroker broker("anna", "geheim");
     TPortList list;
     list.SetHub(nullptr);
-    TMQTTPort& port = list.AddMQTTPort();
+    TMQTTPort& port = list.AddPort<TMQTTPort>();
     port.SetPort(broker.Port());
     EXPECT_FALSE(port.Connect()) << "nobody listens yet";
     ASSERT_TRUE(broker.Start());

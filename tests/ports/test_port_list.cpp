@@ -20,7 +20,7 @@ protected:
     }
 
     TUDPPort& AddLoopbackUdpPort() {
-        TUDPPort& port = list.AddUDPPort();
+        TUDPPort& port = list.AddPort<TUDPPort>();
         port.SetPort(FreeUdpPort());
         port.SetClientIp("127.0.0.1");
         port.SetClientPort(FreeUdpPort());
@@ -40,7 +40,7 @@ TEST_F(TPortListTest, EmptyListConnects) {
 }
 
 TEST_F(TPortListTest, ConnectAllIsAllOrNothingAndTriesEveryPort) {
-    TComPort& serial = list.AddComPort();
+    TComPort& serial = list.AddPort<TComPort>();
     serial.SetPortName("/dev/quandor-no-such-device");
     TUDPPort& udp = AddLoopbackUdpPort();
     const int threads = ThreadCount();
@@ -64,7 +64,7 @@ TEST_F(TPortListTest, ConnectAllIsAllOrNothingAndTriesEveryPort) {
 }
 
 TEST_F(TPortListTest, TestConnectionShowsEachResultAtOnceAndClosesAll) {
-    TComPort& serial = list.AddComPort();
+    TComPort& serial = list.AddPort<TComPort>();
     serial.SetPortName("/dev/quandor-no-such-device");
     TUDPPort& udp = AddLoopbackUdpPort();
     list.TestConnection();
@@ -96,7 +96,7 @@ TEST_F(TPortListConcurrency, TestConnectionDoesNothingWhileTheHubIsConnected) {
 
 TEST_F(TPortListTest, SelectMonitorMarksOnePortOnly) {
     for (int i = 0; i < 3; ++i)
-        list.AddUDPPort();
+        list.AddPort<TUDPPort>();
     list.SelectMonitor(2);
     EXPECT_FALSE(list.Port(0).Monitored());
     EXPECT_TRUE(list.Port(1).Monitored());
@@ -110,9 +110,9 @@ TEST_F(TPortListTest, SelectMonitorMarksOnePortOnly) {
 }
 
 TEST_F(TPortListTest, RemovingPortsDestroysTheirBoxesInOrder) {
-    TComPort& first = list.AddComPort();
-    TUDPPort& second = list.AddUDPPort();
-    list.AddComPort();
+    TComPort& first = list.AddPort<TComPort>();
+    TUDPPort& second = list.AddPort<TUDPPort>();
+    list.AddPort<TComPort>();
     EXPECT_EQ(list.IndexOf(second), 1);
     list.Remove(first);
     EXPECT_EQ(list.Count(), 2);
@@ -194,7 +194,7 @@ namespace {
 
 TEST(TProgramPortsConcurrency, TheProgramHubConnectsTheProgramPorts) {
     TPortList& ports = ProgramPorts();
-    TUDPPort& port = ports.AddUDPPort();
+    TUDPPort& port = ports.AddPort<TUDPPort>();
     port.SetPort(FreeUdpPort());
     port.SetClientIp("127.0.0.1");
     port.SetClientPort(FreeUdpPort());

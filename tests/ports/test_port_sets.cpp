@@ -1,9 +1,12 @@
 #include "ports/uComPort.h"
 #include "ports/uMQTTPort.h"
-#include "ports/uPortSets.h"
+#include "ports/uPortKinds.h"
 #include "ports/uTCPPort.h"
 #include "ports/uUDPPort.h"
 #include "project/uFileLoader.h"
+
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -38,10 +41,7 @@ protected:
     ~TPortSets() override {
         list.RemoveAll();
         TFileLoad::SetRegistry.swap(saved_);
-        TComPort::EntrySet = nullptr;
-        TUDPPort::EntrySet = nullptr;
-        TTCPPort::EntrySet = nullptr;
-        TMQTTPort::EntrySet = nullptr;
+        ForgetPortSets();
     }
 
     TPortList list;
@@ -95,25 +95,25 @@ TEST_F(TPortSets, ReadingCreatesThePortsInFileOrder) {
 }
 
 TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
-    list.AddComPort();
-    TUDPPort& udp = list.AddUDPPort();
+    list.AddPort<TComPort>();
+    TUDPPort& udp = list.AddPort<TUDPPort>();
     udp.SetClientIp("10.1.2.3");
     udp.SetFilterActive(true);
     udp.SetFilterLow(60);
-    TComPort& com = list.AddComPort();
+    TComPort& com = list.AddPort<TComPort>();
     com.SetPortName("COM1");
     com.SetParity('M');
     com.SetBaudRate(921600);
-    TTCPPort& tcp = list.AddTCPPort();
+    TTCPPort& tcp = list.AddPort<TTCPPort>();
     tcp.SetMode(TTcpMode::Server);
     tcp.SetIp("0.0.0.0");
     tcp.SetPort("2000");
-    TMQTTPort& mqtt = list.AddMQTTPort();
+    TMQTTPort& mqtt = list.AddPort<TMQTTPort>();
     mqtt.SetClientId("halle-2");
     mqtt.SetUser("anna");
     mqtt.SetPassword("geheim");
     mqtt.SetMappings({{"lab/+/temp", 7}, {"hall/#", 8}});
-    TMQTTPort& kept = list.AddMQTTPort();
+    TMQTTPort& kept = list.AddPort<TMQTTPort>();
     kept.SetHost("broker.local");
     kept.SetPassword("offen");
     kept.SetSavePassword(true);
@@ -188,6 +188,94 @@ TEST_F(TPortSets, WritesEveryKeyInOrderAndReadsItBack) {
     list.RemoveAll();
     TFileLoad::LoadText(text);
     EXPECT_EQ(TFileLoad::SaveText(project), text);
+}
+
+// A value other than a new port's for every setting of every kind, as the file writes it.
+const std::map<std::pair<std::string, std::string>, std::string> kOtherValues{
+    {{"QDCOMPORT", "port"}, "\"/dev/ttyACM3\""},
+    {{"QDCOMPORT", "baudrate"}, "57600"},
+    {{"QDCOMPORT", "databit"}, "7"},
+    {{"QDCOMPORT", "parity"}, "\"O\""},
+    {{"QDCOMPORT", "stopbit"}, "2"},
+    {{"QDUDPPORT", "ip"}, "\"10.0.0.1\""},
+    {{"QDUDPPORT", "port"}, "\"16000\""},
+    {{"QDUDPPORT", "clientIp"}, "\"10.0.0.2\""},
+    {{"QDUDPPORT", "clientPort"}, "\"16001\""},
+    {{"QDTCPPORT", "mode"}, "server"},
+    {{"QDTCPPORT", "ip"}, "\"0.0.0.0\""},
+    {{"QDTCPPORT", "port"}, "\"2001\""},
+    {{"QDMQTTPORT", "host"}, "\"broker.lan\""},
+    {{"QDMQTTPORT", "port"}, "\"8883\""},
+    {{"QDMQTTPORT", "clientId"}, "\"halle-2\""},
+    {{"QDMQTTPORT", "user"}, "\"anna\""},
+    {{"QDMQTTPORT", "savePassword"}, "true"},
+    {{"QDMQTTPORT", "password"}, "\"geheim\""},
+    {{"QDMQTTPORT", "tls"}, "true"},
+    {{"QDMQTTPORT", "caFile"}, "\"/etc/ca.pem\""},
+    {{"QDMQTTPORT", "keepAlive"}, "20"},
+    {{"QDMQTTPORT", "inTopic"}, "\"a/in\""},
+    {{"QDMQTTPORT", "outTopic"}, "\"a/out\""},
+    {{"QDMQTTPORT", "mappings"}, "\"#7 lab/+/temp #8 hall/#\""},
+};
+
+std::string OtherValue(const std::string& set, const std::string& key) {
+    if (key == "filterActive") return "true";
+    if (key == "filterBounds") return "x=120 y=340";
+    const auto found = kOtherValues.find({set, key});
+    return found == kOtherValues.end() ? std::string() : found->second;
+}
+
+std::string ValueText(TFLSet& set, const std::string& key, TQDPort& port) {
+    std::string text;
+    if (TFLEintrag* entry = set.Find(key)) entry->ValueToText(port, text);
+    return text;
+}
+
+TEST(PortKindTable, OneRowPerKindInKindOrderWithItsOwnSection) {
+    const auto table = PortKindTable();
+    ASSERT_EQ(table.size(), 4u);
+    const char* names[] = {"QDCOMPORT", "QDUDPPORT", "QDTCPPORT", "QDMQTTPORT"};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(int(table[i].Kind), int(i) + 1);
+        EXPECT_EQ(&PortKindRow(table[i].Kind), &table[i]);
+        EXPECT_STREQ(table[i].SetName, names[i]);
+        EXPECT_EQ(table[i].Schema().Name, names[i]);
+        // The channel filter closes every kind's section.
+        const auto& settings = table[i].Schema().Settings;
+        ASSERT_GE(settings.size(), 2u);
+        EXPECT_EQ(settings[settings.size() - 2].Key, "filterActive");
+        EXPECT_EQ(settings.back().Key, "filterBounds");
+    }
+}
+
+TEST_F(TPortSets, EverySettingOfEveryKindSurvivesTheFile) {
+    for (const TPortKindRow& row : PortKindTable()) {
+        SCOPED_TRACE(row.SetName);
+        TQDPort& port = list.AddPort(row.Kind);
+        ASSERT_EQ(port.Kind(), row.Kind);
+        TFLSet* set = port.SettingsSet();
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->Name, row.SetName);
+        for (const TSetting& s : row.Schema().Settings) {
+            const std::string other = OtherValue(row.SetName, s.Key);
+            ASSERT_FALSE(other.empty()) << s.Key << ": no value for the test";
+            EXPECT_NE(ValueText(*set, s.Key, port), other) << s.Key << ": a new port's value";
+            set->Find(s.Key)->LoadValue(port, other);
+            EXPECT_EQ(ValueText(*set, s.Key, port), other) << s.Key;
+        }
+
+        TPortsProject project(list);
+        const std::string text = TFileLoad::SaveText(project);
+        list.RemoveAll();
+        TFileLoad::LoadText(text);
+        ASSERT_EQ(list.Count(), 1);
+        TQDPort& loaded = list.Port(0);
+        ASSERT_EQ(loaded.Kind(), row.Kind);
+        for (const TSetting& s : row.Schema().Settings)
+            EXPECT_EQ(ValueText(*set, s.Key, loaded), OtherValue(row.SetName, s.Key)) << s.Key;
+        EXPECT_EQ(TFileLoad::SaveText(project), text);
+        list.RemoveAll();
+    }
 }
 
 } // namespace

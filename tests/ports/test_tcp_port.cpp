@@ -1,7 +1,7 @@
 #include "ports/uTCPPort.h"
 
 #include "ports/PortTestSupport.h"
-#include "ports/uPortSets.h"
+#include "ports/uPortKinds.h"
 #include "ports/uTcpSocket.h"
 
 #include <cerrno>
@@ -67,7 +67,7 @@ TPeer ConnectPeer(int port) {
 
 TEST(TTCPPort, NewPortIsALoopbackClient) {
     TPortList list;
-    TTCPPort& port = list.AddTCPPort();
+    TTCPPort& port = list.AddPort<TTCPPort>();
     EXPECT_EQ(port.Mode(), TTcpMode::Client);
     EXPECT_EQ(port.Ip(), "127.0.0.1");
     EXPECT_EQ(port.Port(), "15005");
@@ -79,7 +79,7 @@ TEST(TTCPPort, NewPortIsALoopbackClient) {
 TEST(TTCPPort, ConnectFailsWhenNobodyListensOrTheAddressIsTaken) {
     TPortList list;
     list.SetHub(nullptr);
-    TTCPPort& client = list.AddTCPPort();
+    TTCPPort& client = list.AddPort<TTCPPort>();
     // A port that was free a moment ago: nobody listens there.
     int error = 0;
     const int probe = tcpsocket::Listen("127.0.0.1", "0", error);
@@ -91,7 +91,7 @@ TEST(TTCPPort, ConnectFailsWhenNobodyListensOrTheAddressIsTaken) {
     EXPECT_FALSE(client.Connect());
 
     const int taken = tcpsocket::Listen("127.0.0.1", "0", error);
-    TTCPPort& server = list.AddTCPPort();
+    TTCPPort& server = list.AddPort<TTCPPort>();
     server.SetMode(TTcpMode::Server);
     server.SetPort(std::to_string(tcpsocket::LocalPort(taken)));
     EXPECT_FALSE(server.Connect());
@@ -148,7 +148,7 @@ protected:
     TTerminal hub;
     TTermLog monitor;
     TPortList list;
-    TTCPPort& port = list.AddTCPPort();
+    TTCPPort& port = list.AddPort<TTCPPort>();
     int listener = -1;
     TPeer device;
     int markers = 0;
@@ -214,7 +214,7 @@ TEST(TTcpServerConcurrency, RefusesASecondClientAndKeepsTheFirst) {
     TTerminal hub;
     TPortList list;
     list.SetHub(&hub);
-    TTCPPort& port = list.AddTCPPort();
+    TTCPPort& port = list.AddPort<TTCPPort>();
     port.SetMode(TTcpMode::Server);
     port.SetPort("0");
     ASSERT_TRUE(list.ConnectAll());
@@ -233,7 +233,7 @@ TEST(TTcpServerConcurrency, RefusesASecondClientAndKeepsTheFirst) {
 TEST(TTcpServerConcurrency, SendsNothingWhileNoClientIsThere) {
     TPortList list;
     list.SetHub(nullptr);
-    TTCPPort& port = list.AddTCPPort();
+    TTCPPort& port = list.AddPort<TTCPPort>();
     port.SetMode(TTcpMode::Server);
     port.SetPort("0");
     ASSERT_TRUE(list.ConnectAll());

@@ -26,7 +26,7 @@ public:
 
 TEST(TUDPPort, NewPortStaysOnLoopback) {
     TPortList list;
-    TUDPPort& port = list.AddUDPPort();
+    TUDPPort& port = list.AddPort<TUDPPort>();
     EXPECT_EQ(port.Ip(), "127.0.0.1");
     EXPECT_EQ(port.Port(), "15005");
     // Another loopback address: the port does not talk to itself.
@@ -78,7 +78,7 @@ protected:
     TTerminal hub;
     TTermLog monitor;
     TPortList list;
-    TUDPPort& port = list.AddUDPPort();
+    TUDPPort& port = list.AddPort<TUDPPort>();
     TUdpSocket device;
     int markers = 0;
 };
@@ -202,7 +202,7 @@ TEST(TUdpPortDefaultsConcurrency, APortNeverHearsItsOwnSends) {
     list.SetHub(&hub);
     list.SetMonitor(&monitor.feed);
     hub.SetPorts(&list);
-    TUDPPort& port = list.AddUDPPort();
+    TUDPPort& port = list.AddPort<TUDPPort>();
     const std::string number = FreeUdpPort();
     port.SetPort(number);
     port.SetClientPort(number);
@@ -224,7 +224,7 @@ TEST(TUdpPortDefaultsConcurrency, ANewPortTalksToAPeerOnItsDefaults) {
     TPortList list;
     list.SetHub(&hub);
     hub.SetPorts(&list);
-    list.AddUDPPort();
+    list.AddPort<TUDPPort>();
     TUdpSocket device;
     if (!device.Bind(DefaultUdpPeerIp, DefaultUdpPort))
         GTEST_SKIP() << "127.0.0.2:15005 is taken on this machine";
