@@ -10,6 +10,8 @@
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 JOBS ?= $(shell nproc)
+# Tests wait on timers, threads and sockets part of the time: one more than the cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) + 1 )))
 FUZZ_SECONDS ?= 300
 CMAKE_GEN := -G Ninja
 
@@ -108,8 +110,7 @@ build-asan-all: setup build-asan/build.ninja
 
 run-asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(TEST_JOBS)
 
 test-asan: build-asan-all run-asan
 
@@ -127,7 +128,7 @@ build-tsan-all: setup build-tsan/build.ninja
 run-tsan:
 	cd build-tsan && QT_NO_GLIB=1 \
 	  TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan.supp" \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(TEST_JOBS)
 
 test-tsan: build-tsan-all run-tsan
 
