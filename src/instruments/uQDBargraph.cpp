@@ -1,7 +1,6 @@
 #include "instruments/uQDBargraph.h"
 
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
 #include "project/uFileLoaderText.h"
@@ -295,8 +294,7 @@ void TQDBargraph::SetShowSource(bool& b) {
     SetCaptionPart(ShowSource, ShowName, b);
 }
 
-void TQDBargraph::SetShowUnit(bool& b) {
-    ShowUnit = b;
+void TQDBargraph::LayoutChanged() {
     LayoutCaption();
     PropertyChanged();
 }
@@ -358,74 +356,47 @@ void TQDBargraph::SetDarkColor(std::uint32_t& c) {
 
 // ---------------------------------------------------------------- the kind
 
-void TQDBargraph::DeclareEntries(TFLSetOf<TQDBargraph>& set) {
+void TQDBargraph::Describe(TSchemaOf<TQDBargraph>& s) {
     using D = TQDBargraph;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("inSource", &D::GetSourceText, &D::SetSourceText);
-    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set.Enum("mode", ScaleModeNames(), &D::GetMode, &D::SetMode);
-    set.Enum("orientation", ScaleOrientationNames(), &D::GetOrientation, &D::SetOrientation);
-    set.Bool("showMarks", &D::GetShowMarks, &D::SetShowMarks);
-    AddPlacementEntries(set);
-    set.Real("minScale", &D::GetMinScale, &D::SetMinScale);
-    set.Real("maxScale", &D::GetMaxScale, &D::SetMaxScale);
-    set.Integer("stepQty", &D::GetSteps, &D::SetSteps);
-    set.Integer("stepClearance", &D::GetStepClearance, &D::SetStepClearance);
-    set.IntXY("clearance", &D::GetClearanceX, &D::SetClearanceX, &D::GetClearanceY,
-              &D::SetClearanceY);
-    set.Bool("effectA", &D::GetEffectA, &D::SetEffectA);
-    set.Bool("effectB", &D::GetEffectB, &D::SetEffectB);
-    set.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set.Color("scaleBckGndColor", &D::GetBarBackColor, &D::SetBarBackColor);
-    set.Color("lightColor", &D::GetLightColor, &D::SetLightColor);
-    set.Color("darkColor", &D::GetDarkColor, &D::SetDarkColor);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-void TQDBargraph::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdbargraph;
-    using namespace uqdscale;
-    using D = TQDBargraph;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
-                                &D::SetShowName);
-    TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEEAusgang::Add<D>(&D::GetOutSource, &D::SetOutSource);
-    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
-                                &D::SetShowUnit);
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add<D>(smode, ScaleModeItems(), &D::GetMode, &D::SetMode);
-    TEEEAuswahlbox::Add<D>(sorientation, ScaleOrientationItems(), &D::GetOrientation,
-                           &D::SetOrientation);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(sscalelabeling, sshow, &D::GetShowMarks, &D::SetShowMarks);
-    TEEELinie::Add();
-    TEEERealPaar::Add<D>(sscalerange, smin, smax, &D::GetMinScale, &D::SetMinScale, &D::GetMaxScale,
-                         &D::SetMaxScale);
-    TEEELinie::Add();
-    TEEEIntFeld::Add<D>(ssteps, &D::GetSteps, &D::SetSteps);
-    TEEEIntFeld::Add<D>(sstepclearance, &D::GetStepClearance, &D::SetStepClearance);
-    TEEEIntPaar::Add<D>(sclearance, sclearx, scleary, &D::GetClearanceX, &D::SetClearanceX,
-                        &D::GetClearanceY, &D::SetClearanceY);
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(sglow, slightcolor, &D::GetEffectA, &D::SetEffectA);
-    TEEEAuswahlFeld::Add<D>(sglow, sdarkcolor, &D::GetEffectB, &D::SetEffectB);
-    TEEELinie::Add();
-    TEEEFarbe::Add<D>(slightcolor, &D::GetLightColor, &D::SetLightColor);
-    TEEEFarbe::Add<D>(sdarkcolor, &D::GetDarkColor, &D::SetDarkColor);
-    TEEEFarbe::Add<D>(sbarback, &D::GetBarBackColor, &D::SetBarBackColor);
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdbargraph.stitle";
+    s.Description = "uqdbargraph.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    s.String("inSource", &D::GetSourceText, &D::SetSourceText).Row(srInput, "", 1);
+    s.String("outSource", &D::GetOutSource, &D::SetOutSource).Row(srOutput, "", 1);
+    s.String("unit", &D::GetUnitText, &D::SetUnitText).Row(srText, "uqdcontrols.sunit", 1);
+    s.Bool("showName", &D::ShowName, &D::SetShowName).Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource, &D::SetShowSource).Beside("inSource");
+    s.Bool("showUnit", &D::ShowUnit).Then(&D::LayoutChanged).Beside("unit", "uqdcontrols.sshow");
+    AddScaleModeSettings(s, 2);
+    s.Bool("showMarks", &D::ShowMarks, &D::SetShowMarks)
+        .Row(srCheck, "uqdscale.sscalelabeling", 4)
+        .Items({"uqdcontrols.sshow"});
+    AddPlacementSettings(s, 3);
+    AddScaleRangeSettings(s, 5);
+    s.Integer("stepQty", &D::GetSteps, &D::SetSteps).Row(srInteger, "uqdbargraph.ssteps", 6);
+    s.Integer("stepClearance", &D::GetStepClearance, &D::SetStepClearance)
+        .Row(srInteger, "uqdbargraph.sstepclearance", 6);
+    s.IntXY("clearance", &D::GetClearanceX, &D::SetClearanceX, &D::GetClearanceY, &D::SetClearanceY)
+        .Row(srIntPair, "uqdbargraph.sclearance", 6)
+        .Items({"uqdbargraph.sclearx", "uqdbargraph.scleary"});
+    s.Bool("effectA", &D::GetEffectA, &D::SetEffectA)
+        .Row(srCheck, "uqdbargraph.sglow", 7)
+        .Items({"uqdbargraph.slightcolor"});
+    s.Bool("effectB", &D::GetEffectB, &D::SetEffectB)
+        .Row(srCheck, "uqdbargraph.sglow", 7)
+        .Items({"uqdbargraph.sdarkcolor"});
+    // The page shows the bar's colours before the instrument's.
+    s.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor)
+        .Row(srColor, "uqdcontrols.sbckgndcolor", 8);
+    s.Color("scaleBckGndColor", &D::GetBarBackColor, &D::SetBarBackColor)
+        .Row(srColor, "uqdbargraph.sbarback", 8)
+        .Order(-1);
+    s.Color("lightColor", &D::GetLightColor, &D::SetLightColor)
+        .Row(srColor, "uqdbargraph.slightcolor", 8)
+        .Order(-3);
+    s.Color("darkColor", &D::GetDarkColor, &D::SetDarkColor)
+        .Row(srColor, "uqdbargraph.sdarkcolor", 8)
+        .Order(-2);
+    AddFrameSettings(s, 8, false);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class TDisplayLabel;
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 // The segments; a vertical bar lights from the bottom.
 class TBargraph : public TScaleView {
@@ -74,14 +74,12 @@ public:
     void PanelResize() override;
 
     // ---- accessor pairs ----
-    void GetShowName(bool& b) { b = ShowName; }
+    // The caption and the end labels take or give back room as they appear or go.
     void SetShowName(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
     void SetShowSource(bool& b);
-    void GetShowUnit(bool& b) { b = ShowUnit; }
-    void SetShowUnit(bool& b);
-    void GetShowMarks(bool& b) { b = ShowMarks; }
     void SetShowMarks(bool& b);
+    // A part of the caption changed.
+    void LayoutChanged();
     void GetStepClearance(int& n) { n = Bar->StepClearance; }
     void SetStepClearance(int& n);
     void GetClearanceX(int& n) { n = Bar->ClearanceX; }
@@ -100,8 +98,7 @@ public:
     void SetDarkColor(std::uint32_t& c);
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDBargraph>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDBargraph>& s);
 
 protected:
     void RangeChanged() override;

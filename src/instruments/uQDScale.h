@@ -6,6 +6,7 @@
 
 #include "datapath/uScaleMath.h"
 #include "instruments/uQDControls.h"
+#include "project/uSchema.h"
 #include "ui/uText.h"
 
 #include <QImage>
@@ -168,3 +169,24 @@ std::vector<std::string> ScaleOrientationNames();
 // The items of the mode and orientation choices.
 QStringList ScaleModeItems();
 QStringList ScaleOrientationItems();
+
+// ---- what both kinds' schemas share
+
+// "mode" and "orientation" with their choices in group.
+template <class D> void AddScaleModeSettings(TSchemaOf<D>& s, int group) {
+    s.Enum("mode", ScaleModeNames(), &D::GetMode, &D::SetMode)
+        .Row(srChoice, "uqdscale.smode", group)
+        .Items({"uqdscale.smodein", "uqdscale.smodeout", "uqdscale.smodeinout"});
+    s.Enum("orientation", ScaleOrientationNames(), &D::GetOrientation, &D::SetOrientation)
+        .Row(srChoice, "uqdscale.sorientation", group)
+        .Items({"uqdscale.shorizontal", "uqdscale.svertical"});
+}
+
+// "minScale" and "maxScale" in one row in group.
+template <class D> void AddScaleRangeSettings(TSchemaOf<D>& s, int group) {
+    s.Real("minScale", &D::GetMinScale, &D::SetMinScale)
+        .Row(srRealPair, "uqdscale.sscalerange", group)
+        .Items({"uqdscale.smin", "uqdscale.smax"})
+        .Second("maxScale");
+    s.Real("maxScale", &D::GetMaxScale, &D::SetMaxScale);
+}
