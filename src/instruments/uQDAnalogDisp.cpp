@@ -1,13 +1,11 @@
 #include "instruments/uQDAnalogDisp.h"
 
 #include "datapath/uDisplayText.h"
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uQDNumericDisp.h"
 #include "project/uFileLoaderText.h"
 
 #include <QFontMetrics>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -41,21 +39,6 @@ constexpr std::uint32_t kKnobShades[] = {0xC3C3C3, 0xB4B4B4, 0xA4A4A4, 0xA4A4A4,
                                          0xA4A4A4, 0xA4A4A4, 0x8C8C8C, 0x818181};
 constexpr std::uint32_t kKnobLine = 0x606060;
 constexpr std::uint32_t kKnobTip = 0x8C8C8C;
-
-// The rows of the page that only some modes use.
-struct TModeRows {
-    QPointer<TEEEintrag> Name, OutName, Input, Output, Steps;
-};
-TModeRows modeRows;
-
-void EnableRowsFor(int mode) {
-    const bool in = mode != TQDScale::mdOut;
-    const bool out = mode != TQDScale::mdIn;
-    for (TEEEintrag* row : {modeRows.Name.data(), modeRows.Input.data()})
-        if (row) row->setEnabled(in);
-    for (TEEEintrag* row : {modeRows.OutName.data(), modeRows.Output.data(), modeRows.Steps.data()})
-        if (row) row->setEnabled(out);
-}
 
 QString QStringOf(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -405,8 +388,7 @@ void TQDAnalogDisp::SetDecimals(int& n) {
     PropertyChanged();
 }
 
-void TQDAnalogDisp::SetFixedDecimals(bool& b) {
-    FixedDecimals = b;
+void TQDAnalogDisp::LabelsChanged() {
     LayoutLabels();
     PanelResize();
     PropertyChanged();
@@ -466,95 +448,69 @@ void TQDAnalogDisp::SetGaugeFont(TFontSpec& f) {
     PropertyChanged();
 }
 
-void TQDAnalogDisp::GetModeForPage(int& m) {
-    GetMode(m);
-    if (TPropertyEditor::EditedElement() == static_cast<TFLTarget*>(this)) EnableRowsFor(m);
-}
-
 // ---------------------------------------------------------------- the kind
 
-void TQDAnalogDisp::DeclareEntries(TFLSetOf<TQDAnalogDisp>& set) {
+void TQDAnalogDisp::Describe(TSchemaOf<TQDAnalogDisp>& s) {
     using D = TQDAnalogDisp;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("outDenom", &D::GetOutDenom, &D::SetOutDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.String("outSource", &D::GetOutSource, &D::SetOutSource);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showOutName", &D::GetShowOutName, &D::SetShowOutName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Bool("showOutSource", &D::GetShowOutSource, &D::SetShowOutSource);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set.Enum("mode", ScaleModeNames(), &D::GetMode, &D::SetMode);
-    set.Enum("orientation", ScaleOrientationNames(), &D::GetOrientation, &D::SetOrientation);
-    set.Bool("showNumeric", &D::GetShowNumeric, &D::SetShowNumeric);
-    set.Bool("scaleLabeling", &D::GetScaleLabeling, &D::SetScaleLabeling);
-    AddPlacementEntries(set);
-    set.Integer("decimal", &D::GetDecimals, &D::SetDecimals);
-    set.Bool("fixedDecimal", &D::GetFixedDecimals, &D::SetFixedDecimals);
-    set.Real("minScale", &D::GetMinScale, &D::SetMinScale);
-    set.Real("maxScale", &D::GetMaxScale, &D::SetMaxScale);
-    set.Integer("spacing", &D::GetSpacing, &D::SetSpacing);
-    set.Integer("subspacing", &D::GetSubSpacing, &D::SetSubSpacing);
-    set.Real("thickness", &D::GetThickness, &D::SetThickness);
-    set.Real("subThickness", &D::GetSubThickness, &D::SetSubThickness);
-    set.Integer("slideSpacing", &D::GetSteps, &D::SetSteps);
-    set.Font("font", &D::GetFont, &D::SetGaugeFont);
-    set.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set.Color("scaleBckGndColor", &D::GetScaleBackColor, &D::SetScaleBackColor);
-    set.Color("needleColor", &D::GetNeedleColor, &D::SetNeedleColor);
-    set.Color("scaleColor", &D::GetScaleColor, &D::SetScaleColor);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-void TQDAnalogDisp::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdanalogdisp;
-    using namespace uqdscale;
-    using D = TQDAnalogDisp;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    modeRows.Name = TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom,
-                                                &D::GetShowName, &D::SetShowName);
-    modeRows.OutName = TEEEZeichenUAuswahl::Add<D>(
-        soutname, sshow, &D::GetOutDenom, &D::SetOutDenom, &D::GetShowOutName, &D::SetShowOutName);
-    modeRows.Input = TEEEEingangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText,
-                                                 &D::GetShowSource, &D::SetShowSource);
-    modeRows.Output = TEEEAusgangUAuswahl::Add<D>(&D::GetOutSource, &D::SetOutSource,
-                                                  &D::GetShowOutSource, &D::SetShowOutSource);
-    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
-                                &D::SetShowUnit);
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add<D>(smode, ScaleModeItems(), &D::GetModeForPage, &D::SetMode);
-    TEEEAuswahlbox::Add<D>(sorientation, ScaleOrientationItems(), &D::GetOrientation,
-                           &D::SetOrientation);
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(snumeric, sshow, &D::GetShowNumeric, &D::SetShowNumeric);
-    TEEEAuswahlFeld::Add<D>(sscalelabeling, sshow, &D::GetScaleLabeling, &D::SetScaleLabeling);
-    TEEEIntFeld::Add<D>(sdecimals, &D::GetDecimals, &D::SetDecimals);
-    TEEEAuswahlFeld::Add<D>(sfixeddecimals, QString(), &D::GetFixedDecimals, &D::SetFixedDecimals);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEERealPaar::Add<D>(sscalerange, smin, smax, &D::GetMinScale, &D::SetMinScale, &D::GetMaxScale,
-                         &D::SetMaxScale);
-    TEEELinie::Add();
-    TEEEIntDoppel::Add<D>(sspacing, ssubspacing, &D::GetSpacing, &D::SetSpacing, &D::GetSubSpacing,
-                          &D::SetSubSpacing);
-    TEEERealDoppel::Add<D>(sthickness, ssubthickness, &D::GetThickness, &D::SetThickness,
-                           &D::GetSubThickness, &D::SetSubThickness);
-    TEEELinie::Add();
-    modeRows.Steps = TEEEIntFeld::Add<D>(sslidersteps, &D::GetSteps, &D::SetSteps);
-    TEEELinie::Add();
-    TEEEFont::Add<D>(sfont, &D::GetFont, &D::SetGaugeFont);
-    TEEEFarbe::Add<D>(sneedlecolor, &D::GetNeedleColor, &D::SetNeedleColor);
-    TEEEFarbe::Add<D>(sscalecolor, &D::GetScaleColor, &D::SetScaleColor);
-    TEEEFarbe::Add<D>(sbckgndcolor, &D::GetBckGndColor, &D::SetBckGndColor);
-    TEEEFarbe::Add<D>(sscaleback, &D::GetScaleBackColor, &D::SetScaleBackColor);
-    TEEEFarbe::Add<D>(sframecolor, &D::GetFrameColor, &D::SetFrameColor);
-    TEEEIntFeld::Add<D>(sframewidth, &D::GetFrameWidth, &D::SetFrameWidth);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdanalogdisp.stitle";
+    s.Description = "uqdanalogdisp.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    // The rows of the input and of the output take typing only in the modes using them.
+    auto in = [](const D& d) { return d.Mode != mdOut; };
+    auto out = [](const D& d) { return d.Mode != mdIn; };
+    AddNameSetting(s, 1);
+    s.Amend("denom").EnabledWhen(in);
+    s.String("outDenom", &D::GetOutDenom, &D::SetOutDenom)
+        .Row(srText, "uqdanalogdisp.soutname", 1)
+        .EnabledWhen(out);
+    AddSourceSetting(s, 1);
+    s.Amend("source").EnabledWhen(in);
+    s.String("outSource", &D::GetOutSource, &D::SetOutSource).Row(srOutput, "", 1).EnabledWhen(out);
+    s.String("unit", &D::GetUnitText, &D::SetUnitText).Row(srText, "uqdcontrols.sunit", 1);
+    s.Bool("showName", &D::ShowName, &D::SetShowName).Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showOutName", &D::ShowOutName, &D::SetShowOutName)
+        .Beside("outDenom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource, &D::SetShowSource).Beside("source");
+    s.Bool("showOutSource", &D::ShowOutSource, &D::SetShowOutSource).Beside("outSource");
+    s.Bool("showUnit", &D::ShowUnit, &D::SetShowUnit).Beside("unit", "uqdcontrols.sshow");
+    AddScaleModeSettings(s, 2);
+    s.Bool("showNumeric", &D::ShowNumeric, &D::SetShowNumeric)
+        .Row(srCheck, "uqdanalogdisp.snumeric", 3)
+        .Items({"uqdcontrols.sshow"});
+    s.Bool("scaleLabeling", &D::GetScaleLabeling, &D::SetScaleLabeling)
+        .Row(srCheck, "uqdscale.sscalelabeling", 3)
+        .Items({"uqdcontrols.sshow"});
+    AddPlacementSettings(s, 4);
+    s.Integer("decimal", &D::GetDecimals, &D::SetDecimals)
+        .Row(srInteger, "uqdcontrols.sdecimals", 3);
+    s.Bool("fixedDecimal", &D::FixedDecimals)
+        .Then(&D::LabelsChanged)
+        .Row(srCheck, "uqdcontrols.sfixeddecimals", 3);
+    AddScaleRangeSettings(s, 5);
+    s.Integer("spacing", &D::GetSpacing, &D::SetSpacing)
+        .Row(srTwoNumbers, "uqdanalogdisp.sspacing", 6)
+        .Items({"uqdanalogdisp.ssubspacing"})
+        .Second("subspacing");
+    s.Integer("subspacing", &D::GetSubSpacing, &D::SetSubSpacing);
+    s.Real("thickness", &D::GetThickness, &D::SetThickness)
+        .Row(srTwoNumbers, "uqdanalogdisp.sthickness", 6)
+        .Items({"uqdanalogdisp.ssubthickness"})
+        .Second("subThickness");
+    s.Real("subThickness", &D::GetSubThickness, &D::SetSubThickness);
+    s.Integer("slideSpacing", &D::GetSteps, &D::SetSteps)
+        .Row(srInteger, "uqdanalogdisp.sslidersteps", 7)
+        .EnabledWhen(out);
+    s.Font("font", &D::GetFont, &D::SetGaugeFont).Row(srFont, "uqdcontrols.sfont", 8).Order(-3);
+    // The page shows the needle's and the scale's colours before the backgrounds.
+    s.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor)
+        .Row(srColor, "uqdcontrols.sbckgndcolor", 8);
+    s.Color("scaleBckGndColor", &D::GetScaleBackColor, &D::SetScaleBackColor)
+        .Row(srColor, "uqdanalogdisp.sscaleback", 8);
+    s.Color("needleColor", &D::GetNeedleColor, &D::SetNeedleColor)
+        .Row(srColor, "uqdanalogdisp.sneedlecolor", 8)
+        .Order(-2);
+    s.Color("scaleColor", &D::GetScaleColor, &D::SetScaleColor)
+        .Row(srColor, "uqdanalogdisp.sscalecolor", 8)
+        .Order(-1);
+    AddFrameSettings(s, 8, false);
 }

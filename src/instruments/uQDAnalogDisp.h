@@ -13,7 +13,7 @@
 #include <vector>
 
 class TDisplayLabel;
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 // The scale: ticks, needle band and slider knob.
 class TAnalogDisp : public TScaleView {
@@ -83,24 +83,19 @@ public:
     void LanguageChanged() override { UpdateCaptions(); }
 
     // ---- accessor pairs ----
-    void GetShowName(bool& b) { b = ShowName; }
+    // The captions and read-outs: the instrument grows or shrinks around the scale.
     void SetShowName(bool& b);
-    void GetShowOutName(bool& b) { b = ShowOutName; }
     void SetShowOutName(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
     void SetShowSource(bool& b);
-    void GetShowOutSource(bool& b) { b = ShowOutSource; }
     void SetShowOutSource(bool& b);
-    void GetShowUnit(bool& b) { b = ShowUnit; }
     void SetShowUnit(bool& b);
-    void GetShowNumeric(bool& b) { b = ShowNumeric; }
     void SetShowNumeric(bool& b);
     void GetScaleLabeling(bool& b) { b = ScaleLabeling; }
     void SetScaleLabeling(bool& b);
     void GetDecimals(int& n) { n = Decimals; }
     void SetDecimals(int& n);
-    void GetFixedDecimals(bool& b) { b = FixedDecimals; }
-    void SetFixedDecimals(bool& b);
+    // The read-outs' form changed.
+    void LabelsChanged();
     void GetSpacing(int& n) { n = Scale->Spacing; }
     void SetSpacing(int& n);
     void GetSubSpacing(int& n) { n = Scale->SubSpacing; }
@@ -117,12 +112,9 @@ public:
     void SetNeedleColor(std::uint32_t& c);
     // The font of every text of the gauge.
     void SetGaugeFont(TFontSpec& f);
-    // The page's mode row: reading it enables the rows the mode uses.
-    void GetModeForPage(int& m);
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDAnalogDisp>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDAnalogDisp>& s);
 
 protected:
     void RangeChanged() override;

@@ -31,16 +31,6 @@ std::vector<std::string> ScaleOrientationNames() {
     return {"horz", "vert"};
 }
 
-QStringList ScaleModeItems() {
-    using namespace uqdscale;
-    return {smodein, smodeout, smodeinout};
-}
-
-QStringList ScaleOrientationItems() {
-    using namespace uqdscale;
-    return {shorizontal, svertical};
-}
-
 // ---------------------------------------------------------------- raster
 
 namespace {

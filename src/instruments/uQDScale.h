@@ -11,7 +11,6 @@
 
 #include <QImage>
 #include <QSize>
-#include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -166,9 +165,6 @@ extern TText sscalelabeling, sscalerange, smin, smax;
 // "in", "out", "inOut" and "horz", "vert" in the file.
 std::vector<std::string> ScaleModeNames();
 std::vector<std::string> ScaleOrientationNames();
-// The items of the mode and orientation choices.
-QStringList ScaleModeItems();
-QStringList ScaleOrientationItems();
 
 // ---- what both kinds' schemas share
 

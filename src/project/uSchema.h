@@ -48,6 +48,9 @@ enum TSettingRow {
     srFont,
     srChoice,   // one of the captions in Items
     srRealPair, // two reals with a short caption each: this setting and the one named Second
+    // Two numbers of the setting's type with a full caption each: this setting (Caption)
+    // and the one named Second (Items[0]).
+    srTwoNumbers,
 };
 
 // Accessors of one value type; the index is the number within a family (0 otherwise).
@@ -101,6 +104,9 @@ struct TSetting {
     // Which numbers of the row take typing for the object: bit 0 the first, bit 1 the
     // second; none: all.
     std::function<int(TFLTarget&)> Editable;
+    // Whether the row takes input for the object and number; none: always. A row that
+    // is of no use in the object's current state is greyed out, not hidden.
+    std::function<bool(TFLTarget&, int)> Enabled;
 
     std::string KeyAt(int n) const { return IsFamily ? Key + std::to_string(n) : Key; }
     int FirstIndex() const { return IsFamily ? First : 0; }
@@ -207,7 +213,7 @@ public:
         s_.CaptionNumber = n;
         return *this;
     }
-    // srRealPair: the setting with key is the second number of this row.
+    // srRealPair, srTwoNumbers: the setting with key is the second number of this row.
     TSettingOf& Second(std::string_view key) {
         s_.SecondKey = key;
         return *this;
@@ -244,6 +250,14 @@ public:
         s_.Editable = [f](TFLTarget& t) {
             auto* c = dynamic_cast<C*>(&t);
             return c ? f(std::as_const(*c)) : 3;
+        };
+        return *this;
+    }
+    // f(const C&) tells whether the row takes input for the object, as Enabled.
+    template <class F> TSettingOf& EnabledWhen(F f) {
+        s_.Enabled = [f](TFLTarget& t, int) {
+            auto* c = dynamic_cast<C*>(&t);
+            return !c || f(std::as_const(*c));
         };
         return *this;
     }

@@ -167,6 +167,29 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
         };
         break;
     }
+    case srTwoNumbers: {
+        const TSetting* second = schema.Find(s.SecondKey);
+        if (!second) break;
+        auto both = [&](auto* row) {
+            made = row;
+            caption = [row, &s, n] {
+                SetCaption(row->Label, CaptionOf(s, n));
+                SetCaption(row->Label2, ItemText(s, 0));
+            };
+        };
+        if (s.Type == stReal) {
+            const auto& a = AccessOf<double>(s);
+            const auto& b = AccessOf<double>(*second);
+            both(TEEERealDoppel::Add(QString(), QString(), a.GetterAt(n), a.SetterAt(n),
+                                     b.GetterAt(n), b.SetterAt(n)));
+        } else {
+            const auto& a = AccessOf<std::int32_t>(s);
+            const auto& b = AccessOf<std::int32_t>(*second);
+            both(TEEEIntDoppel::Add(QString(), QString(), a.GetterAt(n), a.SetterAt(n),
+                                    b.GetterAt(n), b.SetterAt(n)));
+        }
+        break;
+    }
     case srColor: {
         const auto& a = AccessOf<TColor>(s);
         plain(TEEEFarbe::Add(QString(), a.GetterAt(n), a.SetterAt(n)));
@@ -200,6 +223,11 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
     if (made) made->Key = s.KeyAt(n);
     if (made && s.IsFamily) made->Index = n;
     if (made && s.Used) made->Shown = [used = s.Used, n](TFLTarget& t) { return used(t, n); };
+    if (made && s.Enabled)
+        made->Adapt = [row = made, adapt = made->Adapt, enabled = s.Enabled, n](TFLTarget& t) {
+            if (adapt) adapt(t);
+            row->setEnabled(enabled(t, n));
+        };
     return caption;
 }
 
