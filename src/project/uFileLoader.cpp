@@ -13,7 +13,6 @@ std::vector<std::unique_ptr<TFLSet>> TFileLoad::SetRegistry;
 TFLTarget* TFileLoad::CurrentTarget = nullptr;
 TFLTarget* TFileLoad::CopySource = nullptr;
 TFLTarget* TFileLoad::CopyDest = nullptr;
-std::int32_t TFileLoad::EntryIndex = 0;
 bool TFileLoad::ProjectLoading = false;
 std::string TFileLoad::ProjectFileName;
 std::string TFileLoad::ProjectPath;
@@ -95,10 +94,6 @@ void TFLEBool::LoadValue(TFLTarget& target, std::string_view valueText) {
     if (fltext::ReadBool(valueText, value)) Put(target, value);
 }
 
-TFLEColor::TFLEColor(std::string_view key, TFLGetter<TColor> get, TFLSetter<TColor> set)
-    : TFLEValue(key, std::move(get), std::move(set)) {
-    publishesIndex_ = true;
-}
 void TFLEColor::ValueToText(TFLTarget& target, std::string& text) {
     fltext::WriteColor(text, Fetch(target));
 }
@@ -107,10 +102,6 @@ void TFLEColor::LoadValue(TFLTarget& target, std::string_view valueText) {
     if (fltext::ReadColor(valueText, value)) Put(target, value);
 }
 
-TFLEString::TFLEString(std::string_view key, TFLGetter<std::string> get, TFLSetter<std::string> set)
-    : TFLEValue(key, std::move(get), std::move(set)) {
-    publishesIndex_ = true;
-}
 void TFLEString::ValueToText(TFLTarget& target, std::string& text) {
     fltext::WriteString(text, Fetch(target));
 }

@@ -9,11 +9,12 @@
 //   set.String("denom", &L::GetDenom, &L::SetDenom);
 //   set.IntXY("position", &L::GetLeft, &L::SetLeft, &L::GetTop, &L::SetTop);
 //   set.Enum("mode", {"off", "blink"}, &L::GetMode, &L::SetMode);
-//   for (int i = 0; i < 4; ++i)
-//       set.String("caption" + std::to_string(i), &L::GetCaption, &L::SetCaption).Index = i;
+//
+// A kind's settings are usually described by its schema (uSchema.h), which declares its
+// entries here; a numbered family's accessors then take the number as an argument.
 //
 // The file: sections one after the other, each a header line holding the set's name,
-// then one "key value" line per active entry. All of it runs on the GUI thread.
+// then one "key value" line per entry written for the object. All of it runs on the GUI thread.
 #pragma once
 
 #include "project/uCoreValues.h"
@@ -70,9 +71,6 @@ public:
     static TFLTarget* CurrentTarget;
     static TFLTarget* CopySource;
     static TFLTarget* CopyDest;
-    // Set from an entry's Index before its accessor runs, so one accessor pair can
-    // serve a numbered family of keys (caption0 ... caption9).
-    static std::int32_t EntryIndex;
     // True only while a project is read.
     static bool ProjectLoading;
     static std::string ProjectFileName; // full path; empty for a new project
@@ -115,7 +113,7 @@ public:
     // Applies one entry line to CurrentTarget. `expected` is the entry the line most
     // likely belongs to; lines in declaration order need one key comparison each.
     static void LoadLine(const TFLSet& set, std::string_view line, int& expected);
-    // Copies every value of the set, active or not, without passing through text.
+    // Copies every value of the set, written or not, without passing through text.
     static void ValueCopy(const TFLSet& set, TFLTarget& dest, TFLTarget& source);
 
     static bool ReadLine(std::string& line);
@@ -138,13 +136,11 @@ public:
     virtual ~TFLEintrag() = default;
 
     std::string Key;
-    std::int32_t Index = 0;
-    bool Active = true; // inactive entries are not written
     // Written only for the objects it holds for; none: for every object.
     std::function<bool(TFLTarget&)> Used;
 
     // Whether saving target writes this entry.
-    bool WrittenFor(TFLTarget& target) const { return Active && (!Used || Used(target)); }
+    bool WrittenFor(TFLTarget& target) const { return !Used || Used(target); }
 
     // True when the line begins with the key and one blank.
     bool Matches(std::string_view line) const;
@@ -173,15 +169,12 @@ protected:
     // The getter fills a fresh value (for a font: the default font).
     V Fetch(TFLTarget& target) {
         V value{};
-        if (publishesIndex_) EntryIndex = Index;
         if (Get) Get(target, value);
         return value;
     }
     void Put(TFLTarget& target, const V& value) {
-        if (publishesIndex_) EntryIndex = Index;
         if (Set) Set(target, value);
     }
-    bool publishesIndex_ = false;
 };
 
 class TFLEInteger : public TFLEValue<std::int32_t> {
@@ -207,14 +200,14 @@ public:
 
 class TFLEColor : public TFLEValue<TColor> {
 public:
-    TFLEColor(std::string_view key, TFLGetter<TColor> get, TFLSetter<TColor> set);
+    using TFLEValue::TFLEValue;
     void ValueToText(TFLTarget& target, std::string& text) override;
     void LoadValue(TFLTarget& target, std::string_view valueText) override;
 };
 
 class TFLEString : public TFLEValue<std::string> {
 public:
-    TFLEString(std::string_view key, TFLGetter<std::string> get, TFLSetter<std::string> set);
+    using TFLEValue::TFLEValue;
     void ValueToText(TFLTarget& target, std::string& text) override;
     void LoadValue(TFLTarget& target, std::string_view valueText) override;
 };

@@ -14,9 +14,7 @@ TEEEAuswahlFeld::TEEEAuswahlFeld() : Label(MakeEECaption(this)), Check(new QChec
 
 TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& caption, const QString& checkCaption,
                                       TFLGetter<bool> get, TFLSetter<bool> set) {
-    TEEEAuswahlFeld* row = Reuse<TEEEAuswahlFeld>();
-    if (!row) row = new TEEEAuswahlFeld;
-    // This row takes its accessors again when it is re-captioned.
+    auto* row = new TEEEAuswahlFeld;
     row->Get = std::move(get);
     row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
@@ -33,7 +31,6 @@ void TEEEAuswahlFeld::LoadValue(TFLTarget& object) {
 }
 
 TEEEAuswahlbox::TEEEAuswahlbox() : Label(MakeEECaption(this)), Combo(new QComboBox(this)) {
-    PublishesIndex = true;
     Combo->setGeometry(140, 6, 220, 28);
     connect(Combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) return;
@@ -43,25 +40,19 @@ TEEEAuswahlbox::TEEEAuswahlbox() : Label(MakeEECaption(this)), Combo(new QComboB
 
 TEEEAuswahlbox* TEEEAuswahlbox::Add(const QString& caption, const QStringList& items,
                                     TFLGetter<std::int32_t> get, TFLSetter<std::int32_t> set) {
-    TEEEAuswahlbox* row = Reuse<TEEEAuswahlbox>();
-    if (!row) {
-        row = new TEEEAuswahlbox;
-        row->Get = std::move(get);
-        row->Set = std::move(set);
-    }
+    auto* row = new TEEEAuswahlbox;
+    row->Get = std::move(get);
+    row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
-    // New item texts keep the selection and apply nothing.
+    // Filling the list applies nothing; the value shows once the row is loaded.
     const QSignalBlocker block(row->Combo);
-    const int selected = row->Combo->currentIndex();
-    row->Combo->clear();
     row->Combo->addItems(items);
-    row->Combo->setCurrentIndex(selected < items.size() ? selected : -1);
+    row->Combo->setCurrentIndex(-1);
     return row;
 }
 
 void TEEEAuswahlbox::LoadValue(TFLTarget& object) {
     std::int32_t index = -1;
-    Publish();
     if (Get) Get(object, index);
     const QSignalBlocker block(Combo);
     Combo->setCurrentIndex(index >= 0 && index < Combo->count() ? index : -1);

@@ -74,9 +74,8 @@ QString EEDialogFilter(const QString& filter) {
 // ---------------------------------------------------------------- colour
 
 TEEEFarbe::TEEEFarbe()
-    : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 90, 20)), Swatch(MakeSwatch(this, 235, 92)),
-      Button(MakeButton(this)) {
-    PublishesIndex = true;
+    : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 90, 20)),
+      Swatch(MakeSwatch(this, 235, 92)), Button(MakeButton(this)) {
     connect(Edit, &TEEEdit::Done, this, [this] {
         TColor c = 0;
         if (fltext::ReadColor(Edit->text().trimmed().toStdString(), c)) Apply(c);
@@ -86,12 +85,9 @@ TEEEFarbe::TEEEFarbe()
 }
 
 TEEEFarbe* TEEEFarbe::Add(const QString& caption, TFLGetter<TColor> get, TFLSetter<TColor> set) {
-    TEEEFarbe* row = Reuse<TEEEFarbe>();
-    if (!row) {
-        row = new TEEEFarbe;
-        row->Get = std::move(get);
-        row->Set = std::move(set);
-    }
+    auto* row = new TEEEFarbe;
+    row->Get = std::move(get);
+    row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
     return row;
 }
@@ -104,7 +100,6 @@ QString TEEEFarbe::ColorText(TColor c) {
 
 void TEEEFarbe::LoadValue(TFLTarget& object) {
     TColor c = 0;
-    Publish();
     if (Get) Get(object, c);
     color_ = c;
     Edit->ShowText(ColorText(c));
@@ -126,8 +121,9 @@ void TEEEFarbe::Choose() {
 // ---------------------------------------------------------------- font
 
 TEEEFont::TEEEFont()
-    : Label(MakeEECaption(this)), NameEdit(MakeEEEdit(this, 140, 7, 90, 20)), SizeEdit(MakeEEEdit(this, 235, 7, 35, 20)),
-      Swatch(MakeSwatch(this, 275, 52)), Button(MakeButton(this)) {
+    : Label(MakeEECaption(this)), NameEdit(MakeEEEdit(this, 140, 7, 90, 20)),
+      SizeEdit(MakeEEEdit(this, 235, 7, 35, 20)), Swatch(MakeSwatch(this, 275, 52)),
+      Button(MakeButton(this)) {
     connect(NameEdit, &TEEEdit::Done, this, &TEEEFont::ApplyTyped);
     connect(SizeEdit, &TEEEdit::Done, this, &TEEEFont::ApplyTyped);
     connect(Button, &QToolButton::clicked, this, &TEEEFont::ChooseFont);
@@ -136,12 +132,9 @@ TEEEFont::TEEEFont()
 
 TEEEFont* TEEEFont::Add(const QString& caption, TFLGetter<TFontSpec> get,
                         TFLSetter<TFontSpec> set) {
-    TEEEFont* row = Reuse<TEEEFont>();
-    if (!row) {
-        row = new TEEEFont;
-        row->Get = std::move(get);
-        row->Set = std::move(set);
-    }
+    auto* row = new TEEEFont;
+    row->Get = std::move(get);
+    row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
     return row;
 }
@@ -200,7 +193,6 @@ void TEEEFont::Apply() {
 TEEEDateiauswahl::TEEEDateiauswahl()
     : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 187, 20)), Button(MakeButton(this)),
       startDir_(QDir::currentPath()) {
-    PublishesIndex = true;
     connect(Edit, &TEEEdit::Done, this, [this] { Apply(Edit->text().toStdString()); });
     connect(Button, &QToolButton::clicked, this, &TEEEDateiauswahl::Choose);
 }
@@ -208,12 +200,9 @@ TEEEDateiauswahl::TEEEDateiauswahl()
 template <class R>
 R* TEEEDateiauswahl::Place(const QString& caption, TFLGetter<std::string> get,
                            TFLSetter<std::string> set) {
-    R* row = Reuse<R>();
-    if (!row) {
-        row = new R;
-        row->Get = std::move(get);
-        row->Set = std::move(set);
-    }
+    auto* row = new R;
+    row->Get = std::move(get);
+    row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
     return row;
 }
@@ -229,7 +218,6 @@ QString TEEEDateiauswahl::Title() const {
 
 void TEEEDateiauswahl::LoadValue(TFLTarget& object) {
     std::string name;
-    Publish();
     if (Get) Get(object, name);
     Edit->ShowText(QString::fromStdString(name));
 }

@@ -40,12 +40,9 @@ template <class Self, class T> class TEEEEinfach : public TEEEEinfachFeld {
 public:
     using V = typename T::V;
     static Self* Add(const QString& caption, TFLGetter<V> get, TFLSetter<V> set) {
-        Self* row = Reuse<Self>();
-        if (!row) {
-            row = new Self;
-            row->Get = std::move(get);
-            row->Set = std::move(set);
-        }
+        auto* row = new Self;
+        row->Get = std::move(get);
+        row->Set = std::move(set);
         row->Label->setText(EECaption(caption, kMaxCaption));
         return row;
     }
@@ -127,11 +124,8 @@ public:
     using V = typename T::V;
     static Self* Add(const QString& caption, const QString& first, const QString& second,
                      TFLGetter<V> get1, TFLSetter<V> set1, TFLGetter<V> get2, TFLSetter<V> set2) {
-        Self* row = Reuse<Self>();
-        if (!row) {
-            row = new Self;
-            row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
-        }
+        auto* row = new Self;
+        row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
         row->Label->setText(EECaption(caption, kMaxCaption));
         row->Label1->setText(EECaption(first, kMaxShortCaption));
         row->Label2->setText(EECaption(second, kMaxShortCaption));
@@ -192,11 +186,8 @@ public:
     using V = typename T::V;
     static Self* Add(const QString& caption, const QString& second, TFLGetter<V> get1,
                      TFLSetter<V> set1, TFLGetter<V> get2, TFLSetter<V> set2) {
-        Self* row = Reuse<Self>();
-        if (!row) {
-            row = new Self;
-            row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
-        }
+        auto* row = new Self;
+        row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
         row->Label->setText(EECaption(caption, kMaxCaption));
         row->Label2->setText(EECaption(second, kMaxCaption));
         return row;

@@ -24,8 +24,7 @@ TEEETitel::TEEETitel() : Label(MakeEELabel(this, 10, 10, 200, 20)) {
 }
 
 TEEETitel* TEEETitel::Add(const QString& caption) {
-    TEEETitel* row = Reuse<TEEETitel>();
-    if (!row) row = new TEEETitel;
+    auto* row = new TEEETitel;
     row->Label->setText(EECaption(caption, kMaxCaption));
     return row;
 }
@@ -48,8 +47,7 @@ TEEELinie::TEEELinie() : TEEEintrag(1) {
 }
 
 TEEELinie* TEEELinie::Add() {
-    TEEELinie* row = Reuse<TEEELinie>();
-    return row ? row : new TEEELinie;
+    return new TEEELinie;
 }
 
 TEEEBeschreibung::TEEEBeschreibung(int height)
@@ -66,17 +64,14 @@ TEEEBeschreibung::TEEEBeschreibung(int height)
 }
 
 TEEEBeschreibung* TEEEBeschreibung::Add(int height, const QString& text) {
-    TEEEBeschreibung* row = Reuse<TEEEBeschreibung>();
-    if (!row) row = new TEEEBeschreibung(std::max(0, height));
+    auto* row = new TEEEBeschreibung(std::max(0, height));
     row->Memo->setPlainText(text);
     return row;
 }
 
 // ---------------------------------------------------------------- text
 
-TEEEZeichenfeld::TEEEZeichenfeld()
-    : Label(MakeEECaption(this)), Edit(new TEEEdit(this)) {
-    PublishesIndex = true;
+TEEEZeichenfeld::TEEEZeichenfeld() : Label(MakeEECaption(this)), Edit(new TEEEdit(this)) {
     Edit->setGeometry(140, 7, 220, 20);
     connect(Edit, &TEEEdit::Done, this, [this] {
         std::string text = Edit->text().toStdString();
@@ -86,19 +81,15 @@ TEEEZeichenfeld::TEEEZeichenfeld()
 
 TEEEZeichenfeld* TEEEZeichenfeld::Add(const QString& caption, TEETextGetter get,
                                       TEETextSetter set) {
-    TEEEZeichenfeld* row = Reuse<TEEEZeichenfeld>();
-    if (!row) {
-        row = new TEEEZeichenfeld;
-        row->Get = std::move(get);
-        row->Set = std::move(set);
-    }
+    auto* row = new TEEEZeichenfeld;
+    row->Get = std::move(get);
+    row->Set = std::move(set);
     row->Label->setText(EECaption(caption, kMaxCaption));
     return row;
 }
 
 void TEEEZeichenfeld::LoadValue(TFLTarget& object) {
     std::string text;
-    Publish();
     if (Get) Get(object, text);
     Edit->ShowText(TextOf(text));
 }
@@ -121,14 +112,11 @@ template <class R>
 R* TEEEZeichenUAuswahl::Place(const QString& caption, const QString& checkCaption,
                               TEETextGetter getText, TEETextSetter setText, TEEFlagGetter getFlag,
                               TEEFlagSetter setFlag) {
-    R* row = Reuse<R>();
-    if (!row) {
-        row = new R;
-        row->GetText = std::move(getText);
-        row->SetText = std::move(setText);
-        row->GetFlag = std::move(getFlag);
-        row->SetFlag = std::move(setFlag);
-    }
+    auto* row = new R;
+    row->GetText = std::move(getText);
+    row->SetText = std::move(setText);
+    row->GetFlag = std::move(getFlag);
+    row->SetFlag = std::move(setFlag);
     row->Label->setText(EECaption(caption, kMaxCaption));
     row->Check->setText(EECaption(checkCaption, kMaxCaption));
     ShowWholeCheckCaption(row->Check);
@@ -178,8 +166,7 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TEETextGetter getOutput, TEETextSe
 // ---------------------------------------------------------------- input and output
 
 TEEEEingang::TEEEEingang()
-    : Label(MakeEECaption(this)), Sign(MakeEELabel(this, 128, 10, 8, 20)),
-      Edit(new TEEEdit(this)) {
+    : Label(MakeEECaption(this)), Sign(MakeEELabel(this, 128, 10, 8, 20)), Edit(new TEEEdit(this)) {
     Sign->setText(QStringLiteral("="));
     Edit->setGeometry(140, 7, 220, 20);
     SetColor(TEEEEingangUAuswahl::kColor);
@@ -195,11 +182,8 @@ void TEEEEingang::Bind(TEETextGetter get, TEETextSetter set) {
 }
 
 TEEEEingang* TEEEEingang::Add(TEETextGetter get, TEETextSetter set) {
-    TEEEEingang* row = Reuse<TEEEEingang>();
-    if (!row) {
-        row = new TEEEEingang;
-        row->Bind(std::move(get), std::move(set));
-    }
+    auto* row = new TEEEEingang;
+    row->Bind(std::move(get), std::move(set));
     row->Label->setText(upropertyeditor::sinput);
     return row;
 }
@@ -217,11 +201,8 @@ TEEEAusgang::TEEEAusgang() {
 }
 
 TEEEAusgang* TEEEAusgang::Add(TEETextGetter get, TEETextSetter set) {
-    TEEEAusgang* row = Reuse<TEEEAusgang>();
-    if (!row) {
-        row = new TEEEAusgang;
-        row->Bind(std::move(get), std::move(set));
-    }
+    auto* row = new TEEEAusgang;
+    row->Bind(std::move(get), std::move(set));
     row->Label->setText(upropertyeditor::soutput);
     return row;
 }

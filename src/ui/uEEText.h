@@ -91,7 +91,7 @@ public:
 
 protected:
     TEEEZeichenUAuswahl();
-    // Shared by the kinds below: a new row or the next one in update mode.
+    // Shared by the kinds below: a new row with its accessors and captions.
     template <class R>
     static R* Place(const QString& caption, const QString& checkCaption, TEETextGetter getText,
                     TEETextSetter setText, TEEFlagGetter getFlag, TEEFlagSetter setFlag);

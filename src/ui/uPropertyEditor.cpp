@@ -1,6 +1,5 @@
 #include "ui/uPropertyEditor.h"
 
-#include "project/uFileLoader.h"
 #include "ui/uColor.h"
 #include "ui/uPropertyForm.h"
 #include "ui/uSchemaPage.h"
@@ -17,41 +16,6 @@ TFLTarget* edited = nullptr;
 // An edited object that is a widget may be destroyed while its page is shown.
 QPointer<QObject> editedGuard;
 bool editedIsObject = false;
-
-// A page builder: either the rows of a named page, or a builder of its own.
-struct TPageBuilder {
-    std::string Kind;
-    void (*Rows)() = nullptr;
-    void (*Builder)() = nullptr;
-    const TSchema* Schema = nullptr;
-
-    void Run() const {
-        if (Schema) {
-            BuildSchemaPage(*Schema);
-            return;
-        }
-        if (Builder) {
-            Builder();
-            return;
-        }
-        TEEListing* page = TEEListing::Open(Kind);
-        if (!page) return;
-        Rows();
-        page->EndUpdate();
-    }
-    bool operator==(const TPageBuilder&) const = default;
-};
-
-std::vector<TPageBuilder>& Builders() {
-    static std::vector<TPageBuilder> builders;
-    return builders;
-}
-
-void AddBuilder(TPageBuilder builder) {
-    auto& all = Builders();
-    if (std::find(all.begin(), all.end(), builder) == all.end()) all.push_back(builder);
-    if (form) builder.Run();
-}
 
 void SetEdited(TFLTarget* object) {
     edited = object;
@@ -96,7 +60,7 @@ void TPropertyEditor::InitPropertyEditor(TPropertyForm* newForm) {
     // Every page takes the captions of the new language; the connection ends with the form.
     if (form)
         QObject::connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, form,
-                         [] { RebuildPages(); });
+                         [] { RecaptionPages(); });
 }
 
 TPropertyForm* TPropertyEditor::Form() {
@@ -162,21 +126,21 @@ void TPropertyEditor::ArrangeRows() {
 }
 
 void TPropertyEditor::AddPage(std::string_view kind, void (*rows)()) {
-    if (rows) AddBuilder({std::string(kind), rows, nullptr});
-}
-
-void TPropertyEditor::AddPageBuilder(void (*builder)()) {
-    if (builder) AddBuilder({std::string(), nullptr, builder});
+    if (!rows || TEEListing::Find(kind)) return;
+    TEEListing* page = TEEListing::Create(kind);
+    if (!page) return;
+    rows();
+    page->EndBuild();
 }
 
 void TPropertyEditor::AddSchemaPage(const TSchema& schema) {
-    AddBuilder({std::string(), nullptr, nullptr, &schema});
+    BuildSchemaPage(schema);
 }
 
-void TPropertyEditor::RebuildPages() {
+void TPropertyEditor::RecaptionPages() {
     if (!form) return;
-    for (const TPageBuilder& builder : Builders())
-        builder.Run();
+    for (const auto& page : form->Pages())
+        page->Recaption();
 }
 
 // ---------------------------------------------------------------- page
@@ -211,27 +175,18 @@ TEEListing* TEEListing::Find(std::string_view kind) {
 TEEListing* TEEListing::Create(std::string_view kind) {
     if (!form) return nullptr;
     TEEListing* page = form->AddPage(std::make_unique<TEEListing>(form, kind));
-    Build = TBuildState{page, 0, false, 0};
+    Build = TBuildState{page, 0};
     return page;
 }
 
-void TEEListing::BeginUpdate(TEEListing* page) {
-    if (!page) return;
-    // A row that has to be made anew in update mode goes below the others.
-    Build = TBuildState{page, page->Content()->height(), true, 0};
+void TEEListing::Recaption() {
+    for (const auto& caption : CaptionSetters)
+        caption();
 }
 
-TEEListing* TEEListing::Open(std::string_view kind) {
-    if (TEEListing* page = Find(kind)) {
-        BeginUpdate(page);
-        return page;
-    }
-    return Create(kind);
-}
-
-void TEEListing::EndUpdate() {
+void TEEListing::EndBuild() {
     FitContent();
-    // A page that is on show while it is re-captioned stays on show.
+    // A page waits hidden until an object of its kind is edited.
     if (box_ && !(currentPage == this && PanelVisible())) box_->hide();
     if (Build.Page == this) Build = TBuildState{};
 }
@@ -287,20 +242,8 @@ TEEEintrag::TEEEintrag(int height) {
     show();
 }
 
-TEEEintrag* TEEEintrag::NextRow() {
-    TPropertyEditor::TBuildState& build = TPropertyEditor::Build;
-    if (!build.Page || build.RowCursor >= build.Page->Rows.size()) return nullptr;
-    return build.Page->Rows[build.RowCursor++];
-}
-
-TFLTarget* TEEEintrag::Target() const {
-    TFLTarget* object = TPropertyEditor::EditedElement();
-    if (object) Publish();
-    return object;
-}
-
-void TEEEintrag::Publish() const {
-    if (PublishesIndex) TFileLoad::EntryIndex = Index;
+TFLTarget* TEEEintrag::Target() {
+    return TPropertyEditor::EditedElement();
 }
 
 void TEEEintrag::SetColor(std::uint32_t c) {

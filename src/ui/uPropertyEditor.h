@@ -3,17 +3,9 @@
 // own: each row reads its value through a getter and writes it back through a
 // setter, both called on the edited object (the accessors of the entry sets).
 //
-// A kind's page is a list of rows, added under the kind's name:
-//
-//   void TLamp::AddPropertyRows() {
-//       TEEETitel::Add(stitle);
-//       TEEEIntFeld::Add<TLamp>(sbright, &TLamp::GetBright, &TLamp::SetBright);
-//       ...
-//   }
-//   TPropertyEditor::AddPage("QDLAMP", &TLamp::AddPropertyRows);
-//
-// The rows run again after a language switch; the page then keeps its rows and
-// accessors and only takes the new captions.
+// A kind's page is usually made from its schema (uSchemaPage). A page is built once; a
+// language switch runs the page's caption setters, which look the captions up again by
+// key, so rows and their accessors stay as they are.
 #pragma once
 
 #include "project/uFileLoaderAccessors.h"
@@ -59,14 +51,13 @@ public:
     static TFLTarget* EditedElement();
     static TEEListing* CurrentPage();
 
-    // The page of an object kind: rows adds its rows to the page named kind. Adding a
-    // page builds it; RebuildPages builds every page again (the language switch).
+    // The page of an object kind: rows adds its rows to the page named kind, once; a
+    // page of that name that exists already is kept.
     static void AddPage(std::string_view kind, void (*rows)());
-    // A builder that opens and ends its page itself.
-    static void AddPageBuilder(void (*builder)());
     // The page made from a kind's schema (uSchemaPage); the schema lives for the run.
     static void AddSchemaPage(const TSchema& schema);
-    static void RebuildPages();
+    // Every page takes the captions of the current language (the language switch).
+    static void RecaptionPages();
 
     // Error message of a missing page; a message box unless replaced (tests do).
     static std::function<void(const QString&)> ShowMessage;
@@ -75,10 +66,8 @@ protected:
     friend class TEEEintrag;
     friend class TEEListing;
     struct TBuildState {
-        TEEListing* Page = nullptr; // page under construction or being re-captioned
+        TEEListing* Page = nullptr; // page under construction
         int RowPosition = 0;        // top of the next new row
-        bool UpdateMode = false;
-        std::size_t RowCursor = 0; // next row handed out in update mode
     };
     static TBuildState Build;
 };
@@ -91,20 +80,18 @@ public:
     TEEListing(TPropertyForm* form, std::string_view kind);
     ~TEEListing() override;
 
-    // The kind's page, to be built: a new page, or the existing one in update mode.
-    static TEEListing* Open(std::string_view kind);
     static TEEListing* Find(std::string_view kind);
     // A new, empty page; it becomes the page under construction and the current page.
     static TEEListing* Create(std::string_view kind);
-    // Re-captions page: the Add operations hand out its rows in order.
-    static void BeginUpdate(TEEListing* page);
-    // The page is complete: rows arranged, box hidden, update mode off.
-    void EndUpdate();
+    // The page is complete: rows arranged, box hidden, no page under construction.
+    void EndBuild();
 
     const std::string& Kind() const { return kind_; }
     std::vector<TEEEintrag*> Rows;
-    // How the rows of a schema page take the captions of the current language.
+    // How the rows take the captions of the current language.
     std::vector<std::function<void()>> CaptionSetters;
+    // Runs the caption setters.
+    void Recaption();
     QScrollArea* Box() const { return box_; }
     QWidget* Content() const { return content_; }
 
@@ -133,8 +120,7 @@ public:
     static constexpr int kMaxCaption = 32;
     static constexpr int kMaxShortCaption = 10;
 
-    // A number the builder may give to the rows of a numbered family; rows that
-    // publish it put it into the entry sets' EntryIndex before each accessor call.
+    // The number of the row within a numbered family (its accessors are bound to it).
     int Index = 0;
 
     // The file key of the setting a schema page's row shows; empty for other rows.
@@ -153,22 +139,8 @@ protected:
     // Adds the row to the page under construction, at the running row position.
     explicit TEEEintrag(int height = kHeight);
 
-    // In update mode: the page's next row, which must be of kind R. Otherwise none,
-    // and the caller constructs a new row.
-    template <class R> static R* Reuse() {
-        if (!Updating()) return nullptr;
-        return dynamic_cast<R*>(NextRow());
-    }
-    static TEEEintrag* NextRow();
-    static bool Updating() {
-        return TPropertyEditor::Build.UpdateMode && TPropertyEditor::Build.Page;
-    }
-
-    // The object that accessors act on, with EntryIndex set when the row publishes it.
-    TFLTarget* Target() const;
-    // Sets EntryIndex when the row publishes its Index; called before each accessor.
-    void Publish() const;
-    bool PublishesIndex = false;
+    // The object that accessors act on; none once it is gone.
+    static TFLTarget* Target();
 
     void SetColor(std::uint32_t c);
 };

@@ -235,8 +235,7 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
 
 TEEListing* BuildSchemaPage(const TSchema& schema) {
     if (TEEListing* page = TEEListing::Find(schema.Name)) {
-        for (const TCaptionSetter& caption : page->CaptionSetters)
-            caption();
+        page->Recaption();
         return page;
     }
     TEEListing* page = TEEListing::Create(schema.Name);
@@ -274,6 +273,6 @@ TEEListing* BuildSchemaPage(const TSchema& schema) {
         });
         TEEELinie::Add();
     }
-    page->EndUpdate();
+    page->EndBuild();
     return page;
 }

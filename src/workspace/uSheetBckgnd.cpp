@@ -1,6 +1,7 @@
 #include "workspace/uSheetBckgnd.h"
 
 #include "project/uFileNames.h"
+#include "project/uSchema.h"
 #include "ui/uColor.h"
 #include "ui/uEERows.h"
 #include "workspace/uRunSheet.h"
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -48,11 +48,6 @@ QSize ScreenSize() {
 int RoundSide(double v) {
     if (!(v > 0)) return 0;
     return int(std::min<std::int64_t>(std::llrint(v), kMaxDrawnSide));
-}
-
-QPointer<TEEEIntPaar>& SizeRow() {
-    static QPointer<TEEEIntPaar> row;
-    return row;
 }
 } // namespace
 
@@ -132,13 +127,11 @@ void TSheetBckgnd::SetPicHeight(std::int32_t& v) {
 void TSheetBckgnd::GetShownWidth(std::int32_t& v) {
     const bool drawn = picMode_ == pmFixHeight || picMode_ == pmOriginal;
     v = drawn ? drawn_.width() : picWidth_;
-    UpdateSizeRow();
 }
 
 void TSheetBckgnd::GetShownHeight(std::int32_t& v) {
     const bool drawn = picMode_ == pmFixWidth || picMode_ == pmOriginal;
     v = drawn ? drawn_.height() : picHeight_;
-    UpdateSizeRow();
 }
 
 void TSheetBckgnd::Rescale() {
@@ -220,34 +213,35 @@ void TSheetBckgnd::Changed() {
 
 // ---------------------------------------------------------------- page
 
-void TSheetBckgnd::UpdateSizeRow() {
-    // Only the sizes that the mode leaves free are for typing.
-    TEEEIntPaar* row = SizeRow();
-    if (!row || TPropertyEditor::EditedElement() != static_cast<TFLTarget*>(this)) return;
-    row->Edit1->setEnabled(picMode_ == pmStretch || picMode_ == pmFixWidth);
-    row->Edit2->setEnabled(picMode_ == pmStretch || picMode_ == pmFixHeight);
-}
-
-void TSheetBckgnd::AddPropertyRows() {
-    using namespace usheetbckgnd;
+const TSchema& TSheetBckgnd::PageSchema() {
     using B = TSheetBckgnd;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEFarbe::Add<B>(srun, &B::GetRunColor, &B::SetRunColor);
-    TEEEFarbe::Add<B>(sedit, &B::GetEditColor, &B::SetEditColor);
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add<B>(smode, {sstretch, sfixwidth, sfixheight, soriginal}, &B::GetPicMode,
-                           &B::SetPicMode);
-    SizeRow() = TEEEIntPaar::Add<B>(ssize, swidth, sheight, &B::GetShownWidth, &B::SetPicWidth,
-                                    &B::GetShownHeight, &B::SetPicHeight);
-    TEEEBildDatei::Add<B>(sfile, &B::GetPicFile, &B::SetPicFile);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    static const TSchemaOf<B> schema = [] {
+        TSchemaOf<B> s(kPageName, "usheetbckgnd.stitle", "usheetbckgnd.sdescription",
+                       kDescriptionHeight);
+        // Page only, without keys: the sheet's entries keep these in the file.
+        s.Color("", &B::GetRunColor, &B::SetRunColor).Row(srColor, "usheetbckgnd.srun", 1);
+        s.Color("", &B::GetEditColor, &B::SetEditColor).Row(srColor, "usheetbckgnd.sedit", 1);
+        s.Integer("", &B::GetPicMode, &B::SetPicMode)
+            .Row(srChoice, "usheetbckgnd.smode", 2)
+            .Items({"usheetbckgnd.sstretch", "usheetbckgnd.sfixwidth", "usheetbckgnd.sfixheight",
+                    "usheetbckgnd.soriginal"});
+        // Only the sizes that the mode leaves free are for typing.
+        s.IntXY("", &B::GetShownWidth, &B::SetPicWidth, &B::GetShownHeight, &B::SetPicHeight)
+            .Row(srIntPair, "usheetbckgnd.ssize", 2)
+            .Items({"usheetbckgnd.swidth", "usheetbckgnd.sheight"})
+            .EditableWhen([](const B& b) {
+                const int mode = b.PicMode();
+                return (mode == pmStretch || mode == pmFixWidth ? 1 : 0) |
+                       (mode == pmStretch || mode == pmFixHeight ? 2 : 0);
+            });
+        s.String("", &B::GetPicFile, &B::SetPicFile).Row(srPictureFile, "usheetbckgnd.sfile", 2);
+        return s;
+    }();
+    return schema;
 }
 
 void TSheetBckgnd::RegisterPage() {
-    TPropertyEditor::AddPage(kPageName, &TSheetBckgnd::AddPropertyRows);
+    TPropertyEditor::AddSchemaPage(PageSchema());
 }
 
 void TSheetBckgnd::ShowProperties() {

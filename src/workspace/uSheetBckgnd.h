@@ -14,6 +14,7 @@
 #include <string>
 
 class QPainter;
+class TSchema;
 class TSheet;
 
 class TSheetBckgnd : public QObject, public TFLTarget {
@@ -70,8 +71,8 @@ public:
     // Fills the part of a sheet with the colour and draws the picture over it.
     void Paint(QPainter& p, const QRect& part, std::uint32_t fill);
 
-    // The page, built at start-up and after a language switch.
-    static void AddPropertyRows();
+    // The page's rows, described once; a language switch only re-captions them.
+    static const TSchema& PageSchema();
     static void RegisterPage();
     // Opens the property panel on this background's page.
     void ShowProperties();
@@ -82,7 +83,6 @@ private:
     // The sheet paints again; the page shows the new values.
     void Changed();
     void UpdateTabColor();
-    void UpdateSizeRow();
 
     TSheet* sheet_;
     std::uint32_t runColor_ = kRunColor;

@@ -1,11 +1,5 @@
 #include "fileloader_probe.h"
 
-void TProbe::GetCaptions(std::int32_t& v) {
-    v = Captions;
-    for (std::size_t i = 1; i < gProbeCaptionEntries.size(); ++i)
-        gProbeCaptionEntries[i]->Active = std::int32_t(i) < Captions;
-}
-
 void TFileLoaderTest::SetUp() {
     TFileLoad::SetRegistry.clear();
     TFileLoad::Project = &project_;
@@ -42,11 +36,14 @@ void TFileLoaderTest::SetUp() {
     modeEntry_ = &set.Enum("mode", {"off", "blink", "steadyOn"}, &TProbe::Mode,
                            [](TProbe& p, std::int32_t v) { p.Mode = v; });
     set.Integer("captionQty", &TProbe::GetCaptions, &TProbe::SetCaptions);
+    // A numbered family: each entry's accessors are bound to its number, and the count
+    // decides which of them are written for a probe.
     for (int i = 0; i < 4; ++i) {
-        auto& e =
-            set.String("caption" + std::to_string(i), &TProbe::GetCaption, &TProbe::SetCaption);
-        e.Index = i;
-        gProbeCaptionEntries[std::size_t(i)] = &e;
+        const auto n = std::size_t(i);
+        auto& e = set.String(
+            "caption" + std::to_string(i), [n](TProbe& p, std::string& v) { v = p.Caption[n]; },
+            [n](TProbe& p, const std::string& v) { p.Caption[n] = v; });
+        if (i > 0) e.Used = [i](TFLTarget& t) { return i < static_cast<TProbe&>(t).Captions; };
     }
     probeSet_ = &set;
 
@@ -57,7 +54,6 @@ void TFileLoaderTest::SetUp() {
 void TFileLoaderTest::TearDown() {
     TFileLoad::SetRegistry.clear();
     TFileLoad::Project = nullptr;
-    gProbeCaptionEntries = {};
 }
 
 const std::vector<std::unique_ptr<TProbe>>&

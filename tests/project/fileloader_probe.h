@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-class TFLEString;
-// The numbered caption entries of the probe set, switched by the count getter.
-inline std::array<TFLEString*, 4> gProbeCaptionEntries{};
-
 // One property of every entry kind, bound with the different accessor styles.
 struct TProbe : TFLTarget {
     std::int32_t Count = 3;
@@ -39,11 +35,9 @@ struct TProbe : TFLTarget {
         Name = v;
         if (TFileLoad::ProjectLoading) ++Loading;
     }
-    // The count getter switches the numbered entries that are written for this object.
-    void GetCaptions(std::int32_t& v);
+    // The count decides which of the numbered entries are written for this object.
+    void GetCaptions(std::int32_t& v) const { v = Captions; }
     void SetCaptions(const std::int32_t& v) { Captions = std::clamp(v, 1, 4); }
-    void GetCaption(std::string& v) const { v = Caption[std::size_t(TFileLoad::EntryIndex)]; }
-    void SetCaption(const std::string& v) { Caption[std::size_t(TFileLoad::EntryIndex)] = v; }
 
     bool operator==(const TProbe& o) const {
         return Count == o.Count && CountMax == o.CountMax && Ratio == o.Ratio && Shown == o.Shown &&

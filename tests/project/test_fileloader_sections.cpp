@@ -174,8 +174,8 @@ TEST_F(TFileLoaderSections, CountGetterDecidesWhichNumberedEntriesAreWritten) {
     EXPECT_EQ(probes_[2]->Caption, four.Caption);
 }
 
-TEST_F(TFileLoaderSections, InactiveEntriesAreNotWrittenButStillRead) {
-    modeEntry_->Active = false;
+TEST_F(TFileLoaderSections, UnusedEntriesAreNotWrittenButStillRead) {
+    modeEntry_->Used = [](TFLTarget&) { return false; };
     TProbe probe;
     probe.Mode = 2;
     const std::string text = SaveProbe(probe);
@@ -187,7 +187,7 @@ TEST_F(TFileLoaderSections, InactiveEntriesAreNotWrittenButStillRead) {
 // ---- copying --------------------------------------------------------------------
 
 TEST_F(TFileLoaderSections, ValueCopyCarriesEveryValueEvenThoseTextCannot) {
-    modeEntry_->Active = false;
+    modeEntry_->Used = [](TFLTarget&) { return false; };
     TProbe source;
     source.Count = -12;
     source.Ratio = 0.1 + 0.2; // more digits than the file keeps
@@ -197,7 +197,7 @@ TEST_F(TFileLoaderSections, ValueCopyCarriesEveryValueEvenThoseTextCannot) {
     source.Y = 4;
     source.Name = "text \"quoted\" with trailing blank ";
     source.Font = {"Mono", 11, 0xFF, {false, true, false, false}};
-    source.Mode = 9; // outside the word list, and the entry is inactive
+    source.Mode = 9; // outside the word list, and the entry is not written
     source.Captions = 3;
     source.Caption = {"p", "q", "r", "unused"};
     TProbe dest;

@@ -5,6 +5,7 @@
 #include "support/WindowFixture.h"
 
 #include "project/uFileLoader.h"
+#include "project/uSchema.h"
 #include "ui/uEERows.h"
 #include "ui/uPropertyForm.h"
 
@@ -24,12 +25,12 @@ public:
     TFontSpec Font{"Courier", 12, 0x00FF00, {}};
     std::int32_t Choice = 1;
     std::string File;
-    // Index published when an accessor ran.
+    // The number of a family that the last numbered accessor ran for.
     std::int32_t SeenIndex = -1;
     int Sets = 0;
 
-    void GetText(std::string& v) { Note(), v = Text; }
-    void SetText(std::string& v) { Note(), Text = v, ++Sets; }
+    void GetText(std::string& v) { v = Text; }
+    void SetText(std::string& v) { Text = v, ++Sets; }
     void GetFlag(bool& v) { v = Flag; }
     void SetFlag(bool& v) { Flag = v, ++Sets; }
     void GetFirst(std::int32_t& v) { v = First; }
@@ -41,18 +42,27 @@ public:
     void SetReal1(double& v) { Real1 = v, ++Sets; }
     void GetReal2(double& v) { v = Real2; }
     void SetReal2(double& v) { Real2 = v, ++Sets; }
-    void GetColor(TColor& v) { Note(), v = Color; }
-    void SetColor(TColor& v) { Note(), Color = v, ++Sets; }
+    void GetColor(TColor& v) { v = Color; }
+    void SetColor(TColor& v) { Color = v, ++Sets; }
     void GetFont(TFontSpec& v) { v = Font; }
     void SetFont(TFontSpec& v) { Font = v, ++Sets; }
-    void GetChoice(std::int32_t& v) { Note(), v = Choice; }
-    void SetChoice(std::int32_t& v) { Note(), Choice = v, ++Sets; }
-    void GetFile(std::string& v) { Note(), v = File; }
-    void SetFile(std::string& v) { Note(), File = v, ++Sets; }
-
-private:
-    void Note() { SeenIndex = TFileLoad::EntryIndex; }
+    void GetChoice(std::int32_t& v) { v = Choice; }
+    void SetChoice(std::int32_t& v) { Choice = v, ++Sets; }
+    void GetFile(std::string& v) { v = File; }
+    void SetFile(std::string& v) { File = v, ++Sets; }
+    // The same as members of a numbered family: they take the number first.
+    void GetTextAt(int n, std::string& v) { SeenIndex = n, GetText(v); }
+    void SetTextAt(int n, std::string& v) { SeenIndex = n, SetText(v); }
+    void GetColorAt(int n, TColor& v) { SeenIndex = n, GetColor(v); }
+    void SetColorAt(int n, TColor& v) { SeenIndex = n, SetColor(v); }
+    void GetChoiceAt(int n, std::int32_t& v) { SeenIndex = n, GetChoice(v); }
+    void SetChoiceAt(int n, std::int32_t& v) { SeenIndex = n, SetChoice(v); }
 };
+
+// The accessors of a family member of the probe, bound to a number as a schema binds them.
+template <class V, class G, class S> TSettingAccess<V> Numbered(G get, S set) {
+    return {SchemaGetter<TProbe, V>(get), SchemaSetter<TProbe, V>(set)};
+}
 
 // Types text into an edit as a user would (replacing what it shows).
 inline void Type(QLineEdit* edit, const QString& text) {
@@ -98,13 +108,12 @@ protected:
         TEEDialogs::PickFont = savedFont;
         TEEDialogs::PickFile = savedFile;
         delete window;
-        TFileLoad::EntryIndex = 0;
         Process();
     }
     // A page of its own for the rows the test adds; finish with Show().
-    TEEListing* Begin(const char* kind = "PROBE") { return TEEListing::Open(kind); }
+    TEEListing* Begin(const char* kind = "PROBE") { return TEEListing::Create(kind); }
     void Show(TEEListing* page) {
-        page->EndUpdate();
+        page->EndBuild();
         TPropertyEditor::ShowProperties(page, &probe);
     }
 

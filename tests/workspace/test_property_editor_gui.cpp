@@ -72,31 +72,41 @@ TEST_F(PropertyEditor, ArrangeRowsClosesAndReopensGaps) {
 }
 
 namespace {
-QString captionB = QStringLiteral("Breite");
-void BuildProbePage() {
-    TEEListing* page = TEEListing::Open("PROBEPAGE");
-    TEEETitel::Add(QStringLiteral("Titel"));
-    TEEEIntFeld::Add<P>(captionB, &P::GetFirst, &P::SetFirst);
-    TEEEAuswahlbox::Add<P>(QStringLiteral("Modus"), {captionB, QStringLiteral("zwei")},
-                           &P::GetChoice, &P::SetChoice);
-    page->EndUpdate();
+// Captions of a small schema page; the test switches them as a language switch would.
+TText probeTitle{"propertyeditortest.stitle", "Titel"};
+TText probeWidth{"propertyeditortest.swidth", "Breite"};
+TText probeMode{"propertyeditortest.smode", "Modus"};
+TText probeTwo{"propertyeditortest.stwo", "zwei"};
+
+const TSchema& ProbeSchema() {
+    static const TSchemaOf<P> schema = [] {
+        TSchemaOf<P> s("PROBEPAGE", "propertyeditortest.stitle");
+        s.Integer("first", &P::GetFirst, &P::SetFirst)
+            .Row(srInteger, "propertyeditortest.swidth", 1);
+        s.Integer("choice", &P::GetChoice, &P::SetChoice)
+            .Row(srChoice, "propertyeditortest.smode", 1)
+            .Items({"propertyeditortest.swidth", "propertyeditortest.stwo"});
+        return s;
+    }();
+    return schema;
 }
 } // namespace
 
-TEST_F(PropertyEditor, RebuildingRecaptionsTheSameRowsAndKeepsTheValues) {
-    captionB = QStringLiteral("Breite");
-    TPropertyEditor::AddPageBuilder(&BuildProbePage);
+TEST_F(PropertyEditor, ALanguageSwitchRecaptionsTheSameRowsAndKeepsTheValues) {
+    TTexts::RestoreGerman();
+    TPropertyEditor::AddSchemaPage(ProbeSchema());
     TEEListing* page = TEEListing::Find("PROBEPAGE");
     ASSERT_NE(page, nullptr);
     const std::vector<TEEEintrag*> rows = page->Rows;
-    ASSERT_EQ(rows.size(), 3u);
+    // Title, line, the two rows, line.
+    ASSERT_EQ(rows.size(), 5u);
     TPropertyEditor::ShowProperties(page, &probe);
 
-    captionB = QStringLiteral("Width");
-    TPropertyEditor::RebuildPages();
+    probeWidth.Set(QStringLiteral("Width"));
+    TTexts::NotifyChanged();
     EXPECT_EQ(page->Rows, rows);
-    auto* field = dynamic_cast<TEEEIntFeld*>(rows[1]);
-    auto* choice = dynamic_cast<TEEEAuswahlbox*>(rows[2]);
+    auto* field = dynamic_cast<TEEEIntFeld*>(rows[2]);
+    auto* choice = dynamic_cast<TEEEAuswahlbox*>(rows[3]);
     ASSERT_TRUE(field && choice);
     EXPECT_EQ(field->Label->text(), QStringLiteral("Width"));
     EXPECT_EQ(choice->Combo->itemText(0), QStringLiteral("Width"));
@@ -106,15 +116,16 @@ TEST_F(PropertyEditor, RebuildingRecaptionsTheSameRowsAndKeepsTheValues) {
     // The rows still act on the object shown.
     TypeAndEnter(field->Edit, QStringLiteral("12"));
     EXPECT_EQ(probe.First, 12);
+    TTexts::RestoreGerman();
 }
 
 TEST_F(PropertyEditor, ShowingAnotherPageHidesTheFirst) {
     TEEListing* first = Begin("FIRST");
     TEEETitel::Add(QStringLiteral("1"));
-    first->EndUpdate();
+    first->EndBuild();
     TEEListing* second = Begin("SECOND");
     TEEETitel::Add(QStringLiteral("2"));
-    second->EndUpdate();
+    second->EndBuild();
     TPropertyEditor::ShowProperties(first, &probe);
     EXPECT_FALSE(first->Box()->isHidden());
     TPropertyEditor::ShowProperties(second, &probe);
@@ -132,7 +143,7 @@ TEST_F(PropertyEditor, AnObjectThatIsGoneIsNeitherReadNorWritten) {
     auto* object = new TWidgetProbe;
     TEEListing* page = Begin();
     auto* text = TEEEZeichenfeld::Add<P>(QStringLiteral("Text"), &P::GetText, &P::SetText);
-    page->EndUpdate();
+    page->EndBuild();
     TPropertyEditor::ShowProperties(page, object);
     Type(text->Edit, QStringLiteral("zu spät"));
     delete object;

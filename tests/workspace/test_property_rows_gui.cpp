@@ -7,11 +7,11 @@ using P = TProbe;
 
 class PropertyRows : public PropertyFixture {};
 
-TEST_F(PropertyRows, TextRowShowsAppliesAndPublishesItsIndex) {
+TEST_F(PropertyRows, TextRowShowsAppliesAndActsOnItsNumber) {
     TEEListing* page = Begin();
+    const auto text = Numbered<std::string>(&P::GetTextAt, &P::SetTextAt);
     TEEEZeichenfeld* row =
-        TEEEZeichenfeld::Add<P>(QStringLiteral("Text"), &P::GetText, &P::SetText);
-    row->Index = 7;
+        TEEEZeichenfeld::Add(QStringLiteral("Text"), text.GetterAt(7), text.SetterAt(7));
     Show(page);
     EXPECT_EQ(row->Edit->text(), QStringLiteral("abc"));
     EXPECT_EQ(probe.SeenIndex, 7);
@@ -156,8 +156,8 @@ TEST_F(PropertyRows, IntDoubleAppliesBothNumbersWhenOneWasEdited) {
 
 TEST_F(PropertyRows, ColourRowAcceptsHexOrDecimalAndTheDialog) {
     TEEListing* page = Begin();
-    auto* row = TEEEFarbe::Add<P>(QStringLiteral("Farbe"), &P::GetColor, &P::SetColor);
-    row->Index = 2;
+    const auto color = Numbered<TColor>(&P::GetColorAt, &P::SetColorAt);
+    auto* row = TEEEFarbe::Add(QStringLiteral("Farbe"), color.GetterAt(2), color.SetterAt(2));
     Show(page);
     EXPECT_EQ(row->Edit->text(), QStringLiteral("$000000FF"));
     EXPECT_EQ(row->Swatch->Color(), 0x0000FFu);
@@ -259,9 +259,9 @@ TEST_F(PropertyRows, ChoiceRowAppliesTheSelectedIndex) {
     TEEListing* page = Begin();
     const QStringList items{QStringLiteral("Eingang"), QStringLiteral("Ausgang"),
                             QStringLiteral("Ein- und Ausgang")};
+    const auto choice = Numbered<std::int32_t>(&P::GetChoiceAt, &P::SetChoiceAt);
     auto* row =
-        TEEEAuswahlbox::Add<P>(QStringLiteral("Modus"), items, &P::GetChoice, &P::SetChoice);
-    row->Index = 4;
+        TEEEAuswahlbox::Add(QStringLiteral("Modus"), items, choice.GetterAt(4), choice.SetterAt(4));
     Show(page);
     EXPECT_EQ(row->Combo->currentIndex(), 1);
     EXPECT_EQ(probe.Sets, 0);
