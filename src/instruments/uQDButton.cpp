@@ -1,11 +1,9 @@
 #include "instruments/uQDButton.h"
 
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "project/uFileLoaderText.h"
 
 #include <QMouseEvent>
-#include <QPointer>
 #include <algorithm>
 
 namespace uqdbutton {
@@ -27,13 +25,6 @@ TText sfreenumber{"uqdbutton.sfreenumber", "Ausgabewert (F):"};
 } // namespace uqdbutton
 
 namespace {
-// Declared once for the kind; the mode decides which of them a button writes.
-TFLEintrag* freeTextEntry = nullptr;
-TFLEintrag* freeNumberEntry = nullptr;
-// Rows of the kind's page, rebuilt with the page.
-QPointer<TEEEintrag> freeTextRow;
-QPointer<TEEEintrag> freeNumberRow;
-
 // A button caption shows "&" as it is, not as a shortcut mark.
 QString ButtonCaption(const std::string& text) {
     return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -123,87 +114,45 @@ void TQDButton::PanelResize() {
 
 // ---------------------------------------------------------------- accessors
 
-void TQDButton::SetShowDenom(bool& b) {
-    ShowDenom = b;
+void TQDButton::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
-}
-
-void TQDButton::SetShowSource(bool& b) {
-    ShowSource = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDButton::GetButtonMode(std::int32_t& m) {
-    m = ButtonMode;
-    ApplyMode();
 }
 
 void TQDButton::SetButtonMode(std::int32_t& m) {
     if (m < 0 || m >= bmModeCount) return;
     ButtonMode = m;
-    ApplyMode();
-    // The row that just appeared shows this button's value.
+    // The row of the new mode's free value appears with this button's value.
     if (TPropertyEditor::EditedElement() == this) TPropertyEditor::RefreshProperties();
-}
-
-void TQDButton::ApplyMode() {
-    const bool text = ButtonMode == bmFreeText;
-    const bool number = ButtonMode == bmFreeNumber;
-    if (freeTextEntry) freeTextEntry->Active = text;
-    if (freeNumberEntry) freeNumberEntry->Active = number;
-    // The page shows the rows of the button being edited, not of one being saved.
-    if (TPropertyEditor::EditedElement() != this) return;
-    if (freeTextRow) freeTextRow->setVisible(text);
-    if (freeNumberRow) freeNumberRow->setVisible(number);
-    TPropertyEditor::ArrangeRows();
 }
 
 // ---------------------------------------------------------------- the kind
 
-void TQDButton::DeclareEntries(TFLSetOf<TQDButton>& set) {
+void TQDButton::Describe(TSchemaOf<TQDButton>& s) {
     using D = TQDButton;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.Bool("showDenom", &D::GetShowDenom, &D::SetShowDenom);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    AddPlacementEntries(set);
-    set.Enum("mode", {"standard", "doubleNotify", "freeText", "freeNumber"}, &D::GetButtonMode,
-             &D::SetButtonMode);
-    freeTextEntry = &set.String("freeText", &D::GetFreeText, &D::SetFreeText);
-    freeNumberEntry = &set.Real("freeNumber", &D::GetFreeNumber, &D::SetFreeNumber);
-    freeTextEntry->Active = false;
-    freeNumberEntry->Active = false;
-    set.Font("font", &D::GetFont, &D::SetFont);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-}
-
-void TQDButton::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using namespace uqdbutton;
-    using D = TQDButton;
-    TEEETitel::Add(stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowDenom,
-                                &D::SetShowDenom);
-    TEEEAusgangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add<D>(
-        smode,
-        {smodestandard.Text(), smodedouble.Text(), smodefreetext.Text(), smodefreenumber.Text()},
-        &D::GetButtonMode, &D::SetButtonMode);
-    freeTextRow = TEEEZeichenfeld::Add<D>(sfreetext, &D::GetFreeText, &D::SetFreeText);
-    freeNumberRow = TEEERealFeld::Add<D>(sfreenumber, &D::GetFreeNumber, &D::SetFreeNumber);
-    TEEELinie::Add();
-    AddFontRow();
-    TEEEFarbe::Add<D>(sframecolor, &D::GetFrameColor, &D::SetFrameColor);
-    TEEEIntFeld::Add<D>(sframewidth, &D::GetFrameWidth, &D::SetFrameWidth);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdbutton.stitle";
+    s.Description = "uqdbutton.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Amend("source").Row(srOutput, "", 1);
+    s.Bool("showDenom", &D::ShowDenom)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddPlacementSettings(s, 2);
+    s.Enum("mode", {"standard", "doubleNotify", "freeText", "freeNumber"}, &D::ButtonMode,
+           &D::SetButtonMode)
+        .Row(srChoice, "uqdbutton.smode", 3)
+        .Items({"uqdbutton.smodestandard", "uqdbutton.smodedouble", "uqdbutton.smodefreetext",
+                "uqdbutton.smodefreenumber"});
+    // Only the free value of the button's mode is written and shown.
+    s.String("freeText", &D::FreeText)
+        .Row(srText, "uqdbutton.sfreetext", 3)
+        .When([](const D& d, int) { return d.ButtonMode == bmFreeText; });
+    s.Real("freeNumber", &D::FreeNumber)
+        .Row(srReal, "uqdbutton.sfreenumber", 3)
+        .When([](const D& d, int) { return d.ButtonMode == bmFreeNumber; });
+    AddFontSetting(s, 4);
+    AddFrameSettings(s, 4, false);
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 // A push button that reports pressing and releasing with any mouse button.
 class TButtonControl : public QPushButton {
@@ -59,27 +59,15 @@ public:
     int Released();
 
     // ---- accessor pairs ----
-    void GetShowDenom(bool& b) { b = ShowDenom; }
-    void SetShowDenom(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
-    // The getter applies the mode too: the file writer asks for the mode before the
-    // free text and number and so finds only the one of this button's mode active.
-    void GetButtonMode(std::int32_t& m);
+    // A mode out of range is refused; the page shows the free value of the new mode.
     void SetButtonMode(std::int32_t& m);
-    void GetFreeText(std::string& s) { s = FreeText; }
-    void SetFreeText(std::string& s) { FreeText = s; }
-    void GetFreeNumber(double& v) { v = FreeNumber; }
-    void SetFreeNumber(double& v) { FreeNumber = v; }
+    // The caption flags changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDButton>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDButton>& s);
 
 private:
-    // The free text and number entries, and their rows while this button is edited,
-    // follow the mode.
-    void ApplyMode();
     // Sends "F" and the number text, or "S" and the free text.
     int SendFreeNumber();
 };

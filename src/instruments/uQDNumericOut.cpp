@@ -1,7 +1,6 @@
 #include "instruments/uQDNumericOut.h"
 
 #include "datapath/uDisplayText.h"
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uSendField.h"
 
@@ -100,20 +99,7 @@ void TQDNumericOut::SetUnitText(std::string& s) {
     PropertyChanged();
 }
 
-void TQDNumericOut::SetShowName(bool& b) {
-    ShowName = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDNumericOut::SetShowSource(bool& b) {
-    ShowSource = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDNumericOut::SetShowUnit(bool& b) {
-    ShowUnit = b;
+void TQDNumericOut::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
@@ -129,40 +115,21 @@ void TQDNumericOut::SetEditText(std::string& s) {
 
 // ---------------------------------------------------------------- the kind
 
-void TQDNumericOut::DeclareEntries(TFLSetOf<TQDNumericOut>& set) {
+void TQDNumericOut::Describe(TSchemaOf<TQDNumericOut>& s) {
     using D = TQDNumericOut;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.String("unit", &D::GetUnitText, &D::SetUnitText);
-    AddPlacementEntries(set);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    set.Bool("showUnit", &D::GetShowUnit, &D::SetShowUnit);
-    set.Bool("intOnly", &D::GetIntOnly, &D::SetIntOnly);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    AddFrameEntries(set);
-    set.String("edittext", &D::GetEditText, &D::SetEditText);
-}
-
-void TQDNumericOut::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using D = TQDNumericOut;
-    TEEETitel::Add(uqdnumericout::stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
-                                &D::SetShowName);
-    TEEEAusgangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEEZeichenUAuswahl::Add<D>(sunit, sshow, &D::GetUnitText, &D::SetUnitText, &D::GetShowUnit,
-                                &D::SetShowUnit);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add<D>(uqdnumericout::sintonly, QString(), &D::GetIntOnly, &D::SetIntOnly);
-    TEEELinie::Add();
-    AddFontRow();
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, uqdnumericout::sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdnumericout.stitle";
+    s.Description = "uqdnumericout.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Amend("source").Row(srOutput, "", 1);
+    s.String("unit", &D::GetUnitText, &D::SetUnitText).Row(srText, "uqdcontrols.sunit", 1);
+    AddPlacementSettings(s, 2);
+    s.Bool("showName", &D::ShowName).Then(&D::CaptionChanged).Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    s.Bool("showUnit", &D::ShowUnit).Then(&D::CaptionChanged).Beside("unit", "uqdcontrols.sshow");
+    s.Bool("intOnly", &D::IntOnly).Row(srCheck, "uqdnumericout.sintonly", 3);
+    AddFontSetting(s, 4);
+    AddFrameSettings(s, 4);
+    s.String("edittext", &D::GetEditText, &D::SetEditText);
 }

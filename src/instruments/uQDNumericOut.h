@@ -12,7 +12,7 @@
 
 class TSendEdit;
 class TSendButton;
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDNumericOut : public TQDElement {
     Q_OBJECT
@@ -54,20 +54,13 @@ public:
     // ---- accessor pairs ----
     void GetUnitText(std::string& s) { s = UnitText; }
     void SetUnitText(std::string& s);
-    void GetShowName(bool& b) { b = ShowName; }
-    void SetShowName(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
-    void GetShowUnit(bool& b) { b = ShowUnit; }
-    void SetShowUnit(bool& b);
-    void GetIntOnly(bool& b) { b = IntOnly; }
-    void SetIntOnly(bool& b) { IntOnly = b; }
     void GetEditText(std::string& s);
     void SetEditText(std::string& s);
+    // The caption flags changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDNumericOut>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDNumericOut>& s);
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).

@@ -1,6 +1,5 @@
 #include "instruments/uQDStringSend.h"
 
-#include "instruments/uQDControlsStrings.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uSendField.h"
 #include "ui/uColor.h"
@@ -78,14 +77,7 @@ void TQDStringSend::PanelResize() {
 
 // ---------------------------------------------------------------- accessors
 
-void TQDStringSend::SetShowName(bool& b) {
-    ShowName = b;
-    UpdateCaptions();
-    PropertyChanged();
-}
-
-void TQDStringSend::SetShowSource(bool& b) {
-    ShowSource = b;
+void TQDStringSend::CaptionChanged() {
     UpdateCaptions();
     PropertyChanged();
 }
@@ -114,39 +106,22 @@ void TQDStringSend::SetEditText(std::string& s) {
 
 // ---------------------------------------------------------------- the kind
 
-void TQDStringSend::DeclareEntries(TFLSetOf<TQDStringSend>& set) {
+void TQDStringSend::Describe(TSchemaOf<TQDStringSend>& s) {
     using D = TQDStringSend;
-    set.String("denom", &D::GetDenom, &D::SetDenom);
-    set.String("source", &D::GetSourceText, &D::SetSourceText);
-    set.Bool("showName", &D::GetShowName, &D::SetShowName);
-    set.Bool("showSource", &D::GetShowSource, &D::SetShowSource);
-    AddPlacementEntries(set);
-    set.Font("font", &D::GetFont, &D::SetFont);
-    set.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor);
-    set.Color("editBackColor", &D::GetEditColor, &D::SetEditColor);
-    set.Color("frameColor", &D::GetFrameColor, &D::SetFrameColor);
-    set.Integer("framewidth", &D::GetFrameWidth, &D::SetFrameWidth);
-    set.String("edittext", &D::GetEditText, &D::SetEditText);
-}
-
-void TQDStringSend::AddPropertyRows() {
-    using namespace uqdcontrols;
-    using D = TQDStringSend;
-    TEEETitel::Add(uqdstringsend::stitle);
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add<D>(sname, sshow, &D::GetDenom, &D::SetDenom, &D::GetShowName,
-                                &D::SetShowName);
-    TEEEAusgangUAuswahl::Add<D>(&D::GetSourceText, &D::SetSourceText, &D::GetShowSource,
-                                &D::SetShowSource);
-    TEEELinie::Add();
-    AddPlacementRows();
-    TEEELinie::Add();
-    AddFontRow();
-    TEEEFarbe::Add<D>(sbckgndcolor, &D::GetBckGndColor, &D::SetBckGndColor);
-    TEEEFarbe::Add<D>(uqdstringsend::seditcolor, &D::GetEditColor, &D::SetEditColor);
-    TEEEFarbe::Add<D>(sframecolor, &D::GetFrameColor, &D::SetFrameColor);
-    TEEEIntFeld::Add<D>(sframewidth, &D::GetFrameWidth, &D::SetFrameWidth);
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(kDescriptionHeight, uqdstringsend::sdescription);
-    TEEELinie::Add();
+    s.Title = "uqdstringsend.stitle";
+    s.Description = "uqdstringsend.sdescription";
+    s.DescriptionHeight = kDescriptionHeight;
+    AddNameSetting(s, 1);
+    AddSourceSetting(s, 1);
+    s.Amend("source").Row(srOutput, "", 1);
+    s.Bool("showName", &D::ShowName).Then(&D::CaptionChanged).Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddPlacementSettings(s, 2);
+    AddFontSetting(s, 3);
+    s.Color("bckGndColor", &D::GetBckGndColor, &D::SetBckGndColor)
+        .Row(srColor, "uqdcontrols.sbckgndcolor", 3);
+    s.Color("editBackColor", &D::GetEditColor, &D::SetEditColor)
+        .Row(srColor, "uqdstringsend.seditcolor", 3);
+    AddFrameSettings(s, 3, false);
+    s.String("edittext", &D::GetEditText, &D::SetEditText);
 }

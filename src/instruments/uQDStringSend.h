@@ -12,7 +12,7 @@
 
 class TSendEdit;
 class TSendButton;
-template <class C> class TFLSetOf;
+template <class C> class TSchemaOf;
 
 class TQDStringSend : public TQDElement {
     Q_OBJECT
@@ -45,18 +45,15 @@ public:
     int Send();
 
     // ---- accessor pairs ----
-    void GetShowName(bool& b) { b = ShowName; }
-    void SetShowName(bool& b);
-    void GetShowSource(bool& b) { b = ShowSource; }
-    void SetShowSource(bool& b);
     void GetEditColor(std::uint32_t& c) { c = editColor_; }
     void SetEditColor(std::uint32_t& c);
     void GetEditText(std::string& s);
     void SetEditText(std::string& s);
+    // The caption flags changed.
+    void CaptionChanged();
 
     // ---- the kind ----
-    static void DeclareEntries(TFLSetOf<TQDStringSend>& set);
-    static void AddPropertyRows();
+    static void Describe(TSchemaOf<TQDStringSend>& s);
 
 private:
     void ApplyEditColor();

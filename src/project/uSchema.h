@@ -297,6 +297,7 @@ public:
         return Integer(key, field, field);
     }
     template <class V> S Bool(std::string_view key, V C::*field) { return Bool(key, field, field); }
+    template <class V> S Real(std::string_view key, V C::*field) { return Real(key, field, field); }
     template <class V> S Color(std::string_view key, V C::*field) {
         return Color(key, field, field);
     }

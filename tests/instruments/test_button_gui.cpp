@@ -25,6 +25,10 @@ protected:
         CurrentSheetProject project;
         return TFileLoad::SaveText(project);
     }
+    // The flags have no setters of their own: they change through the schema.
+    static void Flag(TQDButton* b, const char* key, bool on) {
+        b->EntrySet->Find(key)->LoadValue(*b, on ? "true" : "false");
+    }
 };
 
 // ---------------------------------------------------------------- operating
@@ -47,8 +51,8 @@ TEST_P(ButtonOperated, SendsWhatItsModeSays) {
     TQDButton* b = Make("#5", c.mode);
     std::string text = c.freeText;
     double number = c.freeNumber;
-    b->SetFreeText(text);
-    b->SetFreeNumber(number);
+    b->FreeText = text;
+    b->FreeNumber = number;
     Run();
     QWidget* w = b->Button;
     const QPoint inside = w->rect().center();
@@ -127,8 +131,8 @@ TEST_F(Button, TheFileKeepsOnlyTheFreeValueOfItsMode) {
     TQDButton* b = Make("#5");
     std::string text = "Motor an";
     double number = 12.5;
-    b->SetFreeText(text);
-    b->SetFreeNumber(number);
+    b->FreeText = text;
+    b->FreeNumber = number;
     struct {
         int mode;
         bool text, number;
@@ -210,16 +214,16 @@ TEST_F(Button, CaptionFromNameAndOutput) {
     b->SetDenom(name);
     EXPECT_EQ(b->Button->text(), QString());
     b->SetSourceText(output);
-    b->SetShowDenom(on);
+    Flag(b, "showDenom", on);
     EXPECT_EQ(b->Button->text(), QStringLiteral("Motor"));
-    b->SetShowSource(on);
+    Flag(b, "showSource", on);
     EXPECT_EQ(b->Button->text(), QStringLiteral("Motor =>#5"));
-    b->SetShowDenom(off);
+    Flag(b, "showDenom", off);
     EXPECT_EQ(b->Button->text(), QStringLiteral("=>#5"));
     // An "&" in a name is shown, not taken as a shortcut mark.
     name = "Ein & Aus";
     b->SetDenom(name);
-    b->SetShowDenom(on);
+    Flag(b, "showDenom", on);
     EXPECT_EQ(b->Button->text(), QStringLiteral("Ein && Aus =>#5"));
 }
 
@@ -229,8 +233,8 @@ TEST_F(Button, LooksOnTheRunAndEditPages) {
     std::string name = "Motor";
     bool on = true;
     b->SetDenom(name);
-    b->SetShowDenom(on);
-    b->SetShowSource(on);
+    Flag(b, "showDenom", on);
+    Flag(b, "showSource", on);
     b->move(20, 20);
     Process(20);
     const QImage edit(SaveScreenshot(b->EditComp, QStringLiteral("button_edit")));

@@ -223,8 +223,13 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
     TQDElement* e = TQDElement::CreateKind(kind, TSheet::Current());
     ASSERT_NE(e, nullptr);
     const std::vector<std::string> defaults = Lines(SavedSection());
-    // In file order, so that a count comes before the numbers it puts in use.
-    std::vector<std::string> given;
+    // In file order, so that a count or a mode comes before the numbers it puts in use.
+    struct TGiven {
+        const TSetting* setting;
+        int n;
+        std::string line;
+    };
+    std::vector<TGiven> given;
     for (const TSetting& s : schema->Settings) {
         for (int n = s.FirstIndex(); n <= s.LastIndex(); ++n) {
             TFLEintrag* entry = e->EntrySet->Find(s.KeyAt(n));
@@ -236,12 +241,15 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
             const std::string other = OtherValue(s, now);
             entry->LoadValue(*e, other);
             EXPECT_EQ(ValueText(*entry, *e), other) << s.KeyAt(n);
-            given.push_back(s.KeyAt(n) + " " + other);
+            given.push_back({&s, n, s.KeyAt(n) + " " + other});
         }
     }
     const std::string saved = SavedSection();
-    for (const std::string& line : given)
-        EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line;
+    // A value that the object's other settings leave unused (such as the free text of a
+    // button in another mode) is not written.
+    for (const TGiven& g : given)
+        EXPECT_EQ(saved.find(g.line + "\n") != std::string::npos, g.setting->UsedFor(*e, g.n))
+            << g.line;
     for (const std::string& d : defaults)
         if (d != KindRow(kind).SetName) {
             EXPECT_EQ(saved.find(d + "\n"), std::string::npos) << d;

@@ -20,6 +20,10 @@ protected:
         o->SetSourceText(source);
         return o;
     }
+    // The flags have no setters of their own: they change through the schema.
+    static void Flag(TQDNumericOut* o, const char* key, bool on) {
+        o->EntrySet->Find(key)->LoadValue(*o, on ? "true" : "false");
+    }
 };
 
 // ---------------------------------------------------------------- sending
@@ -81,8 +85,7 @@ class NumericOutTyping : public NumericOut, public ::testing::WithParamInterface
 TEST_P(NumericOutTyping, TakesOnlyWhatANumberNeeds) {
     const TypeCase c = GetParam();
     TQDNumericOut* o = Make("#5");
-    bool intOnly = c.intOnly;
-    o->SetIntOnly(intOnly);
+    Flag(o, "intOnly", c.intOnly);
     Type(o->Edit, QString::fromUtf8(c.typed));
     EXPECT_EQ(o->Edit->text(), QString::fromUtf8(c.shown)) << c.typed;
     // Backspace still edits.
@@ -109,10 +112,10 @@ TEST_F(NumericOut, TheFieldFillsWhatCaptionUnitAndButtonLeave) {
     std::string unit = "mm", name = "Soll";
     bool on = true;
     o->SetUnitText(unit);
-    o->SetShowUnit(on);
+    Flag(o, "showUnit", on);
     o->SetDenom(name);
-    o->SetShowName(on);
-    o->SetShowSource(on);
+    Flag(o, "showName", on);
+    Flag(o, "showSource", on);
     EXPECT_EQ(o->NameLabel->text(), QStringLiteral("Soll=#5="));
     EXPECT_EQ(o->UnitLabel->text(), QStringLiteral("mm"));
     const QRect unitBox = o->UnitLabel->geometry();
@@ -126,7 +129,7 @@ TEST_F(NumericOut, TheFieldFillsWhatCaptionUnitAndButtonLeave) {
     o->SetUnitText(unit);
     EXPECT_EQ(o->UnitText, "Millimeter");
     bool off = false;
-    o->SetShowUnit(off);
+    Flag(o, "showUnit", off);
     EXPECT_EQ(o->UnitWidth, 0);
     EXPECT_EQ(o->Edit->geometry().right() + 1, button.left());
 }
@@ -139,9 +142,9 @@ TEST_F(NumericOut, LooksOnTheRunAndEditPages) {
     std::string unit = "mm", name = "Soll", text = "12,3";
     bool on = true;
     o->SetDenom(name);
-    o->SetShowName(on);
+    Flag(o, "showName", on);
     o->SetUnitText(unit);
-    o->SetShowUnit(on);
+    Flag(o, "showUnit", on);
     o->SetEditText(text);
     o->move(20, 20);
     Process(20);

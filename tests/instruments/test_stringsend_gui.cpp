@@ -20,6 +20,10 @@ protected:
         s->SetSourceText(source);
         return s;
     }
+    // The flags have no setters of their own: they change through the schema.
+    static void Flag(TQDStringSend* s, const char* key, bool on) {
+        s->EntrySet->Find(key)->LoadValue(*s, on ? "true" : "false");
+    }
 };
 
 // ---------------------------------------------------------------- sending
@@ -47,17 +51,20 @@ TEST_P(StringSendSends, TheTextAsTypedOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringSendSends,
-    ::testing::Values(
-        StringSendCase{"#5", true, "Test12", {"#5STest12;"}, kGreen},
-        StringSendCase{"#5", true, "", {"#5S;"}, kGreen},
-        StringSendCase{"#5", true, "Grüße, 1.5 / \"x\"", {"#5SGrüße, 1.5 / \"x\";"}, kGreen},
-        // The receiver would end the command early, or take a second one
-        // on another channel from it.
-        StringSendCase{"#5", true, "an;aus", {}, kRed}, StringSendCase{"#5", true, "x;#7F1", {}, kRed},
-        StringSendCase{"#5", true, "Nr#2", {}, kRed},
-        // One character more than a receiver frames.
-        StringSendCase{"#600", true, std::string(250, 'x'), {}, kRed}, StringSendCase{"", true, "x", {}, kRed},
-        StringSendCase{"#5*2", true, "x", {}, kRed}, StringSendCase{"#5", false, "x", {}, kYellow}));
+    ::testing::Values(StringSendCase{"#5", true, "Test12", {"#5STest12;"}, kGreen},
+                      StringSendCase{"#5", true, "", {"#5S;"}, kGreen},
+                      StringSendCase{
+                          "#5", true, "Grüße, 1.5 / \"x\"", {"#5SGrüße, 1.5 / \"x\";"}, kGreen},
+                      // The receiver would end the command early, or take a second one
+                      // on another channel from it.
+                      StringSendCase{"#5", true, "an;aus", {}, kRed},
+                      StringSendCase{"#5", true, "x;#7F1", {}, kRed},
+                      StringSendCase{"#5", true, "Nr#2", {}, kRed},
+                      // One character more than a receiver frames.
+                      StringSendCase{"#600", true, std::string(250, 'x'), {}, kRed},
+                      StringSendCase{"", true, "x", {}, kRed},
+                      StringSendCase{"#5*2", true, "x", {}, kRed},
+                      StringSendCase{"#5", false, "x", {}, kYellow}));
 
 TEST_F(StringSend, EnterSendsAndLeavesTheText) {
     TQDStringSend* s = Make("#7");
@@ -85,8 +92,8 @@ TEST_F(StringSend, TheCaptionTakesRoomAboveTheField) {
     std::string name = "Befehl";
     bool on = true;
     s->SetDenom(name);
-    s->SetShowName(on);
-    s->SetShowSource(on);
+    Flag(s, "showName", on);
+    Flag(s, "showSource", on);
     EXPECT_EQ(s->NameLabel->text(), QStringLiteral("Befehl => #7"));
     EXPECT_FALSE(s->NameLabel->isHidden());
     const int ch = QFontMetrics(s->NameLabel->font()).height();
@@ -94,9 +101,9 @@ TEST_F(StringSend, TheCaptionTakesRoomAboveTheField) {
     EXPECT_EQ(s->TextField->geometry(), QRect(f, f + ch + 5, 200 - 2 * f, 50 - (f + ch + 5) - f));
 
     bool off = false;
-    s->SetShowName(off);
+    Flag(s, "showName", off);
     EXPECT_EQ(s->NameLabel->text(), QStringLiteral("=> #7"));
-    s->SetShowSource(off);
+    Flag(s, "showSource", off);
     EXPECT_TRUE(s->NameLabel->isHidden());
     EXPECT_EQ(s->TextField->y(), f);
 }
@@ -110,8 +117,8 @@ TEST_F(StringSend, LooksOnTheRunAndEditPages) {
     bool on = true;
     std::uint32_t editColor = 0xE0FFFF; // light yellow
     s->SetDenom(name);
-    s->SetShowName(on);
-    s->SetShowSource(on);
+    Flag(s, "showName", on);
+    Flag(s, "showSource", on);
     s->SetEditText(text);
     s->SetEditColor(editColor);
     int height = 60;
