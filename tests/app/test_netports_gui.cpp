@@ -161,8 +161,6 @@ TEST_F(NetworkPorts, TheBoxShowsABrokerThatWentAwayWhileTheProgramStaysConnected
     EXPECT_FALSE(box->Indicator->isVisible());
 }
 
-} // namespace
-
 // ---------------------------------------------------------------- every setting of every kind
 
 // A value for each setting with a row that no new port has, typed as a user would; the
@@ -267,3 +265,5 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"inTopic", "halle/in", "\"halle/in\""},
                                   {"outTopic", "halle/out", "\"halle/out\""}}}),
     [](const auto& info) { return std::string(PortKindRow(info.param.Kind).SetName); });
+
+} // namespace
