@@ -173,6 +173,11 @@ void TPropertyEditor::AddSchemaPage(const TSchema& schema) {
     AddBuilder({std::string(), nullptr, nullptr, &schema});
 }
 
+void TPropertyEditor::BuildRowsInto(QWidget* holder) {
+    Build = TBuildState{};
+    Build.Holder = holder;
+}
+
 void TPropertyEditor::RebuildPages() {
     if (!form) return;
     for (const TPageBuilder& builder : Builders())
@@ -281,6 +286,8 @@ TEEEintrag::TEEEintrag(int height) {
     if (build.Page) {
         setParent(build.Page->Content());
         build.Page->Rows.push_back(this);
+    } else if (build.Holder) {
+        setParent(build.Holder);
     }
     setGeometry(0, build.RowPosition, kWidth, height);
     build.RowPosition += height;
@@ -294,7 +301,7 @@ TEEEintrag* TEEEintrag::NextRow() {
 }
 
 TFLTarget* TEEEintrag::Target() const {
-    TFLTarget* object = TPropertyEditor::EditedElement();
+    TFLTarget* object = TargetOf ? TargetOf() : TPropertyEditor::EditedElement();
     if (object) Publish();
     return object;
 }

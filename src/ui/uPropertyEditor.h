@@ -67,6 +67,9 @@ public:
     // The page made from a kind's schema (uSchemaPage); the schema lives for the run.
     static void AddSchemaPage(const TSchema& schema);
     static void RebuildPages();
+    // Rows made from now on go into holder instead of a page of the editor (rows on a page
+    // of their own, such as the interface page); nullptr ends it.
+    static void BuildRowsInto(QWidget* holder);
 
     // Error message of a missing page; a message box unless replaced (tests do).
     static std::function<void(const QString&)> ShowMessage;
@@ -79,6 +82,7 @@ protected:
         int RowPosition = 0;        // top of the next new row
         bool UpdateMode = false;
         std::size_t RowCursor = 0; // next row handed out in update mode
+        QWidget* Holder = nullptr; // rows outside the editor: their parent
     };
     static TBuildState Build;
 };
@@ -143,6 +147,8 @@ public:
     std::function<bool(TFLTarget&)> Shown;
     // Fits the row to object before it reads the value (which fields take typing).
     std::function<void(TFLTarget&)> Adapt;
+    // The object a row outside the editor acts on; none: the edited object.
+    std::function<TFLTarget*()> TargetOf;
 
     // Reads the value of object into the controls.
     virtual void LoadValue(TFLTarget& object) { (void)object; }
