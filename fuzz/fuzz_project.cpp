@@ -32,8 +32,6 @@ template <auto Field> auto Put() {
 // Each set hands out the same few objects again, so memory stays bounded whatever the
 // number of sections.
 std::array<TFuzzObject, 3> gObjects;
-std::array<TFLEString*, 4> gCaptionEntries{};
-
 void DeclareSet(const char* name, TFuzzObject& target) {
     using O = TFuzzObject;
     auto& s = TFileLoad::DeclareSet<O>(name, [&target] { return &target; });
@@ -46,22 +44,17 @@ void DeclareSet(const char* name, TFuzzObject& target) {
     s.Font("font", &O::Font, Put<&O::Font>());
     s.Enum("mode", {"in", "out", "inOut"}, &O::Mode, Put<&O::Mode>());
     s.Integer(
-        "captionQty",
-        [](O& o, std::int32_t& v) {
-            v = o.Captions;
-            for (std::size_t i = 1; i < gCaptionEntries.size(); ++i)
-                if (gCaptionEntries[i]) gCaptionEntries[i]->Active = std::int32_t(i) < o.Captions;
-        },
+        "captionQty", [](O& o, std::int32_t& v) { v = o.Captions; },
         [](O& o, std::int32_t v) { o.Captions = v < 1   ? 1
                                                 : v > 4 ? 4
                                                         : v; });
+    // A numbered family: accessors bound to the number, written up to the count.
     for (int i = 0; i < 4; ++i) {
+        const auto n = std::size_t(i);
         auto& e = s.String(
-            "caption" + std::to_string(i),
-            [](O& o, std::string& v) { v = o.Caption[std::size_t(TFileLoad::EntryIndex)]; },
-            [](O& o, const std::string& v) { o.Caption[std::size_t(TFileLoad::EntryIndex)] = v; });
-        e.Index = i;
-        gCaptionEntries[std::size_t(i)] = &e;
+            "caption" + std::to_string(i), [n](O& o, std::string& v) { v = o.Caption[n]; },
+            [n](O& o, const std::string& v) { o.Caption[n] = v; });
+        if (i > 0) e.Used = [i](TFLTarget& t) { return i < static_cast<O&>(t).Captions; };
     }
 }
 

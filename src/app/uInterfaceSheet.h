@@ -1,11 +1,14 @@
 // The interface page: on the left one box per port, on the right the settings of the selected
-// port (a page for each kind of port), the serial devices the system offers beside a serial
-// port, and the table of topics and channels beside an MQTT port.
+// port (rows drawn from its kind's schema with the property editor's row widgets), the
+// channel filter every port has, the serial devices the system offers beside a serial port,
+// and the table of topics and channels beside an MQTT port. The panels sit in layouts: a
+// side panel goes below the settings when the window is too narrow for both.
 // Every change goes to the port at once. While the hub is connected, ports cannot be added,
 // removed or reselected.
 #pragma once
 
 #include "ports/uPorts.h"
+#include "ui/uSchemaPage.h"
 #include "ui/uText.h"
 
 #include <QCheckBox>
@@ -21,11 +24,14 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TPortBox;
-struct TSetting;
+class TSchema;
+class QGridLayout;
 
 // Translatable texts of the page; they hold the German defaults.
 namespace uinterfacesheet {
@@ -47,11 +53,8 @@ class TInterfaceSheet : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kListWidth = 360;
-    static constexpr int kSettingsWidth = 320;
-    static constexpr int kSettingsHeight = 270;
-    static constexpr int kSettingsFilterHeight = 344;
-    // The settings page of an MQTT port is this much taller; the filter moves down.
-    static constexpr int kMqttExtraHeight = 150;
+    // The port list gives way down to this when the window is narrow.
+    static constexpr int kMinListWidth = 220;
     static constexpr int kMaxDeviceLines = 100;
     static constexpr std::uint32_t kColor = 0xF0F0F0;
 
@@ -81,8 +84,17 @@ public:
     void Prepare();
     // Refills the list of available serial devices.
     void UpdatePorts();
-    // Language switch: captions, parity choices and box titles.
+    // Language switch: captions, choices and box titles.
     void UpdateCaptions();
+    // A field still being typed in gives its value to the port (before closing or saving).
+    void FinishEditing();
+
+    // The control that shows the setting with file key of kind (the second edit of a host
+    // and port row for the port's key); nullptr if the page shows no such setting.
+    QWidget* Field(TPortKind kind, std::string_view key) const;
+    template <class W> W* FieldAs(TPortKind kind, std::string_view key) const {
+        return qobject_cast<W*>(Field(kind, key));
+    }
 
     // Where the device names come from; replaceable for tests.
     std::function<std::vector<std::string>()> DeviceSource;
@@ -90,41 +102,11 @@ public:
     // ---- port list ----
     QScrollArea* ScrollBoxPorts;
     QWidget* PortListArea;
-    // ---- settings of the selected port ----
+    // ---- settings of the selected port, and the side panels ----
+    QScrollArea* ScrollBoxSettings;
     QWidget* PanelSettings;
+    // One page of rows per port kind, in table order.
     QStackedWidget* Notebook;
-    // serial page
-    QLabel* LabelSerialTitle;
-    QComboBox* ComboPortName;
-    QComboBox* ComboBaud;
-    QComboBox* ComboDataBits;
-    QComboBox* ComboParity;
-    QComboBox* ComboStopBits;
-    // UDP page
-    QLabel* LabelUdpTitle;
-    QLineEdit* EditIp;
-    QLineEdit* EditPort;
-    QLineEdit* EditClientIp;
-    QLineEdit* EditClientPort;
-    // TCP page
-    QLabel* LabelTcpTitle;
-    QComboBox* ComboTcpMode;
-    QLineEdit* EditTcpIp;
-    QLineEdit* EditTcpPort;
-    // MQTT page
-    QLabel* LabelMqttTitle;
-    QLineEdit* EditMqttHost;
-    QLineEdit* EditMqttPort;
-    QLineEdit* EditMqttClientId;
-    QLineEdit* EditMqttUser;
-    // Never shows the password: empty, with a note when one is set.
-    QLineEdit* EditMqttPassword;
-    QCheckBox* CheckMqttSavePassword;
-    QCheckBox* CheckMqttTls;
-    QLineEdit* EditMqttCaFile;
-    QLineEdit* EditMqttKeepAlive;
-    QLineEdit* EditMqttInTopic;
-    QLineEdit* EditMqttOutTopic;
     // topics and channels (MQTT page)
     QWidget* PanelMappings;
     QTableWidget* TableMappings;
@@ -149,6 +131,15 @@ protected:
 private:
     friend class TPortBoxLink;
 
+    // The rows of one port kind, drawn from a copy of its schema whose setters also hide the
+    // box's connection result and refresh its lines.
+    struct TKindPage {
+        TPortKind Kind;
+        std::unique_ptr<TSchema> Schema;
+        QWidget* Page;
+        TSchemaRows Rows;
+    };
+
     bool Connected() const;
     TPortBox* CreateBox(TQDPort& port);
     void WireBox(TPortBox* box);
@@ -158,40 +149,26 @@ private:
     void PortSettingsChanged(TPortBox* box);
     void Restack();
     void LoadSettings();
-    void StoreSerialSettings();
-    // A control that shows one setting of a kind's schema and gives it back when left or
-    // chosen; trim: without blanks at either end.
-    void BindField(TPortKind kind, const char* key, QWidget* control, bool trim = false);
-    void LoadFields(TQDPort& port);
-    void StoreFields(TPortKind kind);
-    void StoreMqttPassword();
+    // Runs change on the selected port as the page's own change.
+    void Storing(const std::function<void()>& change);
+    void GuardSetters(TSchema& schema);
+    const TKindPage* PageOf(TPortKind kind) const;
     void StoreMappings();
     void LoadMappings();
-    void ShowPasswordNote();
-    void FillTcpModeChoices();
     void StoreFilterActive();
     void CommitRange(QLineEdit* edit);
     void ShowFilterRows(bool shown);
-    void FillParityChoices();
+    // Settings and side panels side by side when the width allows, else one below the other.
+    void PlacePanels();
 
-    void BuildSerialPage(QWidget* page);
-    void BuildUdpPage(QWidget* page);
-    void BuildTcpPage(QWidget* page);
-    void BuildMqttPage(QWidget* page);
+    void BuildKindPages();
     void BuildMappings();
-    // The filter below a settings page this much taller than the usual one.
-    void PlaceFilter(int extraHeight);
-    void BuildFilter();
+    QWidget* BuildFilter();
     void BuildDevices();
-    QLabel* RowLabel(QWidget* parent, int y);
 
-    struct TBoundField {
-        TPortKind Kind;
-        const TSetting* Setting;
-        QWidget* Control;
-        bool Trim;
-    };
-    std::vector<TBoundField> fields_;
+    std::vector<TKindPage> kindPages_;
+    QGridLayout* panels_ = nullptr;
+    bool sideBeside_ = true;
 
     TPortList& ports_;
     std::vector<TPortBox*> boxes_;
@@ -205,7 +182,4 @@ private:
     std::vector<std::pair<QLabel*, const TText*>> captions_;
     // The range rows, shown while the filter is active.
     std::vector<QWidget*> filterRows_;
-    // Every control of the filter with its place below a page of the usual height.
-    std::vector<std::pair<QWidget*, int>> filterPlaces_;
-    int pageExtra_ = 0;
 };

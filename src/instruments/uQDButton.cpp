@@ -136,10 +136,7 @@ void TQDButton::Describe(TSchemaOf<TQDButton>& s) {
     AddNameSetting(s, 1);
     AddSourceSetting(s, 1);
     s.Amend("source").Row(srOutput, "", 1);
-    s.Bool("showDenom", &D::ShowDenom)
-        .Then(&D::CaptionChanged)
-        .Beside("denom", "uqdcontrols.sshow");
-    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddShowFlagSettings(s);
     AddPlacementSettings(s, 2);
     s.Enum("mode", {"standard", "doubleNotify", "freeText", "freeNumber"}, &D::ButtonMode,
            &D::SetButtonMode)

@@ -186,10 +186,7 @@ void TQDFileRec::Describe(TSchemaOf<TQDFileRec>& s) {
     s.DescriptionHeight = kDescriptionHeight;
     AddNameSetting(s, 1);
     AddSourceSetting(s, 1);
-    s.Bool("showDenom", &D::ShowDenom)
-        .Then(&D::CaptionChanged)
-        .Beside("denom", "uqdcontrols.sshow");
-    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddShowFlagSettings(s);
     AddPlacementSettings(s, 2);
     s.String("file", &D::FileName, &D::SetFileName).Row(srFileName, "uqdfilerec.sfilename", 3);
     s.Bool("ordinal", &D::Numbering)

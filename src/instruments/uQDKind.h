@@ -61,6 +61,14 @@ template <class D> void AddSourceSetting(TSchemaOf<D>& s, int group) {
     using E = TQDElement;
     s.String("source", &E::GetSourceText, &E::SetSourceText).Row(srInput, "", group);
 }
+// The "show" flags of a kind that keeps both as fields and redraws its captions after a
+// change: check boxes beside the name and the input.
+template <class D> void AddShowFlagSettings(TSchemaOf<D>& s) {
+    s.Bool("showDenom", &D::ShowDenom)
+        .Then(&D::CaptionChanged)
+        .Beside("denom", "uqdcontrols.sshow");
+    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+}
 
 // A kind described by a schema.
 template <class D>

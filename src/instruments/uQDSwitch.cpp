@@ -193,10 +193,7 @@ void TQDSwitch::Describe(TSchemaOf<TQDSwitch>& s) {
     AddNameSetting(s, 1);
     AddSourceSetting(s, 1);
     s.Amend("source").Row(srOutput, "", 1);
-    s.Bool("showDenom", &D::ShowDenom)
-        .Then(&D::CaptionChanged)
-        .Beside("denom", "uqdcontrols.sshow");
-    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddShowFlagSettings(s);
     s.Enum("orientation", {"horz", "vert"}, &D::GetOrientation, &D::SetOrientation)
         .Row(srChoice, "uqdswitch.sorientation", 2)
         .Items({"uqdswitch.shorizontal", "uqdswitch.svertical"});

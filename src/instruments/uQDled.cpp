@@ -114,10 +114,7 @@ void TQDled::Describe(TSchemaOf<TQDled>& s) {
     s.DescriptionHeight = kDescriptionHeight;
     AddNameSetting(s, 1);
     AddSourceSetting(s, 1);
-    s.Bool("showDenom", &D::ShowDenom)
-        .Then(&D::CaptionChanged)
-        .Beside("denom", "uqdcontrols.sshow");
-    s.Bool("showSource", &D::ShowSource).Then(&D::CaptionChanged).Beside("source");
+    AddShowFlagSettings(s);
     AddPlacementSettings(s, 2);
     s.Integer("colorQty", &D::GetColorQty, &D::SetColorQty)
         .Row(srInteger, "uqdled.scolorqty", 3)

@@ -157,16 +157,32 @@ std::string TComPort::Description() const {
 
 void TComPort::Describe(TSchemaOf<TComPort>& s) {
     using P = TComPort;
-    s.String("port", &P::PortName, &P::SetPortName);
-    s.Integer("baudrate", &P::BaudRate, &P::SetBaudRate);
-    s.Integer("databit", &P::DataBits, &P::SetDataBits);
+    // The device names to choose from are the page's, found at run time.
+    s.String("port", &P::PortName, &P::SetPortName)
+        .Row(srEditChoice, "uinterfacesheet.sintfportname", 0);
+    s.Integer("baudrate", &P::BaudRate, &P::SetBaudRate)
+        .Row(srEditChoice, "uinterfacesheet.sintfbaud", 0)
+        .Values({"300", "600", "1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400",
+                 "57600", "115200", "230400", "460800", "921600"});
+    s.Integer("databit", &P::DataBits, &P::SetDataBits)
+        .Row(srValueChoice, "uinterfacesheet.sintfdatabits", 0)
+        .Values({"7", "8"});
     // One character as text; an empty text keeps the parity.
     s.String(
-        "parity", [](const P& port, std::string& text) { text.assign(1, port.Parity()); },
-        [](P& port, const std::string& text) {
-            if (!text.empty()) port.SetParity(text[0]);
-        });
-    s.Integer("stopbit", &P::StopBits, &P::SetStopBits);
+         "parity", [](const P& port, std::string& text) { text.assign(1, port.Parity()); },
+         [](P& port, const std::string& text) {
+             if (!text.empty()) port.SetParity(text[0]);
+         })
+        .Row(srValueChoice, "uinterfacesheet.sintfparity", 0)
+        .Values({"N", "E", "O", "M", "S"})
+        .Items({"uinterfacesheet.sintfparnone", "uinterfacesheet.sintfpareven",
+                "uinterfacesheet.sintfparodd", "uinterfacesheet.sintfparmark",
+                "uinterfacesheet.sintfparspace"});
+    // 0 stands for one stop bit.
+    s.Integer("stopbit", &P::StopBits, &P::SetStopBits)
+        .Row(srValueChoice, "uinterfacesheet.sintfstopbits", 0)
+        .Values({"0", "2"})
+        .Items({"1", "2"});
 }
 
 std::string TComPort::Summary(const TComPort& port, const TTextLookup&) {

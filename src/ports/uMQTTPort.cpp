@@ -379,18 +379,44 @@ void TMQTTPort::SetMappings(std::vector<TTopicMapping> mappings) {
 
 void TMQTTPort::Describe(TSchemaOf<TMQTTPort>& s) {
     using P = TMQTTPort;
-    s.String("host", &P::Host, &P::SetHost);
+    // A broker's address is taken without blanks at either end.
+    s.String("host", &P::Host, &P::SetHost)
+        .Row(srTextPair, "uinterfacesheet.sintfbroker", 0)
+        .Second("port")
+        .Items({"uinterfacesheet.sintfip", "uinterfacesheet.sintfport"})
+        .Trim();
     s.String("port", &P::Port, &P::SetPort);
-    s.String("clientId", &P::ClientId, &P::SetClientId);
-    s.String("user", &P::User, &P::SetUser);
-    // Before the password, so that reading knows it was meant to be kept.
-    s.Bool("savePassword", &P::SavePassword, &P::SetSavePassword);
-    s.String("password", &P::StoredPassword, &P::SetPassword);
-    s.Bool("tls", &P::Tls, &P::SetTls);
-    s.String("caFile", &P::CaFile, &P::SetCaFile);
-    s.Integer("keepAlive", &P::KeepAlive, &P::SetKeepAlive).Limits(5, 65535);
-    s.String("inTopic", &P::InTopic, &P::SetInTopic);
-    s.String("outTopic", &P::OutTopic, &P::SetOutTopic);
+    s.String("clientId", &P::ClientId, &P::SetClientId)
+        .Row(srText, "uinterfacesheet.sintfclientid", 0);
+    s.String("user", &P::User, &P::SetUser).Row(srText, "uinterfacesheet.sintfuser", 0);
+    // Before the password in the file, so that reading knows it was meant to be kept; on the
+    // page below it (order 2 after the password's 1).
+    s.Bool("savePassword", &P::SavePassword, &P::SetSavePassword)
+        .Row(srCheck, "", 0)
+        .Items({"uinterfacesheet.sintfsavepassword"})
+        .Order(2);
+    s.String("password", &P::StoredPassword, &P::SetPassword)
+        .Row(srPassword, "uinterfacesheet.sintfpassword", 0)
+        .Items({"uinterfacesheet.sintfpasswordset"})
+        .HeldWhen([](const P& port) { return !port.Password().empty(); })
+        .Order(1);
+    s.Bool("tls", &P::Tls, &P::SetTls)
+        .Row(srCheck, "", 0)
+        .Items({"uinterfacesheet.sintftls"})
+        .Order(2);
+    s.String("caFile", &P::CaFile, &P::SetCaFile)
+        .Row(srText, "uinterfacesheet.sintfcafile", 0)
+        .Order(2);
+    s.Integer("keepAlive", &P::KeepAlive, &P::SetKeepAlive)
+        .Limits(5, 65535)
+        .Row(srInteger, "uinterfacesheet.sintfkeepalive", 0)
+        .Order(2);
+    s.String("inTopic", &P::InTopic, &P::SetInTopic)
+        .Row(srText, "uinterfacesheet.sintfintopic", 0)
+        .Order(2);
+    s.String("outTopic", &P::OutTopic, &P::SetOutTopic)
+        .Row(srText, "uinterfacesheet.sintfouttopic", 0)
+        .Order(2);
     s.String("mappings", &P::MappingsLine, &P::SetMappingsLine);
 }
 

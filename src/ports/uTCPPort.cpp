@@ -244,8 +244,13 @@ void TTCPPort::SetPort(const std::string& port) {
 
 void TTCPPort::Describe(TSchemaOf<TTCPPort>& s) {
     using P = TTCPPort;
-    s.Enum("mode", {"client", "server"}, &P::ModeNumber, &P::SetModeNumber);
-    s.String("ip", &P::Ip, &P::SetIp);
+    s.Enum("mode", {"client", "server"}, &P::ModeNumber, &P::SetModeNumber)
+        .Row(srChoice, "uinterfacesheet.sintfmode", 0)
+        .Items({"uinterfacesheet.sintftcpclient", "uinterfacesheet.sintftcpserver"});
+    s.String("ip", &P::Ip, &P::SetIp)
+        .Row(srTextPair, "uinterfacesheet.sintfaddress", 0)
+        .Second("port")
+        .Items({"uinterfacesheet.sintfip", "uinterfacesheet.sintfport"});
     s.String("port", &P::Port, &P::SetPort);
 }
 

@@ -185,9 +185,15 @@ void TUDPPort::SetClientPort(const std::string& port) {
 
 void TUDPPort::Describe(TSchemaOf<TUDPPort>& s) {
     using P = TUDPPort;
-    s.String("ip", &P::Ip, &P::SetIp);
+    s.String("ip", &P::Ip, &P::SetIp)
+        .Row(srTextPair, "uinterfacesheet.sintfownaddress", 0)
+        .Second("port")
+        .Items({"uinterfacesheet.sintfip", "uinterfacesheet.sintfport"});
     s.String("port", &P::Port, &P::SetPort);
-    s.String("clientIp", &P::ClientIp, &P::SetClientIp);
+    s.String("clientIp", &P::ClientIp, &P::SetClientIp)
+        .Row(srTextPair, "uinterfacesheet.sintfremote", 0)
+        .Second("clientPort")
+        .Items({"uinterfacesheet.sintfip", "uinterfacesheet.sintfport"});
     s.String("clientPort", &P::ClientPort, &P::SetClientPort);
 }
 

@@ -46,8 +46,12 @@ enum TSettingRow {
     srIntPair, // two integers with a short caption each (IntXY)
     srColor,
     srFont,
-    srChoice,   // one of the captions in Items
-    srRealPair, // two reals with a short caption each: this setting and the one named Second
+    srChoice,      // one of the captions in Items
+    srRealPair,    // two reals with a short caption each: this setting and the one named Second
+    srValueChoice, // one of Values, captioned by Items (keys; a key of no text shows as is)
+    srEditChoice,  // a list of Values that also takes a typed value
+    srTextPair,    // two texts in one row: this setting and the one named Second (host and port)
+    srPassword,    // a secret: typed in, never shown again; Held tells whether one is set
     // Two numbers of the setting's type with a full caption each: this setting (Caption)
     // and the one named Second (Items[0]).
     srTwoNumbers,
@@ -107,6 +111,12 @@ struct TSetting {
     // Whether the row takes input for the object and number; none: always. A row that
     // is of no use in the object's current state is greyed out, not hidden.
     std::function<bool(TFLTarget&, int)> Enabled;
+    // srValueChoice, srEditChoice: the values in file form, in the order of the items.
+    std::vector<std::string> Values;
+    // A typed text is taken without blanks at either end.
+    bool Trim = false;
+    // srPassword: whether the object holds a secret, which the row notes but never shows.
+    std::function<bool(TFLTarget&)> Held;
 
     std::string KeyAt(int n) const { return IsFamily ? Key + std::to_string(n) : Key; }
     int FirstIndex() const { return IsFamily ? First : 0; }
@@ -216,6 +226,22 @@ public:
     // srRealPair, srTwoNumbers: the setting with key is the second number of this row.
     TSettingOf& Second(std::string_view key) {
         s_.SecondKey = key;
+        return *this;
+    }
+    TSettingOf& Values(std::vector<std::string> values) {
+        s_.Values = std::move(values);
+        return *this;
+    }
+    TSettingOf& Trim() {
+        s_.Trim = true;
+        return *this;
+    }
+    // f(const C&) tells whether the object holds a secret (srPassword).
+    template <class F> TSettingOf& HeldWhen(F f) {
+        s_.Held = [f](TFLTarget& t) {
+            auto* c = dynamic_cast<C*>(&t);
+            return c && f(std::as_const(*c));
+        };
         return *this;
     }
     TSettingOf& Limits(double min, double max) {

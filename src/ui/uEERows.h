@@ -5,4 +5,5 @@
 #include "ui/uEEDialogs.h"
 #include "ui/uEENumbers.h"
 #include "ui/uEEText.h"
+#include "ui/uEEValues.h"
 #include "ui/uPropertyEditor.h"

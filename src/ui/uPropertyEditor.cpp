@@ -137,6 +137,11 @@ void TPropertyEditor::AddSchemaPage(const TSchema& schema) {
     BuildSchemaPage(schema);
 }
 
+void TPropertyEditor::BuildRowsInto(QWidget* holder) {
+    Build = TBuildState{};
+    Build.Holder = holder;
+}
+
 void TPropertyEditor::RecaptionPages() {
     if (!form) return;
     for (const auto& page : form->Pages())
@@ -236,14 +241,16 @@ TEEEintrag::TEEEintrag(int height) {
     if (build.Page) {
         setParent(build.Page->Content());
         build.Page->Rows.push_back(this);
+    } else if (build.Holder) {
+        setParent(build.Holder);
     }
     setGeometry(0, build.RowPosition, kWidth, height);
     build.RowPosition += height;
     show();
 }
 
-TFLTarget* TEEEintrag::Target() {
-    return TPropertyEditor::EditedElement();
+TFLTarget* TEEEintrag::Target() const {
+    return TargetOf ? TargetOf() : TPropertyEditor::EditedElement();
 }
 
 void TEEEintrag::SetColor(std::uint32_t c) {

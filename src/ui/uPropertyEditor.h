@@ -58,6 +58,9 @@ public:
     static void AddSchemaPage(const TSchema& schema);
     // Every page takes the captions of the current language (the language switch).
     static void RecaptionPages();
+    // Rows made from now on go into holder instead of a page of the editor (rows on a page
+    // of their own, such as the interface page); nullptr ends it.
+    static void BuildRowsInto(QWidget* holder);
 
     // Error message of a missing page; a message box unless replaced (tests do).
     static std::function<void(const QString&)> ShowMessage;
@@ -68,6 +71,7 @@ protected:
     struct TBuildState {
         TEEListing* Page = nullptr; // page under construction
         int RowPosition = 0;        // top of the next new row
+        QWidget* Holder = nullptr;  // rows outside the editor: their parent
     };
     static TBuildState Build;
 };
@@ -129,6 +133,8 @@ public:
     std::function<bool(TFLTarget&)> Shown;
     // Fits the row to object before it reads the value (which fields take typing).
     std::function<void(TFLTarget&)> Adapt;
+    // The object a row outside the editor acts on; none: the edited object.
+    std::function<TFLTarget*()> TargetOf;
 
     // Reads the value of object into the controls.
     virtual void LoadValue(TFLTarget& object) { (void)object; }
@@ -139,8 +145,8 @@ protected:
     // Adds the row to the page under construction, at the running row position.
     explicit TEEEintrag(int height = kHeight);
 
-    // The object that accessors act on; none once it is gone.
-    static TFLTarget* Target();
+    // The object that accessors act on (TargetOf, or the edited one); none once it is gone.
+    TFLTarget* Target() const;
 
     void SetColor(std::uint32_t c);
 };

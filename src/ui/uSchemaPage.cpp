@@ -45,6 +45,24 @@ template <class V> const TSettingAccess<V>& AccessOf(const TSetting& s) {
     return std::get<TSettingAccess<V>>(s.Access);
 }
 
+// A setting of text or whole numbers read and written as text. A number is taken when it is
+// digits only and fits; anything else leaves the setting as it is.
+std::pair<TEEValueGetter, TEEValueSetter> TextAccessOf(const TSetting& s, int n) {
+    if (s.Type == stString)
+        return {AccessOf<std::string>(s).GetterAt(n), AccessOf<std::string>(s).SetterAt(n)};
+    TFLGetter<std::int32_t> get = AccessOf<std::int32_t>(s).GetterAt(n);
+    TFLSetter<std::int32_t> set = AccessOf<std::int32_t>(s).SetterAt(n);
+    return {[get](TFLTarget& t, std::string& text) {
+                std::int32_t v = 0;
+                get(t, v);
+                text = std::to_string(v);
+            },
+            [set](TFLTarget& t, const std::string& text) {
+                std::int32_t v = 0;
+                if (TEEInt::Parse(QString::fromStdString(text), v)) set(t, v);
+            }};
+}
+
 // Adds the row of number n of s to the page under construction; returns how it takes
 // its captions.
 TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintrag*& made) {
@@ -216,6 +234,48 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
         };
         break;
     }
+    case srValueChoice:
+    case srEditChoice: {
+        const auto [get, set] = TextAccessOf(s, n);
+        auto* row = TEEEWertAuswahl::Add(s.Row == srEditChoice, s.Values, get, set);
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            if (s.Items.empty()) return;
+            QStringList items;
+            // An item that names no declared text is shown as it is (a stop bit count).
+            for (std::size_t i = 0; i < s.Items.size(); ++i) {
+                const QString text = ItemText(s, i);
+                items << (text.isEmpty() ? QString::fromStdString(s.Items[i]) : text);
+            }
+            row->SetItems(items);
+        };
+        break;
+    }
+    case srTextPair: {
+        const TSetting* second = schema.Find(s.SecondKey);
+        if (!second) break;
+        const auto [get1, set1] = TextAccessOf(s, n);
+        const auto [get2, set2] = TextAccessOf(*second, n);
+        auto* row = TEEEZeichenPaar::Add(get1, set1, get2, set2, s.Trim);
+        row->SecondKey = second->KeyAt(n);
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            row->Edit1->setToolTip(ItemText(s, 0));
+            row->Edit2->setToolTip(ItemText(s, 1));
+        };
+        break;
+    }
+    case srPassword: {
+        auto* row = TEEEPasswort::Add(s.Held, AccessOf<std::string>(s).SetterAt(n));
+        made = row;
+        caption = [row, &s, n] {
+            SetCaption(row->Label, CaptionOf(s, n));
+            row->Note = ItemText(s, 0);
+        };
+        break;
+    }
     case srNone:
     case srBeside:
         break;
@@ -231,7 +291,42 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
     return caption;
 }
 
+// The settings with rows, in the page's order: by group, then by order, then as described.
+std::vector<const TSetting*> RowsInOrder(const TSchema& schema) {
+    std::vector<const TSetting*> rows;
+    for (const TSetting& s : schema.Settings)
+        if (s.Row != srNone && s.Row != srBeside) rows.push_back(&s);
+    std::stable_sort(rows.begin(), rows.end(), [](const TSetting* a, const TSetting* b) {
+        return a->Group != b->Group ? a->Group < b->Group : a->Order < b->Order;
+    });
+    return rows;
+}
+
 } // namespace
+
+TSchemaRows BuildSchemaRows(const TSchema& schema, QWidget* holder,
+                            std::function<TFLTarget*()> target) {
+    TSchemaRows made;
+    TPropertyEditor::BuildRowsInto(holder);
+    TEEETitel* title = TEEETitel::Add(QString());
+    made.Rows.push_back(title);
+    made.Captions.push_back(
+        [title, &schema] { SetCaption(title->Label, SchemaText(schema.Title)); });
+    for (const TSetting* s : RowsInOrder(schema)) {
+        for (int n = s->FirstIndex(); n <= s->LastIndex(); ++n) {
+            TEEEintrag* row = nullptr;
+            TCaptionSetter caption = AddRow(schema, *s, n, row);
+            if (!row) continue;
+            row->TargetOf = target;
+            made.Rows.push_back(row);
+            if (caption) made.Captions.push_back(std::move(caption));
+        }
+    }
+    TPropertyEditor::BuildRowsInto(nullptr);
+    for (const TCaptionSetter& caption : made.Captions)
+        caption();
+    return made;
+}
 
 TEEListing* BuildSchemaPage(const TSchema& schema) {
     if (TEEListing* page = TEEListing::Find(schema.Name)) {

@@ -541,14 +541,16 @@ TEST_F(FileCommands, ARelayProjectSavedInTheWindowWorksWhenStartedAgain) {
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Boxes().size(), 1u);
     page->SelectBox(page->Boxes()[0]);
+    // Set and committed with Enter, as the page's rows take a value.
     const auto type = [](QLineEdit* edit, const QString& text) {
         edit->setText(text);
-        emit edit->editingFinished();
+        Key(edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     };
-    type(page->EditIp, QStringLiteral("127.0.0.1"));
-    type(page->EditPort, programPort);
-    type(page->EditClientIp, QStringLiteral("127.0.0.1"));
-    type(page->EditClientPort, QString::number(device.LocalPort()));
+    type(page->FieldAs<QLineEdit>(TPortKind::Udp, "ip"), QStringLiteral("127.0.0.1"));
+    type(page->FieldAs<QLineEdit>(TPortKind::Udp, "port"), programPort);
+    type(page->FieldAs<QLineEdit>(TPortKind::Udp, "clientIp"), QStringLiteral("127.0.0.1"));
+    type(page->FieldAs<QLineEdit>(TPortKind::Udp, "clientPort"),
+         QString::number(device.LocalPort()));
 
     SelectPage(piEdit);
     emit form->EditPage->Palette(pgExtended)->aboutToShow();

@@ -118,8 +118,8 @@ TEST_F(InterfaceStartup, ShowsTheStartupPortAndTheTenDeviceNames) {
                                   "/dev/ttyUSB4", "/dev/ttyS0",   "/dev/ttyS1",   "/dev/ttyS2",
                                   "/dev/ttyS3",   "/dev/ttyS4"};
     QStringList names;
-    for (int i = 0; i < page->ComboPortName->count(); ++i)
-        names << page->ComboPortName->itemText(i);
+    for (int i = 0; i < page->FieldAs<QComboBox>(TPortKind::Serial, "port")->count(); ++i)
+        names << page->FieldAs<QComboBox>(TPortKind::Serial, "port")->itemText(i);
     EXPECT_EQ(names, expected);
 
     // A new project drops the port, and its box with it.
@@ -193,11 +193,16 @@ TEST_F(InterfacePage, SelectingShowsTheKindsPageAndColoursTheBox) {
     Select(serial);
     EXPECT_EQ(page->Notebook->currentIndex(), 0);
     EXPECT_TRUE(page->PanelDevices->isVisible());
-    EXPECT_EQ(page->ComboPortName->currentText(), QStringLiteral("COM5"));
-    EXPECT_EQ(page->ComboBaud->currentText(), QStringLiteral("115200"));
-    EXPECT_EQ(page->ComboDataBits->currentText(), QStringLiteral("8"));
-    EXPECT_EQ(page->ComboParity->currentText(), QStringLiteral("Keine"));
-    EXPECT_EQ(page->ComboStopBits->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "port")->currentText(),
+              QStringLiteral("COM5"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "baudrate")->currentText(),
+              QStringLiteral("115200"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "databit")->currentText(),
+              QStringLiteral("8"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "parity")->currentText(),
+              QStringLiteral("Keine"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "stopbit")->currentText(),
+              QStringLiteral("1"));
     EXPECT_EQ(BoxPixel(Box(udp), kBoxBackground), kBoxColor);
     EXPECT_EQ(BoxPixel(Box(serial), kBoxBackground), kSelectedColor);
 
@@ -259,14 +264,18 @@ TEST_F(InterfacePage, RangeEditShowsTheNumberAloneWhileEditing) {
 TEST_F(InterfacePage, FilterCheckBoxSetsThePortAndShowsTheRangeRows) {
     TComPort& port = AddSerial();
     Select(port);
-    EXPECT_EQ(page->PanelSettings->height(), 270);
+    // The panel grows by the range rows and shrinks back: its height follows its layout.
+    const int heightWithout = page->PanelSettings->height();
     EXPECT_FALSE(page->EditFilterLow->isVisible());
 
     page->CheckFilter->click();
     Process();
     EXPECT_TRUE(port.FilterActive());
-    EXPECT_EQ(page->PanelSettings->height(), 344);
+    EXPECT_GT(page->PanelSettings->height(), heightWithout);
     EXPECT_TRUE(page->EditFilterLow->isVisible());
+    EXPECT_LE(page->EditFilterHigh->mapTo(page->PanelSettings, QPoint(0, 0)).y() +
+                  page->EditFilterHigh->height(),
+              page->PanelSettings->height());
     EXPECT_EQ(page->EditRange1Low->text(), QStringLiteral("#0"));
     EXPECT_EQ(page->EditRange1High->text(), QStringLiteral("#49"));
     EXPECT_TRUE(page->EditRange1Low->isReadOnly());
@@ -275,7 +284,7 @@ TEST_F(InterfacePage, FilterCheckBoxSetsThePortAndShowsTheRangeRows) {
     page->CheckFilter->click();
     Process();
     EXPECT_FALSE(port.FilterActive());
-    EXPECT_EQ(page->PanelSettings->height(), 270);
+    EXPECT_EQ(page->PanelSettings->height(), heightWithout);
     EXPECT_TRUE(Box(port)->FilterLine->text().isEmpty());
 }
 
@@ -294,10 +303,12 @@ TEST_P(BaudEdit, OnlyDigitsChangeTheBaudRate) {
     const BaudCase c = GetParam();
     TComPort& port = AddSerial();
     Select(port);
-    TypeAndReturn(page->ComboBaud, QString::fromLatin1(c.typed));
+    TypeAndReturn(page->FieldAs<QComboBox>(TPortKind::Serial, "baudrate"),
+                  QString::fromLatin1(c.typed));
     EXPECT_EQ(port.BaudRate(), c.stored);
     // The field shows the rate in effect.
-    EXPECT_EQ(page->ComboBaud->currentText(), QString::number(c.stored));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "baudrate")->currentText(),
+              QString::number(c.stored));
     EXPECT_EQ(Box(port)->SettingsLine->text(), QStringLiteral("COM5 | %1 |").arg(c.stored));
 }
 
@@ -310,37 +321,38 @@ TEST_F(InterfacePage, SerialChoicesGoToThePort) {
     Select(port);
     const char codes[] = {'N', 'E', 'O', 'M', 'S'};
     for (int i = 4; i >= 0; --i) {
-        page->ComboParity->setCurrentIndex(i);
-        emit page->ComboParity->activated(i);
+        page->FieldAs<QComboBox>(TPortKind::Serial, "parity")->setCurrentIndex(i);
+        emit page->FieldAs<QComboBox>(TPortKind::Serial, "parity")->activated(i);
         EXPECT_EQ(port.Parity(), codes[i]) << i;
     }
-    page->ComboDataBits->setCurrentIndex(0);
-    emit page->ComboDataBits->activated(0);
-    page->ComboStopBits->setCurrentIndex(1);
-    emit page->ComboStopBits->activated(1);
+    page->FieldAs<QComboBox>(TPortKind::Serial, "databit")->setCurrentIndex(0);
+    emit page->FieldAs<QComboBox>(TPortKind::Serial, "databit")->activated(0);
+    page->FieldAs<QComboBox>(TPortKind::Serial, "stopbit")->setCurrentIndex(1);
+    emit page->FieldAs<QComboBox>(TPortKind::Serial, "stopbit")->activated(1);
     EXPECT_EQ(port.DataBits(), 7);
     EXPECT_EQ(port.StopBits(), 2);
 
     // And back from the port when it is selected again.
     port.SetParity('O');
     Select(port);
-    EXPECT_EQ(page->ComboParity->currentIndex(), 2);
-    EXPECT_EQ(page->ComboDataBits->currentIndex(), 0);
-    EXPECT_EQ(page->ComboStopBits->currentIndex(), 1);
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "parity")->currentIndex(), 2);
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "databit")->currentIndex(), 0);
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "stopbit")->currentIndex(), 1);
 }
 
 TEST_F(InterfacePage, TypedNamesAndAddressesShowAsPlainText) {
     TComPort& serial = AddSerial();
     TUDPPort& udp = AddUdp();
     Select(serial);
-    TypeAndReturn(page->ComboPortName, QStringLiteral("<b>x</b>"));
+    TypeAndReturn(page->FieldAs<QComboBox>(TPortKind::Serial, "port"), QStringLiteral("<b>x</b>"));
     EXPECT_EQ(serial.PortName(), "<b>x</b>");
     EXPECT_EQ(Box(serial)->SettingsLine->text(), QStringLiteral("<b>x</b> | 115200 |"));
     EXPECT_EQ(Box(serial)->SettingsLine->textFormat(), Qt::PlainText);
 
     Select(udp);
-    page->EditClientIp->setText(QStringLiteral("<i>peer</i>"));
-    emit page->EditClientIp->editingFinished();
+    page->FieldAs<QLineEdit>(TPortKind::Udp, "clientIp")->setText(QStringLiteral("<i>peer</i>"));
+    Key(page->FieldAs<QLineEdit>(TPortKind::Udp, "clientIp"), Qt::Key_Return, Qt::NoModifier,
+        QStringLiteral("\r"));
     EXPECT_EQ(udp.ClientIp(), "<i>peer</i>");
     EXPECT_EQ(Box(udp)->SettingsLine->text(),
               QStringLiteral("127.0.0.1 /15005 | <i>peer</i> /15005 |"));
@@ -417,8 +429,9 @@ TEST_F(InterfacePage, ConnectionTestLeavesEachBoxItsStrip) {
 
     // A changed setting hides the old result.
     Select(udp);
-    page->EditClientPort->setText(QStringLiteral("15006"));
-    emit page->EditClientPort->editingFinished();
+    page->FieldAs<QLineEdit>(TPortKind::Udp, "clientPort")->setText(QStringLiteral("15006"));
+    Key(page->FieldAs<QLineEdit>(TPortKind::Udp, "clientPort"), Qt::Key_Return, Qt::NoModifier,
+        QStringLiteral("\r"));
     EXPECT_FALSE(Box(udp)->Indicator->isVisible());
     EXPECT_TRUE(Box(serial)->Indicator->isVisible());
     // Leaving the page hides the rest.
@@ -464,7 +477,8 @@ TEST_F(InterfacePage, PortReadFromProjectShowsItsSettings) {
     auto& udp = static_cast<TUDPPort&>(box->Port());
     udp.SetClientIp("10.9.9.9");
     udp.SetFilterHigh(300);
-    EXPECT_EQ(page->EditClientIp->text(), QStringLiteral("10.9.9.9"));
+    EXPECT_EQ(page->FieldAs<QLineEdit>(TPortKind::Udp, "clientIp")->text(),
+              QStringLiteral("10.9.9.9"));
     EXPECT_EQ(page->EditFilterHigh->text(), QStringLiteral("#300"));
     EXPECT_EQ(box->FilterLine->text(), QStringLiteral("100 - 300"));
 }
@@ -514,8 +528,9 @@ TEST_F(InterfacePage, LanguageUpdateRetitlesBoxesAndParityChoices) {
 
     EXPECT_EQ(Box(serial)->Title->text(), QStringLiteral("Serial interface"));
     EXPECT_EQ(Box(udp)->Title->text(), QStringLiteral("UDP socket"));
-    EXPECT_EQ(page->ComboParity->count(), 5);
-    EXPECT_EQ(page->ComboParity->currentText(), QStringLiteral("Mark"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "parity")->count(), 5);
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Serial, "parity")->currentText(),
+              QStringLiteral("Mark"));
     EXPECT_EQ(serial.Parity(), 'M');
 }
 
@@ -538,7 +553,10 @@ TEST_F(InterfacePage, ScreenshotOfThePage) {
     const QPoint boxCorner = Box(serial)->mapTo(form.get(), kBoxBackground);
     EXPECT_EQ(TColorOf(shot.pixelColor(boxCorner)), kSelectedColor) << file.toStdString();
     EXPECT_TRUE(page->PanelSettings->isVisible());
-    EXPECT_EQ(page->PanelSettings->height(), 344);
+    // The filter's range rows lie inside the settings panel.
+    EXPECT_LE(page->EditFilterHigh->mapTo(page->PanelSettings, QPoint(0, 0)).y() +
+                  page->EditFilterHigh->height(),
+              page->PanelSettings->height());
     // Settings and devices lie side by side, inside the window.
     EXPECT_LE(page->PanelDevices->mapTo(form.get(), QPoint(page->PanelDevices->width(), 0)).x(),
               form->width());

@@ -5,7 +5,9 @@
 #include "app/uRibbonButton.h"
 #include "ports/BrokerSupport.h"
 #include "ports/uMQTTPort.h"
+#include "ports/uPortKinds.h"
 #include "ports/uTCPPort.h"
+#include "project/uFileLoader.h"
 
 #include <QHeaderView>
 
@@ -52,13 +54,13 @@ TEST_F(NetworkPorts, TcpPageSetsModeAndAddressAndTheBoxShowsThem) {
     EXPECT_EQ(page->Notebook->currentIndex(), 2);
     EXPECT_FALSE(page->PanelDevices->isVisible());
     EXPECT_FALSE(page->PanelMappings->isVisible());
-    EXPECT_EQ(page->ComboTcpMode->currentIndex(), 0);
-    EXPECT_EQ(page->EditTcpIp->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(page->FieldAs<QComboBox>(TPortKind::Tcp, "mode")->currentIndex(), 0);
+    EXPECT_EQ(page->FieldAs<QLineEdit>(TPortKind::Tcp, "ip")->text(), QStringLiteral("127.0.0.1"));
 
-    page->ComboTcpMode->setCurrentIndex(1);
-    emit page->ComboTcpMode->activated(1);
-    TypeAndLeave(page->EditTcpIp, QStringLiteral("0.0.0.0"));
-    TypeAndLeave(page->EditTcpPort, QStringLiteral("2000"));
+    page->FieldAs<QComboBox>(TPortKind::Tcp, "mode")->setCurrentIndex(1);
+    emit page->FieldAs<QComboBox>(TPortKind::Tcp, "mode")->activated(1);
+    TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Tcp, "ip"), QStringLiteral("0.0.0.0"));
+    TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Tcp, "port"), QStringLiteral("2000"));
     EXPECT_EQ(tcp.Mode(), TTcpMode::Server);
     EXPECT_EQ(tcp.Ip(), "0.0.0.0");
     EXPECT_EQ(tcp.Port(), "2000");
@@ -69,41 +71,48 @@ TEST_F(NetworkPorts, MqttPasswordIsNeverShownOnceEntered) {
     auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
     Select(mqtt);
     EXPECT_EQ(page->Notebook->currentIndex(), 3);
-    EXPECT_EQ(page->EditMqttPassword->echoMode(), QLineEdit::Password);
-    TypeAndLeave(page->EditMqttPassword, QStringLiteral("geheim"));
+    EXPECT_EQ(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password")->echoMode(),
+              QLineEdit::Password);
+    TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password"), QStringLiteral("geheim"));
     EXPECT_EQ(mqtt.Password(), "geheim");
-    EXPECT_TRUE(page->EditMqttPassword->text().isEmpty());
-    EXPECT_EQ(page->EditMqttPassword->placeholderText(), QStringLiteral("(festgelegt)"));
+    EXPECT_TRUE(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password")->text().isEmpty());
+    EXPECT_EQ(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password")->placeholderText(),
+              QStringLiteral("(festgelegt)"));
     // Leaving the empty field again keeps it; only "Passwort speichern" puts it in the file.
-    page->EditMqttPassword->setFocus(Qt::MouseFocusReason);
+    page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password")->setFocus(Qt::MouseFocusReason);
     page->setFocus(Qt::MouseFocusReason);
     Process();
     EXPECT_EQ(mqtt.Password(), "geheim");
     EXPECT_EQ(mqtt.StoredPassword(), "");
-    Click(page->CheckMqttSavePassword);
+    Click(page->FieldAs<QCheckBox>(TPortKind::Mqtt, "savePassword"));
     Process();
     EXPECT_EQ(mqtt.StoredPassword(), "geheim");
     // Selected again: still not shown.
     Select(mqtt);
-    EXPECT_TRUE(page->EditMqttPassword->text().isEmpty());
+    EXPECT_TRUE(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password")->text().isEmpty());
 }
 
 TEST_F(NetworkPorts, MqttSettingsAndTheFilterBelowTheTallerPage) {
     auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
     Select(mqtt);
-    TypeAndLeave(page->EditMqttHost, QStringLiteral("broker.lan"));
-    TypeAndLeave(page->EditMqttKeepAlive, QStringLiteral("2")); // too short: kept
-    TypeAndLeave(page->EditMqttInTopic, QStringLiteral("halle/in"));
+    TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "host"), QStringLiteral("broker.lan"));
+    TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "keepAlive"),
+                 QStringLiteral("2")); // too short: kept
+    TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "inTopic"), QStringLiteral("halle/in"));
     EXPECT_EQ(mqtt.Host(), "broker.lan");
     EXPECT_EQ(mqtt.KeepAlive(), 60);
-    EXPECT_EQ(page->EditMqttKeepAlive->text(), QStringLiteral("60"));
+    EXPECT_EQ(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "keepAlive")->text(), QStringLiteral("60"));
     EXPECT_EQ(mqtt.InTopic(), "halle/in");
-    // The filter sits below the last MQTT row, and back in its usual place for TCP.
-    const int filterY = page->CheckFilter->y();
-    EXPECT_GT(filterY, page->EditMqttOutTopic->y() + page->EditMqttOutTopic->height());
+    // The filter sits below the last MQTT row, and higher up for TCP, right below its rows.
+    auto placeOf = [this](QWidget* w) { return w->mapTo(page->PanelSettings, QPoint(0, 0)).y(); };
+    QLineEdit* outTopic = page->FieldAs<QLineEdit>(TPortKind::Mqtt, "outTopic");
+    const int filterY = placeOf(page->CheckFilter);
+    EXPECT_GT(filterY, placeOf(outTopic) + outTopic->height());
     auto& tcp = Add<TTCPPort>(form->InterfacePage->BitBtnTCP);
     Select(tcp);
-    EXPECT_EQ(page->CheckFilter->y(), filterY - TInterfaceSheet::kMqttExtraHeight);
+    QLineEdit* tcpPort = page->FieldAs<QLineEdit>(TPortKind::Tcp, "port");
+    EXPECT_LT(placeOf(page->CheckFilter), filterY);
+    EXPECT_GT(placeOf(page->CheckFilter), placeOf(tcpPort) + tcpPort->height());
 }
 
 TEST_F(NetworkPorts, MappingTableEditsTheTopicsOfTheChannels) {
@@ -151,5 +160,110 @@ TEST_F(NetworkPorts, TheBoxShowsABrokerThatWentAwayWhileTheProgramStaysConnected
     EXPECT_EQ(box->Title->text(), QStringLiteral("MQTT-Broker"));
     EXPECT_FALSE(box->Indicator->isVisible());
 }
+
+// ---------------------------------------------------------------- every setting of every kind
+
+// A value for each setting with a row that no new port has, typed as a user would; the
+// mappings have a panel of their own and the filter its own rows.
+struct PageValue {
+    const char* Key;
+    const char* Typed;  // typed, or the item chosen
+    const char* Stored; // the port's file text afterwards
+};
+
+struct KindValues {
+    TPortKind Kind;
+    std::vector<PageValue> Values;
+};
+
+class EverySettingOnThePage : public NetworkPorts,
+                              public ::testing::WithParamInterface<KindValues> {};
+
+TEST_P(EverySettingOnThePage, ReachesThePortAndTheFileAndShowsAgain) {
+    const KindValues& c = GetParam();
+    TQDPort& port = ProgramPorts().AddPort(c.Kind);
+    Process();
+    Select(port);
+    const TSchema& schema = PortKindRow(c.Kind).Schema();
+    for (const TSetting& s : schema.Settings) {
+        if (s.Row == srNone) continue;
+        const bool listed = std::any_of(c.Values.begin(), c.Values.end(),
+                                        [&s](const PageValue& v) { return s.Key == v.Key; });
+        EXPECT_TRUE(listed) << s.Key << ": a row without a value in this test";
+    }
+    for (const PageValue& v : c.Values) {
+        QWidget* field = page->Field(c.Kind, v.Key);
+        ASSERT_NE(field, nullptr) << v.Key;
+        const QString typed = QString::fromUtf8(v.Typed);
+        if (auto* check = qobject_cast<QCheckBox*>(field)) {
+            Click(check);
+        } else if (auto* combo = qobject_cast<QComboBox*>(field); combo && !combo->isEditable()) {
+            const int i = combo->findText(typed);
+            ASSERT_GE(i, 0) << v.Key;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+        } else if (combo) {
+            TypeAndLeave(combo->lineEdit(), typed);
+        } else {
+            TypeAndLeave(qobject_cast<QLineEdit*>(field), typed);
+        }
+        Process();
+    }
+    TFLSet* set = port.SettingsSet();
+    const std::string file = TFileLoad::SaveText(*FileHandling());
+    for (const PageValue& v : c.Values) {
+        std::string text;
+        set->Find(v.Key)->ValueToText(port, text);
+        EXPECT_EQ(text, v.Stored) << v.Key;
+        EXPECT_NE(file.find(std::string(v.Key) + " " + v.Stored), std::string::npos) << v.Key;
+    }
+    // Another port selected and this one again: the page shows what the port holds.
+    TQDPort& other = ProgramPorts().AddPort(c.Kind);
+    Process();
+    Select(other);
+    Select(port);
+    for (const PageValue& v : c.Values) {
+        QWidget* field = page->Field(c.Kind, v.Key);
+        if (auto* check = qobject_cast<QCheckBox*>(field))
+            EXPECT_TRUE(check->isChecked()) << v.Key;
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            EXPECT_EQ(combo->currentText(), QString::fromUtf8(v.Typed)) << v.Key;
+        else if (std::string_view(v.Key) == "password")
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(field)->text().isEmpty());
+        else
+            EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text(), QString::fromUtf8(v.Typed)) << v.Key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EverySettingOnThePage,
+    ::testing::Values(KindValues{TPortKind::Serial,
+                                 {{"port", "/dev/ttyACM3", "\"/dev/ttyACM3\""},
+                                  {"baudrate", "57600", "57600"},
+                                  {"databit", "7", "7"},
+                                  {"parity", "Ungerade", "\"O\""},
+                                  {"stopbit", "2", "2"}}},
+                      KindValues{TPortKind::Udp,
+                                 {{"ip", "10.0.0.1", "\"10.0.0.1\""},
+                                  {"port", "4100", "\"4100\""},
+                                  {"clientIp", "10.0.0.2", "\"10.0.0.2\""},
+                                  {"clientPort", "4101", "\"4101\""}}},
+                      KindValues{TPortKind::Tcp,
+                                 {{"mode", "Server (wartet)", "server"},
+                                  {"ip", "0.0.0.0", "\"0.0.0.0\""},
+                                  {"port", "4200", "\"4200\""}}},
+                      KindValues{TPortKind::Mqtt,
+                                 {{"host", "broker.lan", "\"broker.lan\""},
+                                  {"port", "8883", "\"8883\""},
+                                  {"clientId", "bench-7", "\"bench-7\""},
+                                  {"user", "anna", "\"anna\""},
+                                  {"savePassword", "", "true"},
+                                  {"password", "geheim", "\"geheim\""},
+                                  {"tls", "", "true"},
+                                  {"caFile", "/etc/ca.pem", "\"/etc/ca.pem\""},
+                                  {"keepAlive", "90", "90"},
+                                  {"inTopic", "halle/in", "\"halle/in\""},
+                                  {"outTopic", "halle/out", "\"halle/out\""}}}),
+    [](const auto& info) { return std::string(PortKindRow(info.param.Kind).SetName); });
 
 } // namespace
