@@ -2,8 +2,21 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check, here rather than at exit: while the toolkit takes down its global
+    // objects and thread pools at exit, the checker's tracer has been seen to crash.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
