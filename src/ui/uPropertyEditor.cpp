@@ -2,12 +2,14 @@
 
 #include "ui/uColor.h"
 #include "ui/uPropertyForm.h"
+#include "project/uSchema.h"
 #include "ui/uSchemaPage.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <algorithm>
+#include <vector>
 
 namespace {
 QPointer<TPropertyForm> form;
@@ -16,6 +18,9 @@ TFLTarget* edited = nullptr;
 // An edited object that is a widget may be destroyed while its page is shown.
 QPointer<QObject> editedGuard;
 bool editedIsObject = false;
+// Schema pages of the form, made when first asked for: a page of rows costs at every
+// start, and most kinds' pages are never opened in a session.
+std::vector<const TSchema*> pendingPages;
 
 void SetEdited(TFLTarget* object) {
     edited = object;
@@ -57,6 +62,7 @@ void TPropertyEditor::InitPropertyEditor(TPropertyForm* newForm) {
     currentPage = nullptr;
     SetEdited(nullptr);
     Build = TBuildState{};
+    pendingPages.clear();
     // Every page takes the captions of the new language; the connection ends with the form.
     if (form)
         QObject::connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, form,
@@ -134,7 +140,10 @@ void TPropertyEditor::AddPage(std::string_view kind, void (*rows)()) {
 }
 
 void TPropertyEditor::AddSchemaPage(const TSchema& schema) {
-    BuildSchemaPage(schema);
+    if (!form || form->FindPage(schema.Name)) return;
+    for (const TSchema* pending : pendingPages)
+        if (pending->Name == schema.Name) return;
+    pendingPages.push_back(&schema);
 }
 
 void TPropertyEditor::BuildRowsInto(QWidget* holder) {
@@ -174,7 +183,18 @@ TEEListing::~TEEListing() {
 }
 
 TEEListing* TEEListing::Find(std::string_view kind) {
-    return form ? form->FindPage(kind) : nullptr;
+    if (!form) return nullptr;
+    if (TEEListing* page = form->FindPage(kind)) return page;
+    const auto pending = std::find_if(pendingPages.begin(), pendingPages.end(),
+                                      [kind](const TSchema* s) { return s->Name == kind; });
+    if (pending == pendingPages.end()) return nullptr;
+    const TSchema& schema = **pending;
+    pendingPages.erase(pending);
+    // A page may be asked for while another is being built; that build goes on after it.
+    const TBuildState building = Build;
+    TEEListing* page = BuildSchemaPage(schema);
+    Build = building;
+    return page;
 }
 
 TEEListing* TEEListing::Create(std::string_view kind) {

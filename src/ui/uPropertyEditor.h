@@ -54,7 +54,8 @@ public:
     // The page of an object kind: rows adds its rows to the page named kind, once; a
     // page of that name that exists already is kept.
     static void AddPage(std::string_view kind, void (*rows)());
-    // The page made from a kind's schema (uSchemaPage); the schema lives for the run.
+    // The page made from a kind's schema (uSchemaPage) when it is first asked for; the
+    // schema lives for the run.
     static void AddSchemaPage(const TSchema& schema);
     // Every page takes the captions of the current language (the language switch).
     static void RecaptionPages();
