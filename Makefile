@@ -15,25 +15,21 @@ TEST_JOBS ?= $(shell echo $$(( $$(nproc) + 1 )))
 FUZZ_SECONDS ?= 300
 CMAKE_GEN := -G Ninja
 
-# Debian packages the build and the tests need; the benchmarks and the fuzzers add theirs.
+# Debian packages the build, the tests and the benchmarks need; the fuzzers add theirs.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
-	libgtest-dev libgmock-dev libmosquitto-dev mosquitto xvfb xauth python3 dpkg-dev file \
-	fonts-wqy-microhei qt6-translations-l10n ccache mold
-BENCH_PACKAGES := libbenchmark-dev
+	libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev mosquitto xvfb xauth python3 \
+	dpkg-dev file fonts-wqy-microhei qt6-translations-l10n ccache mold
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup setup-bench setup-fuzz build run catalogues package test test-reliability test-asan test-tsan \
+.PHONY: all setup setup-fuzz build run catalogues package test test-reliability test-asan test-tsan \
 	build-asan-all build-tsan-all bench fuzz soak clean
 
 all: build
 
 setup:
 	@$(call install_missing,$(DEB_PACKAGES))
-
-setup-bench: setup
-	@$(call install_missing,$(BENCH_PACKAGES))
 
 setup-fuzz: setup
 	@$(call install_missing,$(FUZZ_PACKAGES))
@@ -99,9 +95,10 @@ soak: build
 
 # Sanitizer builds: optimised a little (the tests run several times faster than unoptimised)
 # with line tables for the reports.
-SAN_FLAGS := -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUANDOR_BENCH=OFF
+SAN_FLAGS := -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1"
 
-# Every test program, the window tests included (offscreen).
+# Every test program, the window tests included (offscreen); the benchmarks are compiled,
+# so that a change that breaks one is seen at once, but not run.
 build-asan/build.ninja:
 	cmake -S . -B build-asan $(CMAKE_GEN) $(SAN_FLAGS) -DQUANDOR_SANITIZE=address
 
@@ -118,7 +115,7 @@ test-asan: build-asan-all run-asan
 TSAN_SKIP := test_project
 
 build-tsan/build.ninja:
-	cmake -S . -B build-tsan $(CMAKE_GEN) $(SAN_FLAGS) -DQUANDOR_SANITIZE=thread \
+	cmake -S . -B build-tsan $(CMAKE_GEN) $(SAN_FLAGS) -DQUANDOR_SANITIZE=thread -DQUANDOR_BENCH=OFF \
 	  "-DQUANDOR_TEST_SKIP=$(TSAN_SKIP)"
 
 build-tsan-all: setup build-tsan/build.ninja
@@ -135,7 +132,7 @@ test-tsan: build-tsan-all run-tsan
 build-bench/build.ninja:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 
-bench: setup-bench build-bench/build.ninja
+bench: setup build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
