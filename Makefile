@@ -24,7 +24,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all setup setup-fuzz build run catalogues package test test-reliability test-asan test-tsan \
-	build-asan-all build-tsan-all bench fuzz soak clean
+	build-asan-all build-tsan-all run-asan run-tsan bench fuzz soak clean
 
 all: build
 
@@ -93,7 +93,7 @@ soak: build
 	python3 tests/reliability/reliability.py build/quandor --long
 	$(MAKE) fuzz FUZZ_SECONDS=300
 
-# Sanitizer builds: optimised a little (the tests run several times faster than unoptimised)
+# Sanitizer builds: the product code optimised a little, as the sanitizers want for speed,
 # with line tables for the reports.
 SAN_FLAGS := -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1"
 
