@@ -2,9 +2,9 @@
 // the receive threads handed over in that turn is moved into the models, the views are
 // brought in step and painted. A device writing 10,000 console lines a second hands over
 // 100 lines a turn; a port delivering 100,000 bytes a second hands over 1,000 bytes.
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uTermBox.h"
-#include "app/uTermSheet.h"
+#include "app/uTermPage.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Cost of one formula evaluation, as done for every dependent instrument on every
 // received number command.
-#include "formula/UInterpreter.h"
-#include "formula/ULexer.h"
-#include "formula/UParser.h"
+#include "formula/uInterpreter.h"
+#include "formula/uLexer.h"
+#include "formula/uParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "app/uMain.h"
 #include "app/uTabBar.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"

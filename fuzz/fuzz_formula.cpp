@@ -1,8 +1,8 @@
 // Arbitrary source texts through lexer, parser and interpreter.
-#include "formula/UInterpreter.h"
-#include "formula/ULexer.h"
-#include "formula/UParser.h"
-#include "formula/USheetSwitch.h"
+#include "formula/uInterpreter.h"
+#include "formula/uLexer.h"
+#include "formula/uParser.h"
+#include "formula/uSheetSwitch.h"
 
 #include <cmath>
 #include <cstddef>

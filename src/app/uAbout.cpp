@@ -50,13 +50,13 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     MemoVersion = ReadOnlyText(this, 44);
     MemoInfo = ReadOnlyText(this, 90);
     MemoLibs = ReadOnlyText(this, 70);
-    Button1 = new QPushButton(sclose, this);
+    CloseButton = new QPushButton(sclose, this);
     layout->addWidget(Heading);
     layout->addWidget(MemoVersion);
     layout->addWidget(MemoInfo);
     layout->addWidget(MemoLibs);
-    layout->addWidget(Button1, 0, Qt::AlignRight);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(CloseButton, 0, Qt::AlignRight);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, this, &TFormAbout::SetTexts);
     SetTexts();
 }
@@ -70,7 +70,7 @@ QString TFormAbout::VersionText() {
 
 void TFormAbout::SetTexts() {
     setWindowTitle(scaption);
-    Button1->setText(sclose);
+    CloseButton->setText(sclose);
     MemoVersion->setPlainText(VersionText());
     MemoInfo->setPlainText(sinfo);
     MemoLibs->setPlainText(QStringLiteral("Qt %1\nC++20").arg(QLatin1String(qVersion())));

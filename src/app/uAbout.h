@@ -24,5 +24,5 @@ public:
     QPlainTextEdit* MemoVersion;
     QPlainTextEdit* MemoInfo;
     QPlainTextEdit* MemoLibs;
-    QPushButton* Button1;
+    QPushButton* CloseButton;
 };

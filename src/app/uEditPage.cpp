@@ -1,14 +1,14 @@
 #include "app/uEditPage.h"
 
 #include "app/uHubGui.h"
+#include "app/uLangStrings.h"
 #include "app/uRibbonButton.h"
-#include "app/ulangstrings.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 #include "workspace/uTabLeiste.h"
 
 namespace ueditpage {
@@ -25,12 +25,12 @@ struct TPaletteButton {
     int Row, Column;
 };
 const TPaletteButton kPaletteButtons[pgGroupCount] = {
-    {ulangstrings::sbuttoninstad, "inst_ad", 0, 0},
+    {ulangstrings::sbuttoninstanalogdigital, "inst_ad", 0, 0},
     {ulangstrings::sbuttoninstchart, "inst_chart", 1, 0},
     {ulangstrings::sbuttoninsttext, "inst_text", 0, 1},
     {ulangstrings::sbuttoninstswitches, "inst_switch", 1, 1},
-    {ulangstrings::sbuttoninstopt, "inst_opt", 0, 2},
-    {ulangstrings::sbuttoninstext, "inst_ext", 1, 2},
+    {ulangstrings::sbuttoninstoptical, "inst_opt", 0, 2},
+    {ulangstrings::sbuttoninstextended, "inst_ext", 1, 2},
 };
 } // namespace
 
@@ -39,7 +39,7 @@ TEditPage::TEditPage(TPageHost& host) : TPage(host) {
     using namespace ueditpage;
     TRibbon* r = Ribbon();
     r->Group(sgroupedit);
-    ButtonDelete = r->Large(sbuttondelete, "entfernen");
+    ButtonDelete = r->Large(sbuttondeleteinstrument, "entfernen");
 
     r->Group(sgroupadd);
     for (int g = 0; g < pgGroupCount; ++g) {
@@ -48,8 +48,8 @@ TEditPage::TEditPage(TPageHost& host) : TPage(host) {
     }
 
     r->Group(sgrouptools);
-    ButtonKanalliste = r->Small(&sbuttonkanalliste, "kanalliste", 0);
-    ButtonHintergrund = r->Small(&sbuttonhintergrund, "hintergrund", 1);
+    ButtonKanalliste = r->Small(&sbuttonchannellist, "kanalliste", 0);
+    ButtonHintergrund = r->Small(&sbuttonbackground, "hintergrund", 1);
 
     connect(ButtonDelete, &TRibbonButton::clicked, this, [] { TEditPanel::DeleteMarked(); });
     connect(ButtonKanalliste, &TRibbonButton::clicked, this, [this] {

@@ -6,7 +6,7 @@
 #include "app/uMain.h"
 #include "app/uTabBar.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
 #include "project/uFileNames.h"
 #include "workspace/uEditMode.h"
@@ -58,11 +58,11 @@ TFileHandling* FileHandling() {
 
 TFileHandling::TFileHandling(TMainForm& form) : form_(form), startDir_(QDir::currentPath()) {
     using namespace ufilehandling;
-    auto* panel = new TPanel(form.Panel1, 0xD2EAEC);
+    auto* panel = new TPanel(form.WorkArea, 0xD2EAEC);
     auto* caption = new QLabel(QStringLiteral("..."), panel);
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 0, 200, 40);
-    panel->setGeometry(form.Panel1->rect());
+    panel->setGeometry(form.WorkArea->rect());
     panel->hide();
     LoadingPanel = panel;
 
@@ -150,7 +150,7 @@ void TFileHandling::New() {
 }
 
 bool TFileHandling::Load() {
-    LoadingPanel->setGeometry(form_.Panel1->rect());
+    LoadingPanel->setGeometry(form_.WorkArea->rect());
     LoadingPanel->raise();
     LoadingPanel->show();
     // The file is read without returning to the event loop: paint the panel now.

@@ -1,11 +1,11 @@
 #include "app/uHubGui.h"
 
+#include "app/uLangStrings.h"
 #include "app/uMain.h"
 #include "app/uPage.h"
 #include "app/uTabBar.h"
-#include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
 
 #include <QFontMetrics>
@@ -89,15 +89,15 @@ void THubGui::HideCompileState() {
 void THubGui::StateChanged(THubState state) {
     switch (state) {
     case THubState::Connecting:
-        form_.ConnectStatus3->SetFill(kConnectingColor);
-        ShowStatus(ulangstrings::sterconnecting);
+        form_.StatusField->SetFill(kConnectingColor);
+        ShowStatus(ulangstrings::sstatusconnecting);
         // Painted now: the ports may take a while to open.
-        form_.ConnectStatus3->repaint();
+        form_.StatusField->repaint();
         break;
     case THubState::Connected:
         ProgramPorts().HideIndicators();
-        form_.ConnectStatus3->SetFill(kConnectedColor);
-        ShowStatus(ulangstrings::sterconnec);
+        form_.StatusField->SetFill(kConnectedColor);
+        ShowStatus(ulangstrings::sstatusconnected);
         form_.Alive->show();
         form_.Alive->raise();
         break;
@@ -108,8 +108,8 @@ void THubGui::StateChanged(THubState state) {
         if (waiting_) {
             ShowWaiting();
         } else {
-            form_.ConnectStatus3->SetFill(kDisconnectedColor);
-            ShowStatus(ulangstrings::sterdiscon);
+            form_.StatusField->SetFill(kDisconnectedColor);
+            ShowStatus(ulangstrings::sstatusdisconnected);
         }
         break;
     }
@@ -172,13 +172,13 @@ void THubGui::StopWaiting() {
     waiting_ = false;
     reconnect_.stop();
     if (!Terminal->Connected()) {
-        form_.ConnectStatus3->SetFill(kDisconnectedColor);
-        ShowStatus(ulangstrings::sterdiscon);
+        form_.StatusField->SetFill(kDisconnectedColor);
+        ShowStatus(ulangstrings::sstatusdisconnected);
     }
 }
 
 void THubGui::ShowWaiting() {
-    form_.ConnectStatus3->SetFill(kConnectingColor);
+    form_.StatusField->SetFill(kConnectingColor);
     ShowStatus(uhubgui::swaiting);
 }
 

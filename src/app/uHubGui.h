@@ -4,7 +4,7 @@
 // connected, and, when asked to, connects again on its own after a device was lost.
 #pragma once
 
-#include "app/ulangstrings.h"
+#include "app/uLangStrings.h"
 #include "datapath/uHubInterfaces.h"
 #include "ui/uText.h"
 
@@ -86,7 +86,7 @@ private:
     void ShowStatus(const TText& text);
 
     TMainForm& form_;
-    const TText* status_ = &ulangstrings::sterdiscon;
+    const TText* status_ = &ulangstrings::sstatusdisconnected;
     qreal statusPointSize_ = 0; // 0: the window's
     QTimer runLoop_; // a single step, when a wake-up came sooner than 10 ms after the last
     QElapsedTimer lastStep_;

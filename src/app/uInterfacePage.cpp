@@ -3,8 +3,8 @@
 #include "app/uHubGui.h"
 
 #include "app/uInterfaceSheet.h"
+#include "app/uLangStrings.h"
 #include "app/uRibbonButton.h"
-#include "app/ulangstrings.h"
 
 namespace uinterfacepage {
 TText sgroupedit{"tmainform.groupintfedit.caption", "Bearbeiten"};
@@ -26,28 +26,28 @@ TInterfacePage::TInterfacePage(TPageHost& host)
 
     TRibbon* r = Ribbon();
     r->Group(sgroupedit);
-    BitBtnEntf = r->Large(sbuttonentf, "entfernen");
+    ButtonRemove = r->Large(sbuttonremoveport, "entfernen");
     r->Group(sgroupadd);
-    BitBtnCom = r->Large(sbuttoncom, "seriell", 0);
-    BitBtnUDP = r->Large(sbuttonudp, "udp", 1);
-    BitBtnTCP = r->Large(sbuttontcp, "tcp", 2);
-    BitBtnMQTT = r->Large(sbuttonmqtt, "mqtt", 3);
+    ButtonSerial = r->Large(sbuttonserial, "seriell", 0);
+    ButtonUDP = r->Large(sbuttonudp, "udp", 1);
+    ButtonTCP = r->Large(sbuttontcp, "tcp", 2);
+    ButtonMQTT = r->Large(sbuttonmqtt, "mqtt", 3);
     r->Group(sgrouptools);
     ButtonTest = r->Small(&sbuttontest, "verbindungstest", 0);
     CheckBoxAutoReconnect = r->CheckBox(sautoreconnect, 1);
     // The button keeps its own width beside the longer option.
     r->Groups().back()->Grid()->setAlignment(ButtonTest, Qt::AlignLeft | Qt::AlignTop);
     r->Group(sgrouphelp);
-    MemoHelpInterf = r->HelpMemo(shelpinterf);
+    MemoHelpInterf = r->HelpMemo(shelpinterface);
 
-    connect(BitBtnEntf, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
-    connect(BitBtnCom, &TRibbonButton::clicked, sheet_,
+    connect(ButtonRemove, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::DeleteSelected);
+    connect(ButtonSerial, &TRibbonButton::clicked, sheet_,
             [this] { sheet_->AddPort(TPortKind::Serial); });
-    connect(BitBtnUDP, &TRibbonButton::clicked, sheet_,
+    connect(ButtonUDP, &TRibbonButton::clicked, sheet_,
             [this] { sheet_->AddPort(TPortKind::Udp); });
-    connect(BitBtnTCP, &TRibbonButton::clicked, sheet_,
+    connect(ButtonTCP, &TRibbonButton::clicked, sheet_,
             [this] { sheet_->AddPort(TPortKind::Tcp); });
-    connect(BitBtnMQTT, &TRibbonButton::clicked, sheet_,
+    connect(ButtonMQTT, &TRibbonButton::clicked, sheet_,
             [this] { sheet_->AddPort(TPortKind::Mqtt); });
     connect(ButtonTest, &TRibbonButton::clicked, sheet_, &TInterfaceSheet::TestConnection);
     THubGui& hub = host.HubGui();

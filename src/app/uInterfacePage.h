@@ -21,11 +21,11 @@ public:
     void Enter() override;
     void UpdateCaptions() override;
 
-    TRibbonButton* BitBtnEntf;
-    TRibbonButton* BitBtnCom;
-    TRibbonButton* BitBtnUDP;
-    TRibbonButton* BitBtnTCP;
-    TRibbonButton* BitBtnMQTT;
+    TRibbonButton* ButtonRemove;
+    TRibbonButton* ButtonSerial;
+    TRibbonButton* ButtonUDP;
+    TRibbonButton* ButtonTCP;
+    TRibbonButton* ButtonMQTT;
     TRibbonButton* ButtonTest;
     // "Automatisch neu verbinden": after a lost device, connect again once it is back.
     QCheckBox* CheckBoxAutoReconnect;

@@ -81,8 +81,8 @@ void FillSheet(QWidget* w, std::uint32_t color) {
 // The control of a row that shows the setting with key.
 QWidget* ControlOf(TEEEintrag* row, std::string_view key) {
     if (auto* pair = dynamic_cast<TEEEZeichenPaar*>(row)) {
-        if (row->Key == key) return pair->Edit1;
-        return pair->SecondKey == key ? pair->Edit2 : nullptr;
+        if (row->Key == key) return pair->FirstEdit;
+        return pair->SecondKey == key ? pair->SecondEdit : nullptr;
     }
     if (row->Key != key) return nullptr;
     if (auto* r = dynamic_cast<TEEEWertAuswahl*>(row)) return r->Combo;

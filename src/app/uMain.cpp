@@ -1,22 +1,22 @@
 #include "app/uMain.h"
 
-#include "app/IconButton.h"
 #include "app/uAbout.h"
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uEditPage.h"
 #include "app/uFileHandling.h"
 #include "app/uHubGui.h"
+#include "app/uIconButton.h"
 #include "app/uInterfacePage.h"
+#include "app/uLangStrings.h"
 #include "app/uLangUpdate.h"
 #include "app/uProjectFiles.h"
 #include "app/uRunPage.h"
 #include "app/uSettings.h"
 #include "app/uTabBar.h"
-#include "app/uTermSheet.h"
+#include "app/uTermPage.h"
 #include "app/uViewMode.h"
-#include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uColor.h"
 #include "ui/uPropertyEditor.h"
 #include "ui/uPropertyForm.h"
@@ -120,14 +120,14 @@ TMainForm::~TMainForm() {
 
 void TMainForm::BuildHeader() {
     using namespace umain;
-    Menue = new TPanel(this, kSilver);
-    Menue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Header = new TPanel(this, kSilver);
+    Header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    IconButtonNeu = MakeIconButton(Menue, "neu");
-    IconButtonOeffnen = MakeIconButton(Menue, "oeffnen");
-    IconButtonSaveAs = MakeIconButton(Menue, "speichernunter");
-    IconButtonSave = MakeIconButton(Menue, "speichern");
-    IconButtonExtras = MakeIconButton(Menue, "extras");
+    IconButtonNeu = MakeIconButton(Header, "neu");
+    IconButtonOeffnen = MakeIconButton(Header, "oeffnen");
+    IconButtonSaveAs = MakeIconButton(Header, "speichernunter");
+    IconButtonSave = MakeIconButton(Header, "speichern");
+    IconButtonExtras = MakeIconButton(Header, "extras");
     const std::pair<TIconButton*, const TText*> hints[] = {{IconButtonNeu, &snew},
                                                            {IconButtonOeffnen, &sopen},
                                                            {IconButtonSaveAs, &ssaveas},
@@ -135,14 +135,14 @@ void TMainForm::BuildHeader() {
                                                            {IconButtonExtras, &sextras}};
     for (const auto& [button, hint] : hints)
         captions_.Bind(button, *hint, &QWidget::setToolTip);
-    headerLine_ = new TLine(Menue, 0x8F8F8F);
+    headerLine_ = new TLine(Header, 0x8F8F8F);
 
-    ConnectStatus3 = new TPanel(Menue, kSilver);
-    ConnectStatus3->SetFrame(0x5A5A5A);
+    StatusField = new TPanel(Header, kSilver);
+    StatusField->SetFrame(0x5A5A5A);
     // A field of its own size: the hub sets a longer status text smaller to fit it, and
     // start-up settles the text two pixels lower.
-    ConnectStatus3->setFixedSize(100, 22);
-    StatusLabel = new QLabel(ulangstrings::sterdiscon, ConnectStatus3);
+    StatusField->setFixedSize(100, 22);
+    StatusLabel = new QLabel(ulangstrings::sstatusdisconnected, StatusField);
     StatusLabel->setGeometry(1, 1, 98, 20);
     StatusLabel->setAlignment(Qt::AlignCenter);
     StatusLabel->setTextFormat(Qt::PlainText);
@@ -150,11 +150,11 @@ void TMainForm::BuildHeader() {
     lp.setColor(QPalette::WindowText, QColorOf(0x626262));
     StatusLabel->setPalette(lp);
 
-    Alive = new TPanel(Menue, 0xFFFFFF);
+    Alive = new TPanel(Header, 0xFFFFFF);
     Alive->resize(4, 4);
     Alive->hide();
 
-    MenueBar = new TRibbonStack(Menue);
+    Ribbons = new TRibbonStack(Header);
 
     // File buttons with a line after each, the page tabs (placed at start-up), the
     // connection status, room for the Alive dot, the Extras button.
@@ -163,19 +163,19 @@ void TMainForm::BuildHeader() {
     topRow_->setSpacing(0);
     for (TIconButton* b : {IconButtonNeu, IconButtonOeffnen, IconButtonSaveAs, IconButtonSave}) {
         topRow_->addWidget(b, 0, Qt::AlignTop);
-        auto* line = new TLine(Menue, 0xACACAC);
+        auto* line = new TLine(Header, 0xACACAC);
         line->setFixedSize(1, 29);
         topRow_->addWidget(line, 0, Qt::AlignTop);
     }
     topRow_->addStretch(1);
-    topRow_->addWidget(ConnectStatus3, 0, Qt::AlignVCenter);
+    topRow_->addWidget(StatusField, 0, Qt::AlignVCenter);
     topRow_->addSpacing(11);
     topRow_->addWidget(IconButtonExtras, 0, Qt::AlignTop);
-    auto* header = new QVBoxLayout(Menue);
+    auto* header = new QVBoxLayout(Header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
     header->addLayout(topRow_);
-    header->addWidget(MenueBar);
+    header->addWidget(Ribbons);
 
     connect(IconButtonNeu, &TIconButton::clicked, this, [this] {
         if (Files) Files->New();
@@ -193,26 +193,26 @@ void TMainForm::BuildHeader() {
 }
 
 void TMainForm::BuildViews() {
-    Panel1 = new QWidget(this);
-    Panel1->setMinimumHeight(kMinViewHeight);
-    Panel1->installEventFilter(this);
+    WorkArea = new QWidget(this);
+    WorkArea->setMinimumHeight(kMinViewHeight);
+    WorkArea->installEventFilter(this);
     // The header above the work area; the smallest window is what both need.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(Menue);
-    column->addWidget(Panel1, 1);
+    column->addWidget(Header);
+    column->addWidget(WorkArea, 1);
     PanelProperties = new TPanel(this, 0xF0F0F0);
     PanelProperties->hide();
     PanelChannelArea = new TPanel(this, 0xF0F0F0);
     PanelChannelArea->hide();
-    ScrollBox1 = new QScrollArea(PanelChannelArea);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette pal = ScrollBox1->palette();
+    ChannelScroll = new QScrollArea(PanelChannelArea);
+    ChannelScroll->setFrameShape(QFrame::NoFrame);
+    ChannelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette pal = ChannelScroll->palette();
     pal.setColor(QPalette::Window, QColorOf(0xF0F0F0));
-    ScrollBox1->setPalette(pal);
-    ChannelTable = new TChannelTable(PanelChannelArea, ScrollBox1);
+    ChannelScroll->setPalette(pal);
+    ChannelTable = new TChannelTable(PanelChannelArea, ChannelScroll);
     ChannelTable->setParent(this);
 }
 
@@ -225,7 +225,7 @@ void TMainForm::BuildPages() {
     pages_ = {RunPage, EditPage, ConsolePage, TermPage, InterfacePage};
     for (TPage* page : pages_) {
         page->setParent(this);
-        MenueBar->addWidget(new TRibbonScroller(page->Ribbon()));
+        Ribbons->addWidget(new TRibbonScroller(page->Ribbon()));
     }
 }
 
@@ -283,8 +283,8 @@ void TMainForm::BuildExtras() {
 // ---------------------------------------------------------------- start-up pieces
 
 void TMainForm::CreateRunSheet() {
-    RunSheet = new TRunSheet(Panel1);
-    RunSheet->setGeometry(Panel1->rect());
+    RunSheet = new TRunSheet(WorkArea);
+    RunSheet->setGeometry(WorkArea->rect());
     RunSheet->show();
     RunSheet->SetEditHost(this);
     connect(RunSheet, &TRunSheet::SaveKey, this, [this] {
@@ -301,7 +301,7 @@ void TMainForm::CreatePropertyEditor() {
 
 void TMainForm::CreateTabBar() {
     using namespace ulangstrings;
-    TabBar = new TTabBar(Menue, 5);
+    TabBar = new TTabBar(Header, 5);
     TabBar->SetCaptions({stabrun, stabedit, stabconsole, stabterminal, stabinterface});
     TabBar->SetWidths({100, 100, 100, 100, 100});
     // In the place kept for it between the file buttons and the status.
@@ -328,7 +328,7 @@ void TMainForm::PageChanged(int index) {
     if (index < 0 || index >= int(pages_.size())) return;
     if (current_) current_->Leave();
     current_ = pages_[std::size_t(index)];
-    MenueBar->setCurrentIndex(index);
+    Ribbons->setCurrentIndex(index);
     current_->Enter();
 }
 
@@ -372,8 +372,8 @@ void TMainForm::PasteElement() {
 // ---------------------------------------------------------------- layout
 
 void TMainForm::PlaceAliveOnMenue() {
-    Alive->setParent(Menue);
-    Alive->move(Menue->width() - 36, 6);
+    Alive->setParent(Header);
+    Alive->move(Header->width() - 36, 6);
     if (Terminal->Connected()) Alive->show();
     Alive->raise();
 }
@@ -385,8 +385,8 @@ void TMainForm::Arrange() {
     const int w = width();
     headerLine_->setGeometry(0, topRow_->geometry().bottom(), w, 1);
     headerLine_->lower();
-    if (Alive->parentWidget() == Menue) Alive->move(w - 36, 6);
-    ConnectStatus3->raise();
+    if (Alive->parentWidget() == Header) Alive->move(w - 36, 6);
+    StatusField->raise();
     ArrangeWorkArea();
     FullWindowMenu->move(w - FullWindowMenu->width(), 0);
     FullScreenMenu->move(w - FullScreenMenu->width(), 0);
@@ -397,12 +397,12 @@ void TMainForm::Arrange() {
 void TMainForm::ArrangeWorkArea() {
     // The page views fill the work area; the side panels lie over it at the left or
     // right edge.
-    for (QWidget* view : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        view->setGeometry(Panel1->rect());
-    const QRect area = Panel1->geometry();
+    for (QWidget* view : WorkArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        view->setGeometry(WorkArea->rect());
+    const QRect area = WorkArea->geometry();
     const QRect right(area.right() + 1 - kPanelWidth, area.top(), kPanelWidth, area.height());
     PanelChannelArea->setGeometry(right);
-    ScrollBox1->setGeometry(PanelChannelArea->rect());
+    ChannelScroll->setGeometry(PanelChannelArea->rect());
     if (PanelProperties->x() == 0 && PanelProperties->width() == kPanelWidth)
         PanelProperties->setGeometry(0, area.top(), kPanelWidth, area.height());
     else
@@ -420,7 +420,7 @@ void TMainForm::resizeEvent(QResizeEvent*) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == WorkArea && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         ArrangeWorkArea();
     return QWidget::eventFilter(watched, event);
 }

@@ -44,24 +44,24 @@ public:
     ~TMainForm() override;
 
     // ---- header ----
-    TPanel* Menue;
+    TPanel* Header;
     TIconButton* IconButtonNeu;
     TIconButton* IconButtonOeffnen;
     TIconButton* IconButtonSaveAs;
     TIconButton* IconButtonSave;
     TIconButton* IconButtonExtras;
     TTabBar* TabBar = nullptr; // created at start-up
-    TPanel* ConnectStatus3;
+    TPanel* StatusField;
     QLabel* StatusLabel;
     TPanel* Alive;
     // The ribbons of the pages, one shown at a time.
-    QStackedWidget* MenueBar;
+    QStackedWidget* Ribbons;
 
     // ---- work area ----
-    QWidget* Panel1;
+    QWidget* WorkArea;
     QWidget* PanelProperties;
     QWidget* PanelChannelArea;
-    QScrollArea* ScrollBox1;
+    QScrollArea* ChannelScroll;
     // The channel table in PanelChannelArea.
     TChannelTable* ChannelTable = nullptr;
     TPanel* FullWindowMenu;
@@ -108,7 +108,7 @@ public:
     void CreatePropertyEditor();
 
     // TPageHost
-    QWidget* ViewArea() override { return Panel1; }
+    QWidget* ViewArea() override { return WorkArea; }
     void ShowView(QWidget* view) override;
     void HidePropertyPanel() override;
     void HideChannelTable() override;

@@ -1,7 +1,7 @@
 #include "app/uPage.h"
 
 #include "app/uRibbon.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
 
 TPage::TPage(TPageHost& host) : Host(host), ribbon_(new TRibbon(Captions)) {}

@@ -1,9 +1,9 @@
 #include "app/uRibbon.h"
 
 #include "app/uHubGui.h"
+#include "app/uLangStrings.h"
 #include "app/uPage.h"
 #include "app/uRibbonButton.h"
-#include "app/ulangstrings.h"
 #include "ui/uColor.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "app/uRibbonButton.h"
 
-#include "app/IconButton.h"
+#include "app/uIconButton.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

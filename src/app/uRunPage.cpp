@@ -1,12 +1,12 @@
 #include "app/uRunPage.h"
 
 #include "app/uHubGui.h"
+#include "app/uLangStrings.h"
 #include "app/uRibbonButton.h"
 #include "app/uViewMode.h"
-#include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDChartBase.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "instruments/uSendAnim.h"
 #include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
@@ -60,7 +60,7 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     ButtonDisconnect = r->Small(&sbuttondisconnect, "trennen", 1);
 
     r->Group(sgroupvalues);
-    ButtonValReset = r->Small(&sbuttonvalreset, "werteloeschen", 0);
+    ButtonValReset = r->Small(&sbuttonresetvalues, "werteloeschen", 0);
 
     r->Group(sgroupcommands);
     // A field, its button and the strip on which the button's feedback runs; the strip
@@ -74,8 +74,8 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
         button->SetPicture(SimulationGlyph(glyph, QSize(30, 30)));
         strip = new TPanel(edit->parentWidget(), TRibbon::kColor);
     };
-    field(slabelrecv, "#1F10;", 0, "eingang", EditSimulateRecv, BitBtnRecvSimu, PanelRecvSimu);
-    field(slabelsend, "#25STest;", 1, "ausgang4", EditSimulateSend, BitBtnSendSimu, PanelSendSimu);
+    field(slabelrecv, "#1F10;", 0, "eingang", EditSimulateRecv, ButtonRecvSimu, PanelRecvSimu);
+    field(slabelsend, "#25STest;", 1, "ausgang4", EditSimulateSend, ButtonSendSimu, PanelSendSimu);
 
     r->Group(sgroupdisplay);
     auto* box = r->Place(new TPanel(r, TRibbon::kColor), 0, 0, 2, 1);
@@ -100,8 +100,8 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TRunPage::ButtonConnectClick);
     connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TRunPage::ButtonDisconnectClick);
     connect(ButtonValReset, &TRibbonButton::clicked, this, &TRunPage::ButtonValResetClick);
-    connect(BitBtnRecvSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateRecv);
-    connect(BitBtnSendSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateSend);
+    connect(ButtonRecvSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateRecv);
+    connect(ButtonSendSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateSend);
     connect(CheckBoxCompileState, &QCheckBox::toggled, this, &TRunPage::CheckBoxCompileStateChange);
     connect(CheckBoxSmoothCharts, &QCheckBox::toggled, this,
             [](bool on) { TQDChartBase::SetSmoothCharts(on); });
@@ -109,8 +109,8 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     connect(ButtonFullScreen, &TRibbonButton::clicked, this, [] { TViewMode::FullScreen(); });
     EditSimulateRecv->installEventFilter(this);
     EditSimulateSend->installEventFilter(this);
-    BitBtnRecvSimu->installEventFilter(this);
-    BitBtnSendSimu->installEventFilter(this);
+    ButtonRecvSimu->installEventFilter(this);
+    ButtonSendSimu->installEventFilter(this);
 }
 
 void TRunPage::PlaceStrips() {
@@ -120,8 +120,8 @@ void TRunPage::PlaceStrips() {
         strip->setGeometry(left, edit->y() - 5, button->geometry().right() - 3 - left, 4);
         strip->raise();
     };
-    place(PanelRecvSimu, EditSimulateRecv, BitBtnRecvSimu);
-    place(PanelSendSimu, EditSimulateSend, BitBtnSendSimu);
+    place(PanelRecvSimu, EditSimulateRecv, ButtonRecvSimu);
+    place(PanelSendSimu, EditSimulateSend, ButtonSendSimu);
 }
 
 QWidget* TRunPage::View() const {

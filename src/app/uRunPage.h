@@ -23,10 +23,10 @@ public:
     TRibbonButton* ButtonDisconnect;
     TRibbonButton* ButtonValReset;
     QLineEdit* EditSimulateRecv;
-    TRibbonButton* BitBtnRecvSimu;
+    TRibbonButton* ButtonRecvSimu;
     TPanel* PanelRecvSimu;
     QLineEdit* EditSimulateSend;
-    TRibbonButton* BitBtnSendSimu;
+    TRibbonButton* ButtonSendSimu;
     TPanel* PanelSendSimu;
     QCheckBox* CheckBoxCompileState;
     // Charts repaint up to 30 times a second and scroll continuously.

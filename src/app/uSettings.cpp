@@ -1,11 +1,11 @@
 #include "app/uSettings.h"
 
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uHubGui.h"
 #include "app/uMain.h"
 #include "app/uRunPage.h"
 #include "instruments/uQDChartBase.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "project/uFileLoader.h"
 
 namespace {

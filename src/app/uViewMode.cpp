@@ -12,7 +12,7 @@ bool savedMaximized = false;
 QRect savedBounds;
 
 void HideMenue(QWidget* strip) {
-    form->Menue->hide();
+    form->Header->hide();
     form->Arrange();
     strip->show();
     strip->raise();
@@ -23,7 +23,7 @@ void HideMenue(QWidget* strip) {
 }
 
 void ShowMenue() {
-    form->Menue->show();
+    form->Header->show();
     form->FullWindowMenu->hide();
     form->FullScreenMenu->hide();
     form->Arrange();

@@ -6,7 +6,7 @@
 
 #include "datapath/uCommand.h"
 #include "datapath/uHubInterfaces.h"
-#include "formula/UInterpreter.h"
+#include "formula/uInterpreter.h"
 #include "formula/uLists.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "formula/uCompiledElement.h"
 
-#include "formula/UInterpreter.h"
-#include "formula/ULexer.h"
-#include "formula/UParser.h"
+#include "formula/uInterpreter.h"
+#include "formula/uLexer.h"
+#include "formula/uParser.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // base derives from this class as well as from QWidget.
 #pragma once
 
-#include "formula/UTokens.h"
 #include "formula/uLists.h"
+#include "formula/uTokens.h"
 
 #include <cstddef>
 #include <string>

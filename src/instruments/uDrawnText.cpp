@@ -1,6 +1,6 @@
 #include "instruments/uDrawnText.h"
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // of four modes (a 1 on click, 1 on press and 0 on release, a free text, a free number).
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QPushButton>

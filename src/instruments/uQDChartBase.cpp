@@ -1,7 +1,7 @@
 #include "instruments/uQDChartBase.h"
 
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDElementTexts.h"
 #include "ui/uColor.h"
 
 #include <QFontMetrics>

@@ -7,7 +7,7 @@
 #include "datapath/uChartWindow.h"
 #include "instruments/uChartView.h"
 #include "instruments/uCompareTimer.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "instruments/uQDKind.h"
 #include "ui/uText.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "datapath/uRecorder.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QLabel>

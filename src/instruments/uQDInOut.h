@@ -5,7 +5,7 @@
 #pragma once
 
 #include "instruments/uDrawnText.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QRect>

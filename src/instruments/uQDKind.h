@@ -9,8 +9,8 @@
 #pragma once
 
 #include "instruments/uInstrumentHost.h"
-#include "instruments/uQDControls.h"
-#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDElement.h"
+#include "instruments/uQDElementTexts.h"
 #include "instruments/uQDKinds.h"
 #include "project/uFileLoader.h"
 #include "project/uSchema.h"

@@ -6,6 +6,7 @@
 #include "instruments/uQDFileRec.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDKind.h"
+#include "instruments/uQDLed.h"
 #include "instruments/uQDMultiTimeChart.h"
 #include "instruments/uQDNumericDisp.h"
 #include "instruments/uQDNumericOut.h"
@@ -14,7 +15,6 @@
 #include "instruments/uQDStringSend.h"
 #include "instruments/uQDSwitch.h"
 #include "instruments/uQDTimeChart.h"
-#include "instruments/uQDled.h"
 
 #include <QObject>
 #include <array>

@@ -3,7 +3,7 @@
 // one row here.
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <span>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "instruments/uDrawnText.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 // command on one channel.
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // fractions round up). With an empty input it shows picture 1 for good.
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QImage>

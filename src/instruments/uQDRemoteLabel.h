@@ -2,7 +2,7 @@
 // centred and wrapped inside its frame.
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QLabel>

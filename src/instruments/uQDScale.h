@@ -5,7 +5,7 @@
 #pragma once
 
 #include "datapath/uScaleMath.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "project/uSchema.h"
 #include "ui/uText.h"
 

@@ -4,7 +4,7 @@
 // powers of two.
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QLabel>

@@ -34,18 +34,19 @@ TEEEEinfachFeld::TEEEEinfachFeld()
     : Label(MakeEECaption(this)), Edit(MakeEEEdit(this, 140, 7, 90, 20)) {}
 
 TEEEPaarFeld::TEEEPaarFeld()
-    : Label(MakeEECaption(this)), Label1(MakeEELabel(this, 145, 10, 50, 20)),
-      Edit1(MakeEEEdit(this, 195, 7, 50, 20)), Label2(MakeEELabel(this, 260, 10, 50, 20)),
-      Edit2(MakeEEEdit(this, 310, 7, 50, 20)) {}
+    : Label(MakeEECaption(this)), FirstLabel(MakeEELabel(this, 145, 10, 50, 20)),
+      FirstEdit(MakeEEEdit(this, 195, 7, 50, 20)), SecondLabel(MakeEELabel(this, 260, 10, 50, 20)),
+      SecondEdit(MakeEEEdit(this, 310, 7, 50, 20)) {}
 
 TEEEDoppelFeld::TEEEDoppelFeld()
-    : Label(MakeEECaption(this)), Edit1(MakeEEEdit(this, 140, 7, 50, 20)),
-      Label2(MakeEELabel(this, 200, 10, 110, 20)), Edit2(MakeEEEdit(this, 310, 7, 50, 20)) {}
+    : Label(MakeEECaption(this)), FirstEdit(MakeEEEdit(this, 140, 7, 50, 20)),
+      SecondLabel(MakeEELabel(this, 200, 10, 110, 20)),
+      SecondEdit(MakeEEEdit(this, 310, 7, 50, 20)) {}
 
 void TEEEDoppelFeld::FinishEditing() {
     // Either edit applies both numbers; once is enough.
-    if (Edit1->Pending())
-        Edit1->FinishPending();
+    if (FirstEdit->Pending())
+        FirstEdit->FinishPending();
     else
-        Edit2->FinishPending();
+        SecondEdit->FinishPending();
 }

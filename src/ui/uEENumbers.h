@@ -104,14 +104,14 @@ template <class T> struct TEENumberPair {
 class TEEEPaarFeld : public TEEEintrag {
 public:
     void FinishEditing() override {
-        Edit1->FinishPending();
-        Edit2->FinishPending();
+        FirstEdit->FinishPending();
+        SecondEdit->FinishPending();
     }
     QLabel* Label;
-    QLabel* Label1;
-    TEEEdit* Edit1;
-    QLabel* Label2;
-    TEEEdit* Edit2;
+    QLabel* FirstLabel;
+    TEEEdit* FirstEdit;
+    QLabel* SecondLabel;
+    TEEEdit* SecondEdit;
 
 protected:
     TEEEPaarFeld();
@@ -127,8 +127,8 @@ public:
         auto* row = new Self;
         row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
         row->Label->setText(EECaption(caption, kMaxCaption));
-        row->Label1->setText(EECaption(first, kMaxShortCaption));
-        row->Label2->setText(EECaption(second, kMaxShortCaption));
+        row->FirstLabel->setText(EECaption(first, kMaxShortCaption));
+        row->SecondLabel->setText(EECaption(second, kMaxShortCaption));
         return row;
     }
     template <class C, class G1, class S1, class G2, class S2>
@@ -138,14 +138,14 @@ public:
                    MakeFLGetter<C, V>(get2), MakeFLSetter<C, V>(set2));
     }
 
-    void LoadValue(TFLTarget& object) override { Values.Show(object, Edit1, Edit2); }
+    void LoadValue(TFLTarget& object) override { Values.Show(object, FirstEdit, SecondEdit); }
 
     TEENumberPair<T> Values;
 
 protected:
     TEEEPaar() {
-        connect(Edit1, &TEEEdit::Done, this, [this] { Apply(Edit1, Values.Set1); });
-        connect(Edit2, &TEEEdit::Done, this, [this] { Apply(Edit2, Values.Set2); });
+        connect(FirstEdit, &TEEEdit::Done, this, [this] { Apply(FirstEdit, Values.Set1); });
+        connect(SecondEdit, &TEEEdit::Done, this, [this] { Apply(SecondEdit, Values.Set2); });
     }
     void Apply(TEEEdit* edit, const TFLSetter<V>& set) {
         V value{};
@@ -172,9 +172,9 @@ class TEEEDoppelFeld : public TEEEintrag {
 public:
     void FinishEditing() override;
     QLabel* Label;
-    TEEEdit* Edit1;
-    QLabel* Label2;
-    TEEEdit* Edit2;
+    TEEEdit* FirstEdit;
+    QLabel* SecondLabel;
+    TEEEdit* SecondEdit;
 
 protected:
     TEEEDoppelFeld();
@@ -189,7 +189,7 @@ public:
         auto* row = new Self;
         row->Values.Bind(std::move(get1), std::move(set1), std::move(get2), std::move(set2));
         row->Label->setText(EECaption(caption, kMaxCaption));
-        row->Label2->setText(EECaption(second, kMaxCaption));
+        row->SecondLabel->setText(EECaption(second, kMaxCaption));
         return row;
     }
     template <class C, class G1, class S1, class G2, class S2>
@@ -199,20 +199,20 @@ public:
                    MakeFLGetter<C, V>(get2), MakeFLSetter<C, V>(set2));
     }
 
-    void LoadValue(TFLTarget& object) override { Values.Show(object, Edit1, Edit2); }
+    void LoadValue(TFLTarget& object) override { Values.Show(object, FirstEdit, SecondEdit); }
 
     TEENumberPair<T> Values;
 
 protected:
     TEEEDoppel() {
-        connect(Edit1, &TEEEdit::Done, this, [this] { Apply(); });
-        connect(Edit2, &TEEEdit::Done, this, [this] { Apply(); });
+        connect(FirstEdit, &TEEEdit::Done, this, [this] { Apply(); });
+        connect(SecondEdit, &TEEEdit::Done, this, [this] { Apply(); });
     }
     void Apply() {
         // Both texts are read first: the first setter may refresh the page.
         V a{}, b{};
-        const bool firstOk = T::Parse(Edit1->text(), a);
-        const bool secondOk = T::Parse(Edit2->text(), b);
+        const bool firstOk = T::Parse(FirstEdit->text(), a);
+        const bool secondOk = T::Parse(SecondEdit->text(), b);
         if (firstOk)
             if (TFLTarget* object = Target(); object && Values.Set1) Values.Set1(*object, a);
         if (secondOk)

@@ -85,10 +85,10 @@ void TEEEWertAuswahl::Apply(const std::string& text) {
 // ---------------------------------------------------------------- text pair
 
 TEEEZeichenPaar::TEEEZeichenPaar()
-    : Label(MakeEECaption(this)), Edit1(MakeEEEdit(this, 140, 7, 150, 20)),
-      Edit2(MakeEEEdit(this, 296, 7, 64, 20)) {
-    connect(Edit1, &TEEEdit::Done, this, [this] { Apply(Edit1, Set1); });
-    connect(Edit2, &TEEEdit::Done, this, [this] { Apply(Edit2, Set2); });
+    : Label(MakeEECaption(this)), FirstEdit(MakeEEEdit(this, 140, 7, 150, 20)),
+      SecondEdit(MakeEEEdit(this, 296, 7, 64, 20)) {
+    connect(FirstEdit, &TEEEdit::Done, this, [this] { Apply(FirstEdit, Set1); });
+    connect(SecondEdit, &TEEEdit::Done, this, [this] { Apply(SecondEdit, Set2); });
 }
 
 TEEEZeichenPaar* TEEEZeichenPaar::Add(TEEValueGetter get1, TEEValueSetter set1, TEEValueGetter get2,
@@ -106,8 +106,8 @@ void TEEEZeichenPaar::LoadValue(TFLTarget& object) {
     std::string a, b;
     if (Get1) Get1(object, a);
     if (Get2) Get2(object, b);
-    Edit1->ShowText(TextOf(a));
-    Edit2->ShowText(TextOf(b));
+    FirstEdit->ShowText(TextOf(a));
+    SecondEdit->ShowText(TextOf(b));
 }
 
 void TEEEZeichenPaar::Apply(TEEEdit* edit, const TEEValueSetter& set) {

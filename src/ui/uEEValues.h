@@ -49,13 +49,13 @@ public:
 
     void LoadValue(TFLTarget& object) override;
     void FinishEditing() override {
-        Edit1->FinishPending();
-        Edit2->FinishPending();
+        FirstEdit->FinishPending();
+        SecondEdit->FinishPending();
     }
 
     QLabel* Label;
-    TEEEdit* Edit1;
-    TEEEdit* Edit2;
+    TEEEdit* FirstEdit;
+    TEEEdit* SecondEdit;
     std::string SecondKey; // the file key of the second text
     TEEValueGetter Get1, Get2;
     TEEValueSetter Set1, Set2;

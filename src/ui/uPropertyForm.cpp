@@ -10,8 +10,6 @@ TPropertyForm::TPropertyForm(QWidget* panel) : QWidget(panel) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(this);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->hide();
 }
 
 TPropertyForm::~TPropertyForm() {

@@ -24,9 +24,6 @@ public:
     TEEListing* FindPage(std::string_view kind) const;
     const std::vector<std::unique_ptr<TEEListing>>& Pages() const { return pages_; }
 
-    // The empty box shown while no page is (kept hidden).
-    QScrollArea* ScrollBox1 = nullptr;
-
 protected:
     void resizeEvent(QResizeEvent*) override;
 

@@ -159,14 +159,14 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
         made = row;
         caption = [row, &s, n] {
             SetCaption(row->Label, CaptionOf(s, n));
-            row->Label1->setText(EECaption(ItemText(s, 0), TEEEintrag::kMaxShortCaption));
-            row->Label2->setText(EECaption(ItemText(s, 1), TEEEintrag::kMaxShortCaption));
+            row->FirstLabel->setText(EECaption(ItemText(s, 0), TEEEintrag::kMaxShortCaption));
+            row->SecondLabel->setText(EECaption(ItemText(s, 1), TEEEintrag::kMaxShortCaption));
         };
         if (s.Editable)
             row->Adapt = [row, editable = s.Editable](TFLTarget& t) {
                 const int free = editable(t);
-                row->Edit1->setEnabled(free & 1);
-                row->Edit2->setEnabled(free & 2);
+                row->FirstEdit->setEnabled(free & 1);
+                row->SecondEdit->setEnabled(free & 2);
             };
         break;
     }
@@ -180,8 +180,8 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
         made = row;
         caption = [row, &s, n] {
             SetCaption(row->Label, CaptionOf(s, n));
-            row->Label1->setText(EECaption(ItemText(s, 0), TEEEintrag::kMaxShortCaption));
-            row->Label2->setText(EECaption(ItemText(s, 1), TEEEintrag::kMaxShortCaption));
+            row->FirstLabel->setText(EECaption(ItemText(s, 0), TEEEintrag::kMaxShortCaption));
+            row->SecondLabel->setText(EECaption(ItemText(s, 1), TEEEintrag::kMaxShortCaption));
         };
         break;
     }
@@ -192,7 +192,7 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
             made = row;
             caption = [row, &s, n] {
                 SetCaption(row->Label, CaptionOf(s, n));
-                SetCaption(row->Label2, ItemText(s, 0));
+                SetCaption(row->SecondLabel, ItemText(s, 0));
             };
         };
         if (s.Type == stReal) {
@@ -262,8 +262,8 @@ TCaptionSetter AddRow(const TSchema& schema, const TSetting& s, int n, TEEEintra
         made = row;
         caption = [row, &s, n] {
             SetCaption(row->Label, CaptionOf(s, n));
-            row->Edit1->setToolTip(ItemText(s, 0));
-            row->Edit2->setToolTip(ItemText(s, 1));
+            row->FirstEdit->setToolTip(ItemText(s, 0));
+            row->SecondEdit->setToolTip(ItemText(s, 1));
         };
         break;
     }

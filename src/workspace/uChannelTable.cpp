@@ -1,7 +1,7 @@
 #include "workspace/uChannelTable.h"
 
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uSheet.h"
 

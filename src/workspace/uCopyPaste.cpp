@@ -1,6 +1,6 @@
 #include "workspace/uCopyPaste.h"
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "workspace/uSheet.h"
 
 #include <QClipboard>

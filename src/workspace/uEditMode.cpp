@@ -1,10 +1,10 @@
 #include "workspace/uEditMode.h"
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uColor.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -480,7 +480,7 @@ void TEditPanel::HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint
     } else if (button == Qt::RightButton && st.rightDown && !st.moved) {
         HideProperties();
         st.menuHandle = handle;
-        if (TRunSheet* view = View()) view->PopupMenu1->popup(globalPos);
+        if (TRunSheet* view = View()) view->HandleMenu->popup(globalPos);
     }
     if (button == Qt::LeftButton) st.leftDown = false;
     if (button == Qt::RightButton) st.rightDown = false;
@@ -524,7 +524,8 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton && rightDown_) {
         rightDown_ = false;
         if (EditMode())
-            if (TRunSheet* view = View()) view->PopupMenu2->popup(e->globalPosition().toPoint());
+            if (TRunSheet* view = View())
+                view->BackgroundMenu->popup(e->globalPosition().toPoint());
     }
 }
 

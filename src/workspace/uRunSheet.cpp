@@ -1,10 +1,10 @@
 #include "workspace/uRunSheet.h"
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uColor.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uSheet.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 #include "workspace/uTabLeiste.h"
 
 #include "project/uFileLoader.h"
@@ -53,16 +53,16 @@ TRunSheet::~TRunSheet() {
 
 void TRunSheet::BuildEditMenus() {
     // Not popped up on their own: edit mode opens them where the mouse was released.
-    PopupMenu1 = new QMenu(this);
-    MenuItem_ToFront = PopupMenu1->addAction(stofront, this, &TRunSheet::MenuItem_ToFrontClick);
-    MenuItem_ToBack = PopupMenu1->addAction(stoback, this, &TRunSheet::MenuItem_ToBackClick);
-    PopupMenu1->addSeparator();
-    MenuItem_Copy = PopupMenu1->addAction(scopy, this, &TRunSheet::MenuItem_CopyClick);
-    MenuItem_Paste = PopupMenu1->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
-    PopupMenu1->addSeparator();
-    MenuItem_Del = PopupMenu1->addAction(sdelete, this, &TRunSheet::MenuItem_DelClick);
-    PopupMenu2 = new QMenu(this);
-    MenuItem_Paste2 = PopupMenu2->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
+    HandleMenu = new QMenu(this);
+    MenuItem_ToFront = HandleMenu->addAction(stofront, this, &TRunSheet::MenuItem_ToFrontClick);
+    MenuItem_ToBack = HandleMenu->addAction(stoback, this, &TRunSheet::MenuItem_ToBackClick);
+    HandleMenu->addSeparator();
+    MenuItem_Copy = HandleMenu->addAction(scopy, this, &TRunSheet::MenuItem_CopyClick);
+    MenuItem_Paste = HandleMenu->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
+    HandleMenu->addSeparator();
+    MenuItem_Del = HandleMenu->addAction(sdelete, this, &TRunSheet::MenuItem_DelClick);
+    BackgroundMenu = new QMenu(this);
+    MenuItem_PasteHere = BackgroundMenu->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
 }
 
 void TRunSheet::UpdateCaptions() {
@@ -71,7 +71,7 @@ void TRunSheet::UpdateCaptions() {
     MenuItem_Copy->setText(scopy);
     MenuItem_Paste->setText(spaste);
     MenuItem_Del->setText(sdelete);
-    MenuItem_Paste2->setText(spaste);
+    MenuItem_PasteHere->setText(spaste);
 }
 
 void TRunSheet::MenuItem_ToFrontClick() {

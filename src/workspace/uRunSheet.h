@@ -2,7 +2,7 @@
 // tab strip along its bottom edge that names and selects them.
 #pragma once
 
-#include "formula/USheetSwitch.h"
+#include "formula/uSheetSwitch.h"
 #include "ui/uText.h"
 
 #include <QKeyEvent>
@@ -72,14 +72,14 @@ public:
     void SetEditHost(TEditHost* host) { editHost_ = host ? host : &noHost_; }
 
     // The handle menu and the background menu of edit mode.
-    QMenu* PopupMenu1;
+    QMenu* HandleMenu;
     QAction* MenuItem_ToFront;
     QAction* MenuItem_ToBack;
     QAction* MenuItem_Copy;
     QAction* MenuItem_Paste;
     QAction* MenuItem_Del;
-    QMenu* PopupMenu2;
-    QAction* MenuItem_Paste2;
+    QMenu* BackgroundMenu;
+    QAction* MenuItem_PasteHere;
     void MenuItem_ToFrontClick();
     void MenuItem_ToBackClick();
     void MenuItem_CopyClick();

@@ -1,9 +1,9 @@
 #include "workspace/uSheet.h"
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 #include "workspace/uTabLeiste.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the lamps, the look, and the file being complete however the program ends.
 #include "support/WindowFixture.h"
 
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uRibbonButton.h"
 #include "ui/uEEDialogs.h"
 

@@ -536,7 +536,7 @@ TEST_F(FileCommands, ARelayProjectSavedInTheWindowWorksWhenStartedAgain) {
     probe.Close();
 
     SelectPage(piInterface);
-    Click(form->InterfacePage->BitBtnUDP);
+    Click(form->InterfacePage->ButtonUDP);
     auto* page = qobject_cast<TInterfaceSheet*>(form->InterfacePage->Sheet());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Boxes().size(), 1u);

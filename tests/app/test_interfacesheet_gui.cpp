@@ -50,12 +50,12 @@ protected:
     }
 
     TComPort& AddSerial() {
-        Click(form->InterfacePage->BitBtnCom);
+        Click(form->InterfacePage->ButtonSerial);
         Process();
         return static_cast<TComPort&>(ProgramPorts().Port(ProgramPorts().Count() - 1));
     }
     TUDPPort& AddUdp() {
-        Click(form->InterfacePage->BitBtnUDP);
+        Click(form->InterfacePage->ButtonUDP);
         Process();
         return static_cast<TUDPPort&>(ProgramPorts().Port(ProgramPorts().Count() - 1));
     }
@@ -147,12 +147,12 @@ TEST_F(InterfacePage, AddingAndDeletingRestacksTheBoxes) {
               QStringLiteral("127.0.0.1 /15005 | 127.0.0.2 /15005 |"));
 
     // Nothing selected: the button deletes nothing.
-    Click(form->InterfacePage->BitBtnEntf);
+    Click(form->InterfacePage->ButtonRemove);
     EXPECT_EQ(ProgramPorts().Count(), 3);
 
     // The middle one by the button.
     Select(second);
-    Click(form->InterfacePage->BitBtnEntf);
+    Click(form->InterfacePage->ButtonRemove);
     Process();
     ASSERT_EQ(ProgramPorts().Count(), 2);
     EXPECT_EQ(&ProgramPorts().Port(1), &third);
@@ -169,7 +169,7 @@ TEST_F(InterfacePage, AddingAndDeletingRestacksTheBoxes) {
     EXPECT_EQ(Box(third)->y(), 1);
 
     Select(third);
-    Click(form->InterfacePage->BitBtnEntf);
+    Click(form->InterfacePage->ButtonRemove);
     Process();
     EXPECT_EQ(ProgramPorts().Count(), 0);
     EXPECT_TRUE(page->Boxes().empty());
@@ -384,10 +384,10 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
     Connect();
     ASSERT_TRUE(Terminal->Connected());
 
-    Click(form->InterfacePage->BitBtnCom);
-    Click(form->InterfacePage->BitBtnUDP);
+    Click(form->InterfacePage->ButtonSerial);
+    Click(form->InterfacePage->ButtonUDP);
     EXPECT_EQ(ProgramPorts().Count(), 1);
-    Click(form->InterfacePage->BitBtnEntf);
+    Click(form->InterfacePage->ButtonRemove);
     Key(Box(udp), Qt::Key_Delete);
     Process();
     ASSERT_EQ(ProgramPorts().Count(), 1);
@@ -403,7 +403,7 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
 TEST_F(InterfacePage, ConnectingWithNoPortsSucceedsAndAddsNothing) {
     Connect();
     ASSERT_TRUE(Terminal->Connected());
-    Click(form->InterfacePage->BitBtnCom);
+    Click(form->InterfacePage->ButtonSerial);
     Process();
     EXPECT_EQ(ProgramPorts().Count(), 0);
     EXPECT_TRUE(page->Boxes().empty());

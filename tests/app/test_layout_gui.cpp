@@ -4,7 +4,7 @@
 // inside the ribbon and overlaps no neighbour, and every page tab holds its caption.
 #include "support/WindowFixture.h"
 
-#include "app/IconButton.h"
+#include "app/uIconButton.h"
 #include "app/uLangUpdate.h"
 #include "app/uRibbon.h"
 #include "app/uRibbonButton.h"
@@ -94,8 +94,8 @@ protected:
         EXPECT_GE(ribbon->height(), ribbon->minimumSizeHint().height());
         QWidget* viewport = ribbon->parentWidget();
         EXPECT_GE(viewport->height(), ribbon->height());
-        const QRect menue(QPoint(0, 0), form->Menue->size());
-        EXPECT_TRUE(menue.contains(QRect(viewport->mapTo(form->Menue, QPoint(0, 0)),
+        const QRect menue(QPoint(0, 0), form->Header->size());
+        EXPECT_TRUE(menue.contains(QRect(viewport->mapTo(form->Header, QPoint(0, 0)),
                                          QSize(viewport->width(), ribbon->height()))));
         for (TRibbonGroup* group : ribbon->Groups()) {
             std::vector<QWidget*> controls;
@@ -132,10 +132,10 @@ protected:
         // File buttons, tabs, status and Extras side by side, all inside the window.
         const QRect lastTab = tabs->TabRect(tabs->Count() - 1).translated(tabs->pos());
         EXPECT_GE(tabs->x(), form->IconButtonSave->geometry().right());
-        EXPECT_LT(lastTab.right(), form->ConnectStatus3->x());
-        EXPECT_LT(form->ConnectStatus3->geometry().right(), form->IconButtonExtras->x());
+        EXPECT_LT(lastTab.right(), form->StatusField->x());
+        EXPECT_LT(form->StatusField->geometry().right(), form->IconButtonExtras->x());
         EXPECT_LE(form->IconButtonExtras->geometry().right(), form->width() - 1);
-        EXPECT_EQ(form->Panel1->y(), form->Menue->height());
+        EXPECT_EQ(form->WorkArea->y(), form->Header->height());
     }
 };
 
@@ -164,11 +164,11 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, RibbonLayout,
 class WindowSize : public WindowFixture {};
 
 TEST_F(WindowSize, AtTheUsualFontTheHeaderKeepsItsHeightAndTheWindowHasASmallestSize) {
-    EXPECT_EQ(form->Menue->height(), TMainForm::kHeaderHeight);
-    EXPECT_EQ(form->Panel1->y(), TMainForm::kHeaderHeight);
+    EXPECT_EQ(form->Header->height(), TMainForm::kHeaderHeight);
+    EXPECT_EQ(form->WorkArea->y(), TMainForm::kHeaderHeight);
     // The header row at its narrowest, and room for a page view below the header.
     EXPECT_EQ(form->minimumSize(),
-              QSize(form->Menue->minimumSizeHint().width(), TMainForm::kHeaderHeight + 240));
+              QSize(form->Header->minimumSizeHint().width(), TMainForm::kHeaderHeight + 240));
     EXPECT_LE(form->minimumSize().width(), 800);
 }
 

@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "app/IconButton.h"
+#include "app/uIconButton.h"
 #include "app/uRibbonButton.h"
 #include "instruments/uQDKinds.h"
 #include "instruments/uSendAnim.h"
@@ -26,7 +26,7 @@ class MainWindow : public WindowFixture {};
 
 TEST_F(MainWindow, StartsOnEditPageWithOneSheet) {
     EXPECT_EQ(form->TabBar->ActiveIndex(), piEdit);
-    EXPECT_EQ(form->MenueBar->currentIndex(), piEdit);
+    EXPECT_EQ(form->Ribbons->currentIndex(), piEdit);
     EXPECT_EQ(TSheet::List().size(), 1u);
     EXPECT_TRUE(TSheet::EditMode());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
@@ -48,9 +48,9 @@ TEST_F(MainWindow, ScreenshotOfEveryPageShowsSelectedTabAndStatus) {
         EXPECT_NE(TColorOf(shot.pixelColor(oth.center().x(), oth.top() + 6)), kWhite) << page;
         EXPECT_EQ(TColorOf(shot.pixelColor(oth.center().x(), 1)), kSilver) << page;
         // The connection status box is silver while disconnected.
-        const QPoint status = form->ConnectStatus3->geometry().topLeft() + QPoint(4, 4);
+        const QPoint status = form->StatusField->geometry().topLeft() + QPoint(4, 4);
         EXPECT_EQ(TColorOf(shot.pixelColor(status)), kSilver) << page;
-        EXPECT_EQ(form->MenueBar->currentIndex(), page);
+        EXPECT_EQ(form->Ribbons->currentIndex(), page);
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(MainWindow, ConnectedStatusIsGreenOnScreenshot) {
     form->RunPage->ButtonConnectClick();
     Process(20);
     SaveScreenshot(form.get(), QStringLiteral("mainwindow_connected"));
-    const QPoint status = form->ConnectStatus3->geometry().topLeft() + QPoint(4, 4);
+    const QPoint status = form->StatusField->geometry().topLeft() + QPoint(4, 4);
     EXPECT_EQ(PixelAt(form.get(), status), kConnectedGreen);
 }
 
@@ -76,7 +76,7 @@ TEST_P(PageSwitching, ShowsExactlyThePageView) {
     form->PanelChannelArea->show();
     SelectPage(c.page == piEdit ? piRun : piEdit);
     SelectPage(c.page);
-    EXPECT_EQ(form->MenueBar->currentIndex(), c.page);
+    EXPECT_EQ(form->Ribbons->currentIndex(), c.page);
     EXPECT_EQ(form->RunSheet->isVisible(), c.worksheet);
     EXPECT_EQ(form->ConsolePage->View()->isVisible(), c.console);
     EXPECT_EQ(form->TermPage->View()->isVisible(), c.terminal);
@@ -117,7 +117,7 @@ TEST_F(MainWindow, TabBarLayoutFollowsWidths) {
     EXPECT_EQ(form->TabBar->TabRect(1), QRect(103, 4, 100, h - 4));
     EXPECT_EQ(form->TabBar->TabRect(3), QRect(305 - 2, 0, 104, h));
     // From the file buttons to the status field, which keeps its place at the right.
-    EXPECT_EQ(form->ConnectStatus3->geometry(), QRect(form->width() - 140, 4, 100, 22));
+    EXPECT_EQ(form->StatusField->geometry(), QRect(form->width() - 140, 4, 100, 22));
     EXPECT_EQ(form->TabBar->geometry(), QRect(120, 0, form->width() - 260, 30));
 }
 
@@ -126,7 +126,7 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     form->RunPage->ButtonConnectClick();
     EXPECT_TRUE(Terminal->Connected());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Verbunden"));
-    EXPECT_EQ(form->ConnectStatus3->Fill(), kConnectedGreen);
+    EXPECT_EQ(form->StatusField->Fill(), kConnectedGreen);
     EXPECT_TRUE(form->Alive->isVisible());
     EXPECT_TRUE(form->Hub->RefreshTimer().isActive());
 
@@ -138,7 +138,7 @@ TEST_F(MainWindow, ConnectWithoutPortsShowsGreenAndAliveBlinks) {
     form->RunPage->ButtonDisconnectClick();
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
-    EXPECT_EQ(form->ConnectStatus3->Fill(), kSilver);
+    EXPECT_EQ(form->StatusField->Fill(), kSilver);
     EXPECT_FALSE(form->Alive->isVisible());
     EXPECT_FALSE(form->Hub->RefreshTimer().isActive());
 }
@@ -158,7 +158,7 @@ TEST_F(MainWindow, FailedConnectShowsInterfacePage) {
     EXPECT_FALSE(Terminal->Connected());
     EXPECT_EQ(form->TabBar->ActiveIndex(), piInterface);
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
-    EXPECT_EQ(form->ConnectStatus3->Fill(), kSilver);
+    EXPECT_EQ(form->StatusField->Fill(), kSilver);
 }
 
 TEST_F(MainWindow, LostPortEndsTheConnectionThroughTheRunLoop) {
@@ -224,7 +224,7 @@ TEST_P(SimulatedReceive, HandsTheCommandFromItsFirstHash) {
     Terminal->Channel(5).Value = -1;
     SelectPage(piRun);
     form->RunPage->EditSimulateRecv->setText(QString::fromUtf8(c.field));
-    Click(form->RunPage->BitBtnRecvSimu);
+    Click(form->RunPage->ButtonRecvSimu);
     EXPECT_EQ(Terminal->Channel(5).Value, c.channel5) << c.field;
     EXPECT_EQ(NewestAnimColor(form->RunPage->PanelRecvSimu), c.anim) << c.field;
 }
@@ -262,11 +262,11 @@ TEST_F(MainWindow, ManualSendIsYellowWhileDisconnectedAndGreenWhenSent) {
     } ports;
     Terminal->SetPorts(&ports);
     SelectPage(piRun);
-    Click(form->RunPage->BitBtnSendSimu);
+    Click(form->RunPage->ButtonSendSimu);
     EXPECT_EQ(NewestAnimColor(form->RunPage->PanelSendSimu), 0x00FFFFu);
     EXPECT_TRUE(ports.sent.empty());
     form->RunPage->ButtonConnectClick();
-    Click(form->RunPage->BitBtnSendSimu);
+    Click(form->RunPage->ButtonSendSimu);
     EXPECT_EQ(NewestAnimColor(form->RunPage->PanelSendSimu), 0x008000u);
     EXPECT_EQ(ports.sent, "#25STest;");
     form->RunPage->ButtonDisconnectClick();
@@ -391,7 +391,7 @@ TEST_F(MainWindow, ReceiveFieldReachesInstrumentOnChannelOneAtOnce) {
     ASSERT_TRUE(e->InputOk);
     ASSERT_FALSE(Terminal->Connected());
     form->RunPage->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
-    Click(form->RunPage->BitBtnRecvSimu);
+    Click(form->RunPage->ButtonRecvSimu);
     EXPECT_EQ(e->Draws, 1);
     EXPECT_EQ(e->Shown, 10);
     EXPECT_EQ(NewestAnimColor(form->RunPage->PanelRecvSimu), 0x008000u); // handled: green
@@ -401,11 +401,11 @@ TEST_F(MainWindow, SilentReceiveStoresButDoesNotEvaluate) {
     auto* e = new TTestInstrument(TSheet::Current(), "#7+#8");
     SelectPage(piRun);
     form->RunPage->EditSimulateRecv->setText(QStringLiteral("/#7F5;"));
-    Click(form->RunPage->BitBtnRecvSimu);
+    Click(form->RunPage->ButtonRecvSimu);
     EXPECT_EQ(e->Draws, 0);
     EXPECT_EQ(NewestAnimColor(form->RunPage->PanelRecvSimu), 0x0000FFu);
     form->RunPage->EditSimulateRecv->setText(QStringLiteral("#8F1;"));
-    Click(form->RunPage->BitBtnRecvSimu);
+    Click(form->RunPage->ButtonRecvSimu);
     EXPECT_EQ(e->Shown, 6);
 }
 

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(NetworkPorts, TcpPageSetsModeAndAddressAndTheBoxShowsThem) {
-    auto& tcp = Add<TTCPPort>(form->InterfacePage->BitBtnTCP);
+    auto& tcp = Add<TTCPPort>(form->InterfacePage->ButtonTCP);
     Select(tcp);
     EXPECT_EQ(page->Notebook->currentIndex(), 2);
     EXPECT_FALSE(page->PanelDevices->isVisible());
@@ -68,7 +68,7 @@ TEST_F(NetworkPorts, TcpPageSetsModeAndAddressAndTheBoxShowsThem) {
 }
 
 TEST_F(NetworkPorts, MqttPasswordIsNeverShownOnceEntered) {
-    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
+    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->ButtonMQTT);
     Select(mqtt);
     EXPECT_EQ(page->Notebook->currentIndex(), 3);
     EXPECT_EQ(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "password")->echoMode(),
@@ -93,7 +93,7 @@ TEST_F(NetworkPorts, MqttPasswordIsNeverShownOnceEntered) {
 }
 
 TEST_F(NetworkPorts, MqttSettingsAndTheFilterBelowTheTallerPage) {
-    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
+    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->ButtonMQTT);
     Select(mqtt);
     TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "host"), QStringLiteral("broker.lan"));
     TypeAndLeave(page->FieldAs<QLineEdit>(TPortKind::Mqtt, "keepAlive"),
@@ -108,7 +108,7 @@ TEST_F(NetworkPorts, MqttSettingsAndTheFilterBelowTheTallerPage) {
     QLineEdit* outTopic = page->FieldAs<QLineEdit>(TPortKind::Mqtt, "outTopic");
     const int filterY = placeOf(page->CheckFilter);
     EXPECT_GT(filterY, placeOf(outTopic) + outTopic->height());
-    auto& tcp = Add<TTCPPort>(form->InterfacePage->BitBtnTCP);
+    auto& tcp = Add<TTCPPort>(form->InterfacePage->ButtonTCP);
     Select(tcp);
     QLineEdit* tcpPort = page->FieldAs<QLineEdit>(TPortKind::Tcp, "port");
     EXPECT_LT(placeOf(page->CheckFilter), filterY);
@@ -116,7 +116,7 @@ TEST_F(NetworkPorts, MqttSettingsAndTheFilterBelowTheTallerPage) {
 }
 
 TEST_F(NetworkPorts, MappingTableEditsTheTopicsOfTheChannels) {
-    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
+    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->ButtonMQTT);
     Select(mqtt);
     ASSERT_TRUE(page->PanelMappings->isVisible());
     Click(page->ButtonAddMapping);
@@ -143,7 +143,7 @@ TEST_F(NetworkPorts, TheBoxShowsABrokerThatWentAwayWhileTheProgramStaysConnected
     ASSERT_TRUE(TBroker::Installed());
     TBroker broker;
     ASSERT_TRUE(broker.Start());
-    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->BitBtnMQTT);
+    auto& mqtt = Add<TMQTTPort>(form->InterfacePage->ButtonMQTT);
     mqtt.SetPort(broker.Port());
     TPortBox* box = page->BoxOf(mqtt);
     form->RunPage->ButtonConnectClick();

@@ -1,7 +1,7 @@
 // The general settings: saved first in every project, read back into the live controls.
 #include "support/WindowFixture.h"
 
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uFileHandling.h"
 #include "instruments/uQDChartBase.h"
 

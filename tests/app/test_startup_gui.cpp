@@ -3,8 +3,8 @@
 #include "app/uLangUpdate.h"
 #include "workspace/uEditMode.h"
 
-#include "app/IconButton.h"
 #include "app/uCmdArgs.h"
+#include "app/uIconButton.h"
 #include "app/uProjectFiles.h"
 #include "instruments/uSendAnim.h"
 
@@ -157,16 +157,16 @@ TEST_F(CommandLine, FullScreenWinsOverFullWindow) {
 TEST_F(CommandLine, FullWindowHidesHeaderAndMovesAlive) {
     Apply({"-fullwindow"});
     EXPECT_EQ(TViewMode::Mode(), vmFullWindow);
-    EXPECT_FALSE(form->Menue->isVisible());
-    EXPECT_EQ(form->Panel1->y(), 0);
-    EXPECT_EQ(form->Panel1->height(), form->height());
+    EXPECT_FALSE(form->Header->isVisible());
+    EXPECT_EQ(form->WorkArea->y(), 0);
+    EXPECT_EQ(form->WorkArea->height(), form->height());
     EXPECT_EQ(form->Alive->parentWidget(), form->FullWindowMenu);
     EXPECT_EQ(form->Alive->pos(), QPoint(22, 2));
     TViewMode::StopFullWindow();
-    EXPECT_TRUE(form->Menue->isVisible());
-    EXPECT_EQ(form->Panel1->y(), TMainForm::kHeaderHeight);
-    EXPECT_EQ(form->Alive->parentWidget(), form->Menue);
-    EXPECT_EQ(form->Alive->pos(), QPoint(form->Menue->width() - 36, 6));
+    EXPECT_TRUE(form->Header->isVisible());
+    EXPECT_EQ(form->WorkArea->y(), TMainForm::kHeaderHeight);
+    EXPECT_EQ(form->Alive->parentWidget(), form->Header);
+    EXPECT_EQ(form->Alive->pos(), QPoint(form->Header->width() - 36, 6));
     EXPECT_FALSE(form->FullWindowMenu->isVisible());
 }
 
@@ -182,7 +182,7 @@ TEST_F(CommandLine, FullScreenCoversTheMonitorAndRestoresMaximised) {
     Process();
     EXPECT_TRUE(form->isMaximized());
     EXPECT_FALSE(form->FullScreenMenu->isVisible());
-    EXPECT_TRUE(form->Menue->isVisible());
+    EXPECT_TRUE(form->Header->isVisible());
 }
 
 TEST_F(CommandLine, LeavingFullScreenRestoresNormalBounds) {

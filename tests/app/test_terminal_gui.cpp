@@ -4,7 +4,7 @@
 
 #include "app/uRibbonButton.h"
 #include "app/uTermBox.h"
-#include "app/uTermSheet.h"
+#include "app/uTermPage.h"
 #include "ports/uUDPPort.h"
 #include "ports/uUdpSocket.h"
 
@@ -53,7 +53,7 @@ protected:
     }
     void Start() {
         SelectPage(piTerminal);
-        page->CheckBox1->setChecked(true);
+        page->ActiveBox->setChecked(true);
         form->RunPage->ButtonConnectClick();
         ASSERT_TRUE(Terminal->Connected());
     }
@@ -103,7 +103,7 @@ TEST_F(TerminalUdpConcurrency, InactiveMonitorsNothingAndTheLampFollows) {
     ASSERT_TRUE(devices[0].Send("#1F1;"));
     Process(100);
     EXPECT_EQ(page->Lines.CellCount(), 0);
-    page->CheckBox1->setChecked(true);
+    page->ActiveBox->setChecked(true);
     EXPECT_EQ(page->StatusFrame->Fill(), TConsolePage::kLampConnected);
     form->RunPage->ButtonDisconnectClick();
     EXPECT_EQ(page->StatusFrame->Fill(), TConsolePage::kLampOn);

@@ -2,12 +2,12 @@
 // place that shows a text through the one notification.
 #include "support/WindowFixture.h"
 
-#include "app/IconButton.h"
+#include "app/uIconButton.h"
+#include "app/uLangStrings.h"
 #include "app/uLangUpdate.h"
 #include "app/uPoCatalog.h"
 #include "app/uRibbonButton.h"
-#include "app/ulangstrings.h"
-#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDElementTexts.h"
 #include "instruments/uQDKinds.h"
 #include "instruments/uQDNumericDisp.h"
 #include "ui/uEERows.h"
@@ -200,8 +200,9 @@ protected:
     void SetUp() override {
         Language::SetUp();
         // One port of each kind, so that the interface page shows their boxes.
-        for (TRibbonButton* add : {form->InterfacePage->BitBtnCom, form->InterfacePage->BitBtnUDP,
-                                   form->InterfacePage->BitBtnTCP, form->InterfacePage->BitBtnMQTT})
+        for (TRibbonButton* add :
+             {form->InterfacePage->ButtonSerial, form->InterfacePage->ButtonUDP,
+              form->InterfacePage->ButtonTCP, form->InterfacePage->ButtonMQTT})
             emit add->clicked();
         Process();
     }

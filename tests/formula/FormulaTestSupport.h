@@ -2,11 +2,11 @@
 // programs, a channel store, and a one-call compile.
 #pragma once
 
-#include "formula/UFormulaTables.h"
-#include "formula/UInterpreter.h"
-#include "formula/ULexer.h"
-#include "formula/UParser.h"
-#include "formula/UTokens.h"
+#include "formula/uFormulaTables.h"
+#include "formula/uInterpreter.h"
+#include "formula/uLexer.h"
+#include "formula/uParser.h"
+#include "formula/uTokens.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "FormulaTestSupport.h"
 
-#include "formula/USheetSwitch.h"
-#include "formula/UUPNStack.h"
+#include "formula/uSheetSwitch.h"
+#include "formula/uUPNStack.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

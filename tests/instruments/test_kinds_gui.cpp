@@ -179,11 +179,12 @@ std::string Shown(TEEEintrag* row) {
     if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(row))
         return r->Check->isChecked() ? "true" : "false";
     // A pair of reals is two settings; the row carries the first one's key.
-    if (auto* r = dynamic_cast<TEEERealPaar*>(row)) return r->Edit1->text().toStdString();
+    if (auto* r = dynamic_cast<TEEERealPaar*>(row)) return r->FirstEdit->text().toStdString();
     // So is a row of two numbers with a caption each.
-    if (auto* r = dynamic_cast<TEEEDoppelFeld*>(row)) return r->Edit1->text().toStdString();
+    if (auto* r = dynamic_cast<TEEEDoppelFeld*>(row)) return r->FirstEdit->text().toStdString();
     if (auto* r = dynamic_cast<TEEEIntPaar*>(row))
-        return "x=" + r->Edit1->text().toStdString() + " y=" + r->Edit2->text().toStdString();
+        return "x=" + r->FirstEdit->text().toStdString() +
+               " y=" + r->SecondEdit->text().toStdString();
     if (auto* r = dynamic_cast<TEEEAuswahlbox*>(row))
         return std::to_string(r->Combo->currentIndex());
     if (auto* r = dynamic_cast<TEEEFont*>(row))

@@ -3,7 +3,7 @@
 #include "support/WindowFixture.h"
 #include "workspace/PropertyTestSupport.h"
 
-#include "instruments/uQDled.h"
+#include "instruments/uQDLed.h"
 #include "project/uFileLoader.h"
 #include "ui/uEERows.h"
 #include "workspace/uEditMode.h"

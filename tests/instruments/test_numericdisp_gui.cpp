@@ -6,7 +6,7 @@
 #include "instruments/uQDNumericDisp.h"
 #include "project/uFileLoader.h"
 #include "ui/uEERows.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include <QFontMetrics>
 #include <limits>
@@ -37,7 +37,8 @@ struct NumericShowCase {
     const char* expected;
 };
 
-class NumericDispShows : public NumericDisp, public ::testing::WithParamInterface<NumericShowCase> {};
+class NumericDispShows : public NumericDisp,
+                         public ::testing::WithParamInterface<NumericShowCase> {};
 
 TEST_P(NumericDispShows, ValueInItsFormat) {
     const NumericShowCase c = GetParam();
@@ -59,14 +60,15 @@ TEST_P(NumericDispShows, ValueInItsFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, NumericDispShows,
-    ::testing::Values(NumericShowCase{3, 2, false, "", "3"}, NumericShowCase{3.14159, 2, false, "", "3.14"},
-                      NumericShowCase{-0.005, 2, false, "", "-0.00"}, NumericShowCase{7.9, 0, false, "", "7"},
-                      NumericShowCase{1.5e-5, 2, true, "", "1.50E-5"},
-                      NumericShowCase{1.5e-5, 2, false, "", "1.5E-5"}, NumericShowCase{5, 2, false, "V", "5V"},
-                      NumericShowCase{12, 2, true, "°C", "12.00°C"}, NumericShowCase{-0.0, 2, false, "", "0"},
-                      NumericShowCase{0.1 + 0.2, 15, false, "", "0.3"},
-                      NumericShowCase{123456789012345678.0, 2, false, "", "1.23E17"},
-                      NumericShowCase{13.37, 1, false, "", "13.3"}));
+    ::testing::Values(
+        NumericShowCase{3, 2, false, "", "3"}, NumericShowCase{3.14159, 2, false, "", "3.14"},
+        NumericShowCase{-0.005, 2, false, "", "-0.00"}, NumericShowCase{7.9, 0, false, "", "7"},
+        NumericShowCase{1.5e-5, 2, true, "", "1.50E-5"},
+        NumericShowCase{1.5e-5, 2, false, "", "1.5E-5"}, NumericShowCase{5, 2, false, "V", "5V"},
+        NumericShowCase{12, 2, true, "°C", "12.00°C"}, NumericShowCase{-0.0, 2, false, "", "0"},
+        NumericShowCase{0.1 + 0.2, 15, false, "", "0.3"},
+        NumericShowCase{123456789012345678.0, 2, false, "", "1.23E17"},
+        NumericShowCase{13.37, 1, false, "", "13.3"}));
 
 TEST_F(NumericDisp, TextsAndNumbersWithoutTextLeaveTheDisplayAlone) {
     TQDNumericDisp* d = Make();

@@ -288,15 +288,15 @@ TEST_F(Picture, TheSizeRowLetsTypeOnlyWhatTheModeLeavesFree) {
     for (const auto& c : cases) {
         std::int32_t mode = c.mode;
         picture->SetPictureMode(mode);
-        EXPECT_EQ(size->Edit1->isEnabled(), c.width) << c.mode;
-        EXPECT_EQ(size->Edit2->isEnabled(), c.height) << c.mode;
+        EXPECT_EQ(size->FirstEdit->isEnabled(), c.width) << c.mode;
+        EXPECT_EQ(size->SecondEdit->isEnabled(), c.height) << c.mode;
     }
     // Typing a width in fixed-width mode keeps the proportions.
     std::int32_t fixWidth = TQDPicture::pmFixWidth;
     picture->SetPictureMode(fixWidth);
-    TypeAndEnter(size->Edit1, QStringLiteral("112"));
+    TypeAndEnter(size->FirstEdit, QStringLiteral("112"));
     EXPECT_EQ(picture->size(), QSize(112, 62));
-    EXPECT_EQ(size->Edit2->text(), QStringLiteral("62"));
+    EXPECT_EQ(size->SecondEdit->text(), QStringLiteral("62"));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/uAbout.h"
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uEditPage.h"
 #include "app/uFileHandling.h"
 #include "app/uHubGui.h"
@@ -13,10 +13,10 @@
 #include "app/uMain.h"
 #include "app/uRunPage.h"
 #include "app/uTabBar.h"
-#include "app/uTermSheet.h"
+#include "app/uTermPage.h"
 #include "app/uViewMode.h"
 #include "datapath/uTerminal.h"
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
 #include "project/uFileLoader.h"
 #include "ui/uColor.h"

@@ -172,7 +172,7 @@ TEST_F(CopyPaste, EachPastePutsAnotherCopyAtTheTopLeft) {
     TEditPanel::MarkInstrument(a);
     CtrlKey(Qt::Key_C);
     CtrlKey(Qt::Key_V);
-    form->RunSheet->MenuItem_Paste2->trigger();
+    form->RunSheet->MenuItem_PasteHere->trigger();
     Process();
     const std::vector<TQDElement*> all = Instruments(TSheet::Current());
     ASSERT_EQ(all.size(), 3u);
@@ -246,7 +246,7 @@ TEST_F(CopyPaste, TheMenuCopiesItsInstrumentWithTheOtherMarkedOnes) {
     TEditPanel::MarkInstrument(a);
     SendMouse(handle, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
     SendMouse(handle, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
-    form->RunSheet->PopupMenu1->hide();
+    form->RunSheet->HandleMenu->hide();
     form->RunSheet->MenuItem_Copy->trigger();
     ASSERT_TRUE(TCopyPaste::Paste(serials));
     EXPECT_EQ(serials, std::vector<std::uint64_t>{c->Serial()});
@@ -256,7 +256,7 @@ TEST_F(CopyPaste, TheMenuCopiesItsInstrumentWithTheOtherMarkedOnes) {
               Qt::RightButton, Qt::ControlModifier);
     SendMouse(qobject_cast<TEditComp*>(a->EditComp.data()), QEvent::MouseButtonRelease,
               QPoint(5, 5), Qt::RightButton, Qt::ControlModifier);
-    form->RunSheet->PopupMenu1->hide();
+    form->RunSheet->HandleMenu->hide();
     form->RunSheet->MenuItem_Copy->trigger();
     ASSERT_TRUE(TCopyPaste::Paste(serials));
     EXPECT_EQ(serials, (std::vector<std::uint64_t>{a->Serial(), c->Serial()}));

@@ -2,7 +2,7 @@
 
 #include "app/uRibbonButton.h"
 #include "workspace/uEditMode.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include <QMenu>
 #include <QWindow>
@@ -324,7 +324,7 @@ TEST_F(EditMode, ARightDragMovesNothing) {
     OnHandle(a, QEvent::MouseButtonRelease, p + QPoint(40, 40), Qt::RightButton);
     EXPECT_EQ(a->pos(), QPoint(20, 20));
     EXPECT_EQ(HandleOf(a)->pos(), QPoint(20, 20));
-    EXPECT_FALSE(view->PopupMenu1->isVisible());
+    EXPECT_FALSE(view->HandleMenu->isVisible());
 }
 
 // ---------------------------------------------------------------- moving by keys
@@ -424,9 +424,9 @@ TEST_F(EditMode, ARightClickMarksOnlyThatInstrumentBeforeTheMenu) {
     ClickHandle(a);
     ClickHandle(b, Qt::LeftButton, Qt::ControlModifier);
     ClickHandle(c, Qt::RightButton);
-    EXPECT_TRUE(view->PopupMenu1->isVisible());
+    EXPECT_TRUE(view->HandleMenu->isVisible());
     EXPECT_EQ(TEditPanel::MenuHandle(), HandleOf(c));
-    view->PopupMenu1->hide();
+    view->HandleMenu->hide();
     view->MenuItem_Del->trigger();
     EXPECT_EQ(TSheet::Current()->Elements(), (std::vector<TQDElement*>{a, b}));
     EXPECT_EQ(TEditPanel::MenuHandle(), nullptr);
@@ -452,7 +452,7 @@ TEST_F(EditMode, StackingOrderFollowsTheMenu) {
     using V = std::vector<TQDElement*>;
 
     ClickHandle(a, Qt::RightButton);
-    view->PopupMenu1->hide();
+    view->HandleMenu->hide();
     view->MenuItem_ToFront->trigger();
     EXPECT_EQ(TSheet::Current()->Elements(), (V{b, a}));
     EXPECT_GT(stackIndex(a), stackIndex(b));
@@ -473,7 +473,7 @@ TEST_F(EditMode, StackingOrderFollowsTheMenu) {
 TEST_F(EditMode, MenuCopyAndPasteGoToTheClipboardHooks) {
     auto* a = Add(QRect(10, 10, 100, 50));
     ClickHandle(a, Qt::RightButton);
-    view->PopupMenu1->hide();
+    view->HandleMenu->hide();
     view->MenuItem_Copy->trigger();
     EXPECT_EQ(copied, std::vector<TQDElement*>{a});
     view->MenuItem_Paste->trigger();
@@ -481,9 +481,9 @@ TEST_F(EditMode, MenuCopyAndPasteGoToTheClipboardHooks) {
 
     OnOverlay(QEvent::MouseButtonPress, QPoint(400, 300), Qt::RightButton);
     OnOverlay(QEvent::MouseButtonRelease, QPoint(400, 300), Qt::RightButton);
-    EXPECT_TRUE(view->PopupMenu2->isVisible());
-    view->PopupMenu2->hide();
-    view->MenuItem_Paste2->trigger();
+    EXPECT_TRUE(view->BackgroundMenu->isVisible());
+    view->BackgroundMenu->hide();
+    view->MenuItem_PasteHere->trigger();
     EXPECT_EQ(pastes, 2);
 }
 

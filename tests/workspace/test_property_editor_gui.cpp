@@ -213,7 +213,7 @@ TEST_F(PropertyWindow, EveryInstrumentPropertyChangeRefreshesTheShownPage) {
     ASSERT_NE(position, nullptr);
     int x = 70;
     e->SetLeft(x); // as a drag in edit mode would
-    EXPECT_EQ(position->Edit1->text(), QStringLiteral("70"));
+    EXPECT_EQ(position->FirstEdit->text(), QStringLiteral("70"));
     // Deleting the shown instrument leaves nothing to refresh.
     delete e;
     TPropertyEditor::RefreshProperties();

@@ -114,15 +114,15 @@ TEST_F(PropertyRows, IntPairAppliesOneEditAndLeavesAnInvalidEntryStanding) {
                                     QStringLiteral("Y ="), &P::GetFirst, &P::SetFirst,
                                     &P::GetSecond, &P::SetSecond);
     Show(page);
-    EXPECT_EQ(row->Label1->text(), QStringLiteral("X ="));
-    EXPECT_EQ(row->Edit1->text(), QStringLiteral("10"));
-    EXPECT_EQ(row->Edit2->text(), QStringLiteral("20"));
-    TypeAndEnter(row->Edit2, QStringLiteral("33"));
+    EXPECT_EQ(row->FirstLabel->text(), QStringLiteral("X ="));
+    EXPECT_EQ(row->FirstEdit->text(), QStringLiteral("10"));
+    EXPECT_EQ(row->SecondEdit->text(), QStringLiteral("20"));
+    TypeAndEnter(row->SecondEdit, QStringLiteral("33"));
     EXPECT_EQ(probe.Second, 33);
     EXPECT_EQ(probe.Sets, 1); // the first number was not applied again
-    TypeAndEnter(row->Edit1, QStringLiteral("x"));
+    TypeAndEnter(row->FirstEdit, QStringLiteral("x"));
     EXPECT_EQ(probe.First, 10);
-    EXPECT_EQ(row->Edit1->text(), QStringLiteral("x"));
+    EXPECT_EQ(row->FirstEdit->text(), QStringLiteral("x"));
 }
 
 TEST_F(PropertyRows, RealPairReplacesAnInvalidEntryByTheCurrentValue) {
@@ -131,9 +131,9 @@ TEST_F(PropertyRows, RealPairReplacesAnInvalidEntryByTheCurrentValue) {
         TEEERealPaar::Add<P>(QStringLiteral("Skala"), QStringLiteral("Min"), QStringLiteral("Max"),
                              &P::GetReal1, &P::SetReal1, &P::GetReal2, &P::SetReal2);
     Show(page);
-    TypeAndEnter(row->Edit1, QStringLiteral("abc"));
-    EXPECT_EQ(row->Edit1->text(), QStringLiteral("0.5"));
-    TypeAndEnter(row->Edit2, QStringLiteral("7,5"));
+    TypeAndEnter(row->FirstEdit, QStringLiteral("abc"));
+    EXPECT_EQ(row->FirstEdit->text(), QStringLiteral("0.5"));
+    TypeAndEnter(row->SecondEdit, QStringLiteral("7,5"));
     EXPECT_EQ(probe.Real2, 7.5);
     EXPECT_EQ(probe.Sets, 1);
 }
@@ -144,12 +144,12 @@ TEST_F(PropertyRows, IntDoubleAppliesBothNumbersWhenOneWasEdited) {
                                       &P::GetFirst, &P::SetFirst, &P::GetSecond, &P::SetSecond);
     Show(page);
     probe.First = 55; // changed behind the page's back: the edit still shows 10
-    TypeAndEnter(row->Edit2, QStringLiteral("44"));
+    TypeAndEnter(row->SecondEdit, QStringLiteral("44"));
     EXPECT_EQ(probe.First, 10);
     EXPECT_EQ(probe.Second, 44);
     EXPECT_EQ(probe.Sets, 2);
     // An invalid first number is skipped, the second still applies.
-    TypeAndEnter(row->Edit1, QStringLiteral("-1"));
+    TypeAndEnter(row->FirstEdit, QStringLiteral("-1"));
     EXPECT_EQ(probe.First, 10);
     EXPECT_EQ(probe.Sets, 3);
 }
@@ -338,5 +338,5 @@ TEST_F(PropertyRows, CaptionsAreCutToTheirLengths) {
                                     &P::GetSecond, &P::SetSecond);
     Show(page);
     EXPECT_EQ(row->Label->text().size(), 32);
-    EXPECT_EQ(row->Label1->text(), QStringLiteral("Breite1234"));
+    EXPECT_EQ(row->FirstLabel->text(), QStringLiteral("Breite1234"));
 }

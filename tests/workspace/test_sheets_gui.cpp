@@ -1,7 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "project/uFileLoader.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include <thread>
 

@@ -1,8 +1,8 @@
 // Turns a formula source into tokens and, on the side, the list of channels it reads.
 #pragma once
 
-#include "formula/UTokens.h"
 #include "formula/uLists.h"
+#include "formula/uTokens.h"
 
 #include <string_view>
 

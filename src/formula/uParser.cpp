@@ -1,6 +1,6 @@
-#include "formula/UParser.h"
+#include "formula/uParser.h"
 
-#include "formula/UFormulaTables.h"
+#include "formula/uFormulaTables.h"
 
 namespace {
 

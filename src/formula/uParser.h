@@ -2,7 +2,7 @@
 // into a postfix program.
 #pragma once
 
-#include "formula/UTokens.h"
+#include "formula/uTokens.h"
 
 class TParser {
 public:

@@ -1,10 +1,10 @@
-#include "app/uTermSheet.h"
+#include "app/uTermPage.h"
 
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 #include "app/uHubGui.h"
+#include "app/uLangStrings.h"
 #include "app/uRibbonButton.h"
 #include "app/uTermBox.h"
-#include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "ports/uPorts.h"
 
@@ -61,7 +61,7 @@ TTermPage::TTermPage(TPageHost& host) : TPage(host), view_(MakeTermView(host.Vie
     TRibbon* r = Ribbon();
     const TRibbon::TActionGroups actions =
         r->ActionGroups(sgroupaction, sactive, sgroupports, host);
-    CheckBox1 = actions.Active;
+    ActiveBox = actions.Active;
     StatusFrame = actions.Lamp;
     ButtonClear = actions.Clear;
     ButtonConnect3 = actions.Connect;
@@ -75,9 +75,9 @@ TTermPage::TTermPage(TPageHost& host) : TPage(host), view_(MakeTermView(host.Vie
     ComboPortChoice->setMinimumContentsLength(17);
 
     r->Group(sgrouphelp);
-    MemoHelpTerm = r->HelpMemo(ulangstrings::shelpterm);
+    MemoHelpTerm = r->HelpMemo(ulangstrings::shelpterminal);
 
-    connect(CheckBox1, &QCheckBox::toggled, this, &TTermPage::SelectPort);
+    connect(ActiveBox, &QCheckBox::toggled, this, &TTermPage::SelectPort);
     connect(ButtonClear, &TRibbonButton::clicked, this, &TTermPage::Clear);
     connect(ComboPortChoice, &QComboBox::currentIndexChanged, this, &TTermPage::ChoiceChanged);
     connect(&host.HubGui(), &THubGui::HubStateChanged, this, &TTermPage::UpdateLamp);
@@ -147,7 +147,7 @@ void TTermPage::ChoiceChanged(int index) {
 void TTermPage::SelectPort() {
     TPortList& ports = ProgramPorts();
     ports.SelectMonitor(0);
-    if (CheckBox1->isChecked() && selected_ < ports.Count()) ports.SelectMonitor(selected_ + 1);
+    if (ActiveBox->isChecked() && selected_ < ports.Count()) ports.SelectMonitor(selected_ + 1);
     UpdateLamp();
 }
 
@@ -158,7 +158,7 @@ void TTermPage::Clear() {
 }
 
 void TTermPage::UpdateLamp() {
-    const bool on = CheckBox1->isChecked();
+    const bool on = ActiveBox->isChecked();
     StatusFrame->SetFill(!on                     ? TConsolePage::kLampOff
                          : Terminal->Connected() ? TConsolePage::kLampConnected
                                                  : TConsolePage::kLampOn);

@@ -1,6 +1,6 @@
-#include "formula/ULexer.h"
+#include "formula/uLexer.h"
 
-#include "formula/UFormulaTables.h"
+#include "formula/uFormulaTables.h"
 
 #include <charconv>
 #include <cstdint>

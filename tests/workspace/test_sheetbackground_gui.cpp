@@ -6,7 +6,7 @@
 #include "app/uFileHandling.h"
 #include "app/uRibbonButton.h"
 #include "workspace/uEditMode.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,10 +84,10 @@ TEST_P(PictureModes, DrawnSizeAndTheSizeRow) {
     TEEEIntPaar* row = SizeRow();
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(form->PanelProperties->isVisible());
-    EXPECT_EQ(row->Edit1->text(), QString::number(c.drawn.width()));
-    EXPECT_EQ(row->Edit2->text(), QString::number(c.drawn.height()));
-    EXPECT_EQ(row->Edit1->isEnabled(), c.widthFree);
-    EXPECT_EQ(row->Edit2->isEnabled(), c.heightFree);
+    EXPECT_EQ(row->FirstEdit->text(), QString::number(c.drawn.width()));
+    EXPECT_EQ(row->SecondEdit->text(), QString::number(c.drawn.height()));
+    EXPECT_EQ(row->FirstEdit->isEnabled(), c.widthFree);
+    EXPECT_EQ(row->SecondEdit->isEnabled(), c.heightFree);
     // The file keeps what was asked for.
     EXPECT_EQ(bck->PicWidth(), c.width);
     EXPECT_EQ(bck->PicHeight(), c.height);
@@ -113,12 +113,12 @@ TEST_F(Background, SizesAbove9000AreIgnoredTypedOrRead) {
     OpenPage();
     TEEEIntPaar* row = SizeRow();
     ASSERT_NE(row, nullptr);
-    TypeAndEnter(row->Edit1, QStringLiteral("9001"));
+    TypeAndEnter(row->FirstEdit, QStringLiteral("9001"));
     EXPECT_EQ(bck->PicWidth(), 800);
-    EXPECT_EQ(row->Edit1->text(), QStringLiteral("800"));
-    TypeAndEnter(row->Edit1, QStringLiteral("9000"));
+    EXPECT_EQ(row->FirstEdit->text(), QStringLiteral("800"));
+    TypeAndEnter(row->FirstEdit, QStringLiteral("9000"));
     EXPECT_EQ(bck->PicWidth(), 9000);
-    TypeAndEnter(row->Edit2, QStringLiteral("9000"));
+    TypeAndEnter(row->SecondEdit, QStringLiteral("9000"));
     EXPECT_EQ(bck->DrawnSize(), QSize(9000, 9000));
     // So large a picture is not kept scaled; it is still drawn.
     EXPECT_FALSE(bck->KeepsScaledPicture());

@@ -3,7 +3,7 @@
 // no start-up step and no order to get wrong.
 #pragma once
 
-#include "formula/UTokens.h"
+#include "formula/uTokens.h"
 
 #include <span>
 #include <string_view>

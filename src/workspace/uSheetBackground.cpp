@@ -1,4 +1,4 @@
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include "project/uFileNames.h"
 #include "project/uSchema.h"

@@ -1,6 +1,6 @@
-#include "formula/UInterpreter.h"
+#include "formula/uInterpreter.h"
 
-#include "formula/UUPNStack.h"
+#include "formula/uUPNStack.h"
 
 namespace {
 // One value stack per thread: evaluation never nests, and a stack shared between threads

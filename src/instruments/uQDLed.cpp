@@ -1,4 +1,4 @@
-#include "instruments/uQDled.h"
+#include "instruments/uQDLed.h"
 
 #include "instruments/uQDKind.h"
 

@@ -32,7 +32,7 @@ public:
     TTermLines Lines;
     TTermCommands Commands;
 
-    QCheckBox* CheckBox1;
+    QCheckBox* ActiveBox;
     TPanel* StatusFrame;
     TRibbonButton* ButtonClear;
     TRibbonButton* ButtonConnect3;

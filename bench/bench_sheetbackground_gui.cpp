@@ -7,7 +7,7 @@
 #include "workspace/uChannelTable.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
-#include "workspace/uSheetBckgnd.h"
+#include "workspace/uSheetBackground.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "formula/UFormulaTables.h"
+#include "formula/uFormulaTables.h"
 
-#include "formula/USheetSwitch.h"
-#include "formula/UUPNStack.h"
+#include "formula/uSheetSwitch.h"
+#include "formula/uUPNStack.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Runs a postfix program over the current channel values.
 #pragma once
 
-#include "formula/UTokens.h"
+#include "formula/uTokens.h"
 
 // Where channel values come from; the terminal hub implements it. Called under the
 // hub lock, with a channel number 0..999.

@@ -1,4 +1,4 @@
-#include "app/IconButton.h"
+#include "app/uIconButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "instruments/uQDControlsStrings.h"
+#include "instruments/uQDElementTexts.h"
 
 namespace uqdcontrols {
 TText sname{"uqdcontrols.sname", "Name"};

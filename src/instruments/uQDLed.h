@@ -3,7 +3,7 @@
 // on; fractions round up).
 #pragma once
 
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 #include "ui/uText.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "instruments/uQDControls.h"
+#include "instruments/uQDElement.h"
 
 #include "datapath/uCommand.h"
 #include "datapath/uDisplayText.h"

@@ -1,8 +1,8 @@
-#include "app/uConsoleSheet.h"
+#include "app/uConsolePage.h"
 
 #include "app/uHubGui.h"
+#include "app/uLangStrings.h"
 #include "app/uRibbonButton.h"
-#include "app/ulangstrings.h"
 #include "datapath/uTerminal.h"
 #include "ui/uColor.h"
 #include "ui/uEEDialogs.h"
@@ -165,7 +165,7 @@ TConsolePage::TConsolePage(TPageHost& host)
     RibbonButton2 = r->Small(nullptr, "datei", 1, 3);
 
     r->Group(sgrouphelp);
-    MemoHelpCons = r->HelpMemo(ulangstrings::shelpcons);
+    MemoHelpCons = r->HelpMemo(ulangstrings::shelpconsole);
 
     connect(CheckBoxConsActive, &QCheckBox::toggled, this, &TConsolePage::SetActive);
     connect(CheckBoxConsRec, &QCheckBox::toggled, this, &TConsolePage::SetRecording);
@@ -262,7 +262,7 @@ void TConsolePage::ChooseRecordFile() {
     // The file is chosen anew only while it is not being written.
     if (Console.FileOpen()) return;
     QString file;
-    if (TEEDialogs::PickFile(view_, ulangstrings::sdatei, QDir::currentPath(),
+    if (TEEDialogs::PickFile(view_, ulangstrings::sfile, QDir::currentPath(),
                              uconsolesheet::srecordfilter, false, file))
         Console.ChooseRecordFile(file.toStdString());
 }
