@@ -44,7 +44,7 @@ std::string PictureFile() {
 
 // Arguments: mode, requested width, requested height.
 void BM_RunModePaintWithPicture(benchmark::State& state) {
-    TSheetBckgnd* bck = TSheet::Current()->Background();
+    TSheetBackground* bck = TSheet::Current()->Background();
     std::int32_t mode = std::int32_t(state.range(0));
     std::int32_t width = std::int32_t(state.range(1));
     std::int32_t height = std::int32_t(state.range(2));
@@ -64,8 +64,8 @@ void BM_RunModePaintWithPicture(benchmark::State& state) {
     bck->SetPicFile(none);
 }
 BENCHMARK(BM_RunModePaintWithPicture)
-    ->Args({TSheetBckgnd::pmFixWidth, 1280, 0})
-    ->Args({TSheetBckgnd::pmStretch, 9000, 9000})
+    ->Args({TSheetBackground::pmFixWidth, 1280, 0})
+    ->Args({TSheetBackground::pmStretch, 9000, 9000})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ChannelTableOverInstruments(benchmark::State& state) {

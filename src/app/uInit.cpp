@@ -108,7 +108,7 @@ void MainInit(TMainForm& form) {
     form.CreateRunSheet();
     form.RunSheet->CreateFirstSheet();
     form.CreatePropertyEditor();
-    TSheetBckgnd::RegisterPage();
+    TSheetBackground::RegisterPage();
 
     // The page tab bar; while the window is built the run page is selected.
     form.CreateTabBar();

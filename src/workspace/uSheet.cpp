@@ -50,7 +50,7 @@ void TSheet::SetEditModeFlag(bool on) {
 }
 
 TSheet::TSheet(QWidget* owner)
-    : QScrollArea(owner), background_(std::make_unique<TSheetBckgnd>(this)) {
+    : QScrollArea(owner), background_(std::make_unique<TSheetBackground>(this)) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     // The canvas paints the background.

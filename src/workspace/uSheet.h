@@ -13,7 +13,7 @@
 #include <vector>
 
 class TQDElement;
-class TSheetBckgnd;
+class TSheetBackground;
 
 class TSheet : public QScrollArea, public TFLTarget, public TInstrumentHost {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
 
     // The widget the instruments are placed on; it grows to hold every instrument.
     QWidget* Canvas() const override { return canvas_; }
-    TSheetBckgnd* Background() const { return background_.get(); }
+    TSheetBackground* Background() const { return background_.get(); }
 
     // Elements in stacking order, first = bottom; also the save order.
     const std::vector<TQDElement*>& Elements() const override { return elements_; }
@@ -87,7 +87,7 @@ private:
     void ScheduleExtent();
 
     QWidget* canvas_ = nullptr;
-    std::unique_ptr<TSheetBckgnd> background_;
+    std::unique_ptr<TSheetBackground> background_;
     std::vector<TQDElement*> elements_;
     QPointer<QWidget> editOverlay_;
     bool extentPending_ = false;

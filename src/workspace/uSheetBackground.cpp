@@ -51,7 +51,7 @@ int RoundSide(double v) {
 }
 } // namespace
 
-TSheetBckgnd::TSheetBckgnd(TSheet* sheet) : sheet_(sheet) {
+TSheetBackground::TSheetBackground(TSheet* sheet) : sheet_(sheet) {
     const QSize size = ScreenSize();
     picWidth_ = size.width();
     picHeight_ = size.height();
@@ -59,19 +59,19 @@ TSheetBckgnd::TSheetBckgnd(TSheet* sheet) : sheet_(sheet) {
 
 // ---------------------------------------------------------------- colours
 
-void TSheetBckgnd::SetRunColor(std::uint32_t& c) {
+void TSheetBackground::SetRunColor(std::uint32_t& c) {
     runColor_ = c;
     UpdateTabColor();
     Changed();
 }
 
-void TSheetBckgnd::SetEditColor(std::uint32_t& c) {
+void TSheetBackground::SetEditColor(std::uint32_t& c) {
     editColor_ = c;
     UpdateTabColor();
     Changed();
 }
 
-void TSheetBckgnd::UpdateTabColor() {
+void TSheetBackground::UpdateTabColor() {
     // The active tab wears the colour of the shown sheet in the current mode.
     if (!sheet_ || sheet_ != TSheet::Current()) return;
     if (auto* view = qobject_cast<TRunSheet*>(sheet_->parentWidget()))
@@ -80,14 +80,14 @@ void TSheetBckgnd::UpdateTabColor() {
 
 // ---------------------------------------------------------------- picture
 
-void TSheetBckgnd::SetPicFile(std::string& s) {
+void TSheetBackground::SetPicFile(std::string& s) {
     picFile_ = s;
     LoadPicture();
     Rescale();
     Changed();
 }
 
-void TSheetBckgnd::LoadPicture() {
+void TSheetBackground::LoadPicture() {
     // A file that cannot be read leaves the sheet without picture, silently. A bare
     // name lies in the project's folder.
     picture_ = QImage();
@@ -100,14 +100,14 @@ void TSheetBckgnd::LoadPicture() {
                                                              : QImage::Format_RGB32);
 }
 
-void TSheetBckgnd::SetPicMode(std::int32_t& m) {
+void TSheetBackground::SetPicMode(std::int32_t& m) {
     if (m < 0 || m >= pmCount || m == picMode_) return;
     picMode_ = m;
     Rescale();
     Changed();
 }
 
-void TSheetBckgnd::SetPicWidth(std::int32_t& v) {
+void TSheetBackground::SetPicWidth(std::int32_t& v) {
     if (v <= kMaxSize) {
         picWidth_ = v;
         Rescale();
@@ -116,7 +116,7 @@ void TSheetBckgnd::SetPicWidth(std::int32_t& v) {
     Changed();
 }
 
-void TSheetBckgnd::SetPicHeight(std::int32_t& v) {
+void TSheetBackground::SetPicHeight(std::int32_t& v) {
     if (v <= kMaxSize) {
         picHeight_ = v;
         Rescale();
@@ -124,17 +124,17 @@ void TSheetBckgnd::SetPicHeight(std::int32_t& v) {
     Changed();
 }
 
-void TSheetBckgnd::GetShownWidth(std::int32_t& v) {
+void TSheetBackground::GetShownWidth(std::int32_t& v) {
     const bool drawn = picMode_ == pmFixHeight || picMode_ == pmOriginal;
     v = drawn ? drawn_.width() : picWidth_;
 }
 
-void TSheetBckgnd::GetShownHeight(std::int32_t& v) {
+void TSheetBackground::GetShownHeight(std::int32_t& v) {
     const bool drawn = picMode_ == pmFixWidth || picMode_ == pmOriginal;
     v = drawn ? drawn_.height() : picHeight_;
 }
 
-void TSheetBckgnd::Rescale() {
+void TSheetBackground::Rescale() {
     // The scaled picture is made again when it is next painted.
     scaled_ = QImage();
     drawn_ = QSize(0, 0);
@@ -157,11 +157,11 @@ void TSheetBckgnd::Rescale() {
     if (drawn_.width() <= 0 || drawn_.height() <= 0) drawn_ = QSize(0, 0);
 }
 
-bool TSheetBckgnd::KeepsScaledPicture() const {
+bool TSheetBackground::KeepsScaledPicture() const {
     return std::int64_t(drawn_.width()) * drawn_.height() <= kMaxKeptPixels;
 }
 
-void TSheetBckgnd::Paint(QPainter& p, const QRect& part, std::uint32_t fill) {
+void TSheetBackground::Paint(QPainter& p, const QRect& part, std::uint32_t fill) {
     p.fillRect(part, QColorOf(fill));
     if (picture_.isNull() || drawn_.isEmpty()) return;
     // At the top-left corner, cut off where the sheet ends; no tiling, no centring.
@@ -190,7 +190,7 @@ void TSheetBckgnd::Paint(QPainter& p, const QRect& part, std::uint32_t fill) {
 
 // ---------------------------------------------------------------- life
 
-void TSheetBckgnd::Reset() {
+void TSheetBackground::Reset() {
     runColor_ = kRunColor;
     editColor_ = kEditColor;
     picFile_.clear();
@@ -204,7 +204,7 @@ void TSheetBckgnd::Reset() {
     Changed();
 }
 
-void TSheetBckgnd::Changed() {
+void TSheetBackground::Changed() {
     // The canvas repaints, and with it the edit overlay lying on it.
     if (sheet_ && sheet_->Canvas()) sheet_->Canvas()->update();
     if (TPropertyEditor::EditedElement() == static_cast<TFLTarget*>(this))
@@ -213,8 +213,8 @@ void TSheetBckgnd::Changed() {
 
 // ---------------------------------------------------------------- page
 
-const TSchema& TSheetBckgnd::PageSchema() {
-    using B = TSheetBckgnd;
+const TSchema& TSheetBackground::PageSchema() {
+    using B = TSheetBackground;
     static const TSchemaOf<B> schema = [] {
         TSchemaOf<B> s(kPageName, "usheetbckgnd.stitle", "usheetbckgnd.sdescription",
                        kDescriptionHeight);
@@ -240,17 +240,17 @@ const TSchema& TSheetBckgnd::PageSchema() {
     return schema;
 }
 
-void TSheetBckgnd::RegisterPage() {
+void TSheetBackground::RegisterPage() {
     TPropertyEditor::AddSchemaPage(PageSchema());
 }
 
-void TSheetBckgnd::ShowProperties() {
+void TSheetBackground::ShowProperties() {
     TPropertyEditor::ShowProperties(TEEListing::Find(kPageName), this);
 }
 
 // ---------------------------------------------------------------- canvas
 
-TSheetCanvas::TSheetCanvas(TSheetBckgnd* background) : background_(background) {
+TSheetCanvas::TSheetCanvas(TSheetBackground* background) : background_(background) {
     // Every pixel is painted here; nothing below needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

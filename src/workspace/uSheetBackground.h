@@ -17,7 +17,7 @@ class QPainter;
 class TSchema;
 class TSheet;
 
-class TSheetBckgnd : public QObject, public TFLTarget {
+class TSheetBackground : public QObject, public TFLTarget {
     Q_OBJECT
 public:
     static constexpr std::uint32_t kRunColor = 0xE9DCD1;
@@ -30,7 +30,7 @@ public:
 
     enum TPicMode { pmStretch, pmFixWidth, pmFixHeight, pmOriginal, pmCount };
 
-    explicit TSheetBckgnd(TSheet* sheet);
+    explicit TSheetBackground(TSheet* sheet);
 
     TSheet* Sheet() const { return sheet_; }
     std::uint32_t RunColor() const { return runColor_; }
@@ -101,13 +101,13 @@ private:
 class TSheetCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit TSheetCanvas(TSheetBckgnd* background);
+    explicit TSheetCanvas(TSheetBackground* background);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    TSheetBckgnd* background_;
+    TSheetBackground* background_;
 };
 
 namespace usheetbckgnd {

@@ -523,8 +523,8 @@ TEST_F(EditMode, ScreenshotShowsHandlesInFrameColoursAndTheMark) {
     EXPECT_EQ(TColorOf(edit.pixelColor(60, 50)), 0xFFFFFFu); // the instrument's fill
     EXPECT_EQ(TColorOf(edit.pixelColor(178, 50)), TEditPanel::kMarkerColor);
     EXPECT_EQ(TColorOf(edit.pixelColor(240, 18)), TEditPanel::kMarkerColor);
-    EXPECT_EQ(TColorOf(edit.pixelColor(18, 50)), TSheetBckgnd::kEditColor); // unmarked
-    EXPECT_EQ(TColorOf(edit.pixelColor(600, 300)), TSheetBckgnd::kEditColor);
+    EXPECT_EQ(TColorOf(edit.pixelColor(18, 50)), TSheetBackground::kEditColor); // unmarked
+    EXPECT_EQ(TColorOf(edit.pixelColor(600, 300)), TSheetBackground::kEditColor);
 }
 
 TEST_F(EditMode, TypingASheetNameLeavesTheMarkedInstrumentsAlone) {

@@ -51,7 +51,7 @@ protected:
     }
 
     TEEEIntPaar* SizeRow() {
-        TEEListing* page = TEEListing::Find(TSheetBckgnd::kPageName);
+        TEEListing* page = TEEListing::Find(TSheetBackground::kPageName);
         if (!page) return nullptr;
         for (TEEEintrag* row : page->Rows)
             if (auto* pair = dynamic_cast<TEEEIntPaar*>(row)) return pair;
@@ -59,7 +59,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TSheetBckgnd* bck = nullptr;
+    TSheetBackground* bck = nullptr;
 };
 
 struct ModeCase {
@@ -96,20 +96,20 @@ TEST_P(PictureModes, DrawnSizeAndTheSizeRow) {
 INSTANTIATE_TEST_SUITE_P(
     AllModes, PictureModes,
     ::testing::Values(
-        ModeCase{200, 100, TSheetBckgnd::pmStretch, 500, 300, {500, 300}, true, true},
-        ModeCase{200, 100, TSheetBckgnd::pmFixWidth, 500, 300, {500, 250}, true, false},
-        ModeCase{200, 100, TSheetBckgnd::pmFixHeight, 500, 300, {600, 300}, false, true},
-        ModeCase{200, 100, TSheetBckgnd::pmOriginal, 500, 300, {200, 100}, false, false},
+        ModeCase{200, 100, TSheetBackground::pmStretch, 500, 300, {500, 300}, true, true},
+        ModeCase{200, 100, TSheetBackground::pmFixWidth, 500, 300, {500, 250}, true, false},
+        ModeCase{200, 100, TSheetBackground::pmFixHeight, 500, 300, {600, 300}, false, true},
+        ModeCase{200, 100, TSheetBackground::pmOriginal, 500, 300, {200, 100}, false, false},
         // Halves round to the even neighbour.
-        ModeCase{4, 2, TSheetBckgnd::pmFixWidth, 5, 9, {5, 2}, true, false},
-        ModeCase{4, 2, TSheetBckgnd::pmFixWidth, 7, 9, {7, 4}, true, false},
-        ModeCase{2, 4, TSheetBckgnd::pmFixHeight, 9, 5, {2, 5}, false, true}));
+        ModeCase{4, 2, TSheetBackground::pmFixWidth, 5, 9, {5, 2}, true, false},
+        ModeCase{4, 2, TSheetBackground::pmFixWidth, 7, 9, {7, 4}, true, false},
+        ModeCase{2, 4, TSheetBackground::pmFixHeight, 9, 5, {2, 5}, false, true}));
 
 TEST_F(Background, SizesAbove9000AreIgnoredTypedOrRead) {
     SelectPage(piEdit);
     std::string file = Picture(200, 100);
     bck->SetPicFile(file);
-    Set(TSheetBckgnd::pmStretch, 800, 600);
+    Set(TSheetBackground::pmStretch, 800, 600);
     OpenPage();
     TEEEIntPaar* row = SizeRow();
     ASSERT_NE(row, nullptr);
@@ -133,26 +133,26 @@ TEST_F(Background, SizesAbove9000AreIgnoredTypedOrRead) {
 TEST_F(Background, PictureAtTheTopLeftInBothModesAndGoneWithItsName) {
     std::string file = Picture(200, 100);
     bck->SetPicFile(file);
-    Set(TSheetBckgnd::pmOriginal, 0, 0);
+    Set(TSheetBackground::pmOriginal, 0, 0);
     SelectPage(piRun);
     QWidget* canvas = TSheet::Current()->Canvas();
     EXPECT_EQ(PixelAt(canvas, QPoint(1, 1)), kRed);
     EXPECT_EQ(PixelAt(canvas, QPoint(198, 98)), kRed);
-    EXPECT_EQ(PixelAt(canvas, QPoint(202, 50)), TSheetBckgnd::kRunColor);
-    EXPECT_EQ(PixelAt(canvas, QPoint(50, 102)), TSheetBckgnd::kRunColor);
+    EXPECT_EQ(PixelAt(canvas, QPoint(202, 50)), TSheetBackground::kRunColor);
+    EXPECT_EQ(PixelAt(canvas, QPoint(50, 102)), TSheetBackground::kRunColor);
 
     SelectPage(piEdit);
-    Set(TSheetBckgnd::pmFixWidth, 400, 0);
+    Set(TSheetBackground::pmFixWidth, 400, 0);
     // The edit overlay is see-through: the sheet shows its edit look itself.
     EXPECT_EQ(PixelAt(canvas, QPoint(398, 198)), kRed);
-    EXPECT_EQ(PixelAt(canvas, QPoint(402, 100)), TSheetBckgnd::kEditColor);
+    EXPECT_EQ(PixelAt(canvas, QPoint(402, 100)), TSheetBackground::kEditColor);
     SaveScreenshot(form.get(), QStringLiteral("background_edit"));
 
     std::string none;
     bck->SetPicFile(none);
     EXPECT_FALSE(bck->HasPicture());
     EXPECT_EQ(bck->DrawnSize(), QSize(0, 0));
-    EXPECT_EQ(PixelAt(canvas, QPoint(10, 10)), TSheetBckgnd::kEditColor);
+    EXPECT_EQ(PixelAt(canvas, QPoint(10, 10)), TSheetBackground::kEditColor);
     // A name that cannot be read leaves the sheet without picture, without a word.
     std::string missing = dir.filePath(QStringLiteral("missing.png")).toStdString();
     bck->SetPicFile(missing);
@@ -192,21 +192,21 @@ TEST_F(Background, EverySheetsBackgroundComesBackWithTheProject) {
     files->Open();
     Process();
     ASSERT_EQ(TSheet::List().size(), 2u);
-    TSheetBckgnd* one = TSheet::List()[0]->Background();
-    TSheetBckgnd* two = TSheet::List()[1]->Background();
+    TSheetBackground* one = TSheet::List()[0]->Background();
+    TSheetBackground* two = TSheet::List()[1]->Background();
     EXPECT_EQ(one->PicFile(), "one.png");
     EXPECT_EQ(one->DrawnSize(), QSize(600, 300));
     EXPECT_EQ(one->RunColor(), 0x102030u);
     EXPECT_EQ(one->EditColor(), 0x405060u);
     EXPECT_EQ(two->DrawnSize(), QSize(50, 40));
-    EXPECT_EQ(two->RunColor(), TSheetBckgnd::kRunColor);
+    EXPECT_EQ(two->RunColor(), TSheetBackground::kRunColor);
 
     // New: the defaults again.
     files->New();
-    TSheetBckgnd* fresh = TSheet::Current()->Background();
+    TSheetBackground* fresh = TSheet::Current()->Background();
     EXPECT_FALSE(fresh->HasPicture());
-    EXPECT_EQ(fresh->PicMode(), TSheetBckgnd::pmFixWidth);
-    EXPECT_EQ(fresh->EditColor(), TSheetBckgnd::kEditColor);
+    EXPECT_EQ(fresh->PicMode(), TSheetBackground::pmFixWidth);
+    EXPECT_EQ(fresh->EditColor(), TSheetBackground::kEditColor);
 }
 
 } // namespace

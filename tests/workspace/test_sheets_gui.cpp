@@ -244,15 +244,15 @@ TEST_F(Sheets, ResetLeavesOneEmptySheet) {
 
 TEST_F(Sheets, ModeColoursOfSheetAndTabs) {
     view->EditMode();
-    EXPECT_EQ(TTabLeiste::TabColor(), TSheetBckgnd::kEditColor);
-    EXPECT_EQ(PixelAt(TSheet::Current()->Canvas(), QPoint(5, 5)), TSheetBckgnd::kEditColor);
+    EXPECT_EQ(TTabLeiste::TabColor(), TSheetBackground::kEditColor);
+    EXPECT_EQ(PixelAt(TSheet::Current()->Canvas(), QPoint(5, 5)), TSheetBackground::kEditColor);
     view->RunMode();
-    EXPECT_EQ(TTabLeiste::TabColor(), TSheetBckgnd::kRunColor);
-    EXPECT_EQ(PixelAt(TSheet::Current()->Canvas(), QPoint(5, 5)), TSheetBckgnd::kRunColor);
+    EXPECT_EQ(TTabLeiste::TabColor(), TSheetBackground::kRunColor);
+    EXPECT_EQ(PixelAt(TSheet::Current()->Canvas(), QPoint(5, 5)), TSheetBackground::kRunColor);
     // The active tab is drawn in the tab colour.
     TTab* tab = Strip()->Tab(0);
     EXPECT_EQ(PixelAt(tab, QPoint(tab->width() - 10, tab->height() / 2 - 4)),
-              TSheetBckgnd::kRunColor);
+              TSheetBackground::kRunColor);
 }
 
 TEST_F(Sheets, SheetFunctionSwitchesOnTheGuiThread) {
