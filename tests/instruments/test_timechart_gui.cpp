@@ -130,14 +130,11 @@ TEST_F(Charts, AConnectedChartSamplesItsInputAndMovesOnByPages) {
     ASSERT_GT(Points(c), 0u);
     const TPointStore& points = c->Chart->Series(0).Points;
     EXPECT_EQ(points.Last().Value, 7);
-    // Samples lie one period apart: the median step of the last ones, as a sampler that a
-    // busy machine wakes late once makes one step long and the next one short.
-    std::vector<double> steps;
-    for (std::size_t i = points.Count() > 20 ? points.Count() - 20 : 1; i < points.Count(); ++i)
-        steps.push_back(points[i].Time - points[i - 1].Time);
-    ASSERT_FALSE(steps.empty());
-    std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() / 2), steps.end());
-    EXPECT_NEAR(steps[steps.size() / 2], 0.01, 0.005);
+    // Samples lie one period apart on average. Single steps vary: a sampler that a busy
+    // machine wakes late makes one step long and then catches up with short ones.
+    ASSERT_GT(points.Count(), 2u);
+    const double mean = (points.Last().Time - points[0].Time) / double(points.Count() - 1);
+    EXPECT_NEAR(mean, 0.01, 0.003);
     // The window moves by whole pages.
     const double pages = c->Chart->Extent().TMin / 0.2;
     EXPECT_NEAR(pages, std::round(pages), 1e-9);
