@@ -77,6 +77,7 @@ STAGE = @tools/time-stage.sh $(STAGES)
 test:
 	@rm -f $(STAGES)
 	$(STAGE) "set-up" $(MAKE) --no-print-directory setup
+	$(STAGE) "licence lines" tools/spdx-headers.sh --check
 	$(STAGE) "build: program" $(MAKE) --no-print-directory build
 	$(STAGE) "reliability suite" $(MAKE) --no-print-directory test-reliability
 	$(STAGE) "build: ASan+UBSan, every test" $(MAKE) --no-print-directory build-asan-all
