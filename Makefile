@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   - install what is missing, build, start the simulator and Quandor on the demo
 #              (make run ARGS="..." starts Quandor with those arguments and no simulator)
 # make test  - install what is missing, build, run every test: the reliability suite on the

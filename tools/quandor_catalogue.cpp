@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's message catalogues from its text registry:
 //
 //   quandor-catalogue RESOURCE_FOLDER

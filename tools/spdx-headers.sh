@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every file we write carries its licence in a line of its own at the top, so a file taken
 # out of the tree still says under which terms it may be used.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quandor-sim: a device without hardware. Sends its signals at a fixed rate over UDP and a
 // pseudo-terminal, prints and answers what it receives, and stops cleanly on Ctrl+C.
 #include "ports/uTcpSocket.h"
