@@ -13,8 +13,8 @@ cd "$(dirname "$0")/.."
 
 readonly ID="SPDX-License-Identifier: GPL-3.0-or-later"
 
-# The comment syntax of a file, or "skip" for data that has no room for a comment (its
-# licence is in debian/copyright's view, packaging/copyright), or "" for an unknown kind.
+# The comment syntax of a file, "skip" for data with no room for a comment (the package's
+# copyright file, packaging/copyright, gives their licence), or "" for an unknown kind.
 syntax_of() {
     case "$1" in
     *.png | *.md | LICENSE | fuzz/corpus/* | examples/*.qndr) echo skip ;;
@@ -53,43 +53,48 @@ add_line() {
     rm -f "$tmp"
 }
 
-mode=${1:-}
-if [ "$mode" != --check ] && [ "$mode" != --fix ]; then
-    echo "usage: $0 --check | --fix" >&2
-    exit 2
-fi
+# The whole run is one function, read before it starts: --fix may change this very file.
+main() {
+    mode=${1:-}
+    if [ "$mode" != --check ] && [ "$mode" != --fix ]; then
+        echo "usage: $0 --check | --fix" >&2
+        exit 2
+    fi
 
-missing=()
-unknown=()
-while IFS= read -r -d '' file; do
-    [ -f "$file" ] || continue # deleted in the work tree
-    kind=$(syntax_of "$file")
-    case "$kind" in
-    skip) continue ;;
-    "") unknown+=("$file") ;;
-    *)
-        has_line "$file" && continue
-        if [ "$mode" = --fix ]; then
-            add_line "$file" "$(line_for "$kind")"
-            echo "added: $file"
-        else
-            missing+=("$file")
-        fi
-        ;;
-    esac
-done < <(git ls-files -z --cached --others --exclude-standard)
+    missing=()
+    unknown=()
+    while IFS= read -r -d '' file; do
+        [ -f "$file" ] || continue # deleted in the work tree
+        kind=$(syntax_of "$file")
+        case "$kind" in
+        skip) continue ;;
+        "") unknown+=("$file") ;;
+        *)
+            has_line "$file" && continue
+            if [ "$mode" = --fix ]; then
+                add_line "$file" "$(line_for "$kind")"
+                echo "added: $file"
+            else
+                missing+=("$file")
+            fi
+            ;;
+        esac
+    done < <(git ls-files -z --cached --others --exclude-standard)
 
-status=0
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Files without the line \"$ID\" at the top (tools/spdx-headers.sh --fix adds it):"
-    printf '  %s\n' "${missing[@]}"
-    status=1
-fi
-if [ ${#unknown[@]} -gt 0 ]; then
-    echo "Files of a kind tools/spdx-headers.sh does not know (add it to its table of"
-    echo "comment syntaxes, or to the kinds skipped when the file has no room for a comment):"
-    printf '  %s\n' "${unknown[@]}"
-    status=1
-fi
-[ $status -eq 0 ] && [ "$mode" = --check ] && echo "Every source file carries its licence line."
-exit $status
+    status=0
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Files without the line \"$ID\" at the top (tools/spdx-headers.sh --fix adds it):"
+        printf '  %s\n' "${missing[@]}"
+        status=1
+    fi
+    if [ ${#unknown[@]} -gt 0 ]; then
+        echo "Files of a kind tools/spdx-headers.sh does not know (add it to its table of"
+        echo "comment syntaxes, or to the kinds skipped when the file has no room for a comment):"
+        printf '  %s\n' "${unknown[@]}"
+        status=1
+    fi
+    [ $status -eq 0 ] && [ "$mode" = --check ] && echo "Every source file carries its licence line."
+    exit $status
+}
+
+main "$@"
