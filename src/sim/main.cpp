@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
         std::fputs(SimHelpText, stdout);
         return 0;
     }
+    if (options.Version) {
+        std::printf("quandor-sim %s\n", QUANDOR_VERSION);
+        return 0;
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     InstallStopHandlers();
 

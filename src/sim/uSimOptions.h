@@ -19,6 +19,7 @@ struct TSimOptions {
     bool Quiet = false;  // received commands are not printed
     double Duration = 0; // seconds until the simulator stops by itself; 0: until Ctrl+C
     bool Help = false;
+    bool Version = false;
 };
 
 // Parses the arguments (without the program name). On failure error says why.
