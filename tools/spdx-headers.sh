@@ -18,9 +18,11 @@ readonly ID="SPDX-License-Identifier: GPL-3.0-or-later"
 syntax_of() {
     case "$1" in
     *.png | *.md | LICENSE | fuzz/corpus/* | examples/*.qndr) echo skip ;;
+    packaging/copyright) echo skip ;; # names every file's licence in its own format
     *.cpp | *.h) echo slash ;;
     *.py | *.sh | *.cmake | */CMakeLists.txt | CMakeLists.txt | Makefile | .ci/run) echo hash ;;
-    *.supp | *.desktop | *.po | .gitignore | .clang-format | packaging/*) echo hash ;;
+    *.supp | *.desktop | *.po | .gitignore | .clang-format) echo hash ;;
+    packaging/changes | packaging/lintian-overrides) echo hash ;;
     *.xml | *.qrc | *.svg) echo xml ;;
     *) echo "" ;;
     esac
