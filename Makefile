@@ -28,7 +28,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all setup setup-fuzz build run catalogues package package-check test test-reliability \
-	test-asan test-tsan
+	test-asan test-tsan \
 	build-asan-all build-tsan-all run-asan run-tsan bench fuzz soak clean
 
 all: build
