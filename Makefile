@@ -88,7 +88,7 @@ test:
 	$(STAGE) "licence lines" tools/spdx-headers.sh --check
 	$(STAGE) "build: program" $(MAKE) --no-print-directory build
 	$(STAGE) "reliability suite" $(MAKE) --no-print-directory test-reliability
-	$(STAGE) "package: lintian, AppStream, desktop" tools/package-check.sh build
+	$(STAGE) "package: lintian, validators" tools/package-check.sh build
 	$(STAGE) "build: ASan+UBSan, every test" $(MAKE) --no-print-directory build-asan-all
 	$(STAGE) "tests under ASan+UBSan" $(MAKE) --no-print-directory run-asan
 	$(STAGE) "build: TSan, threaded tests" $(MAKE) --no-print-directory build-tsan-all
