@@ -19,6 +19,7 @@ fail() {
 awk '/^#/ { reason = 1; next }
      /^[[:space:]]*$/ { reason = 0; next }
      !reason { printf "packaging/lintian-overrides:%d: no reason in a comment above: %s\n", NR, $0; bad = 1 }
+     { reason = 0 }
      END { exit bad }' packaging/lintian-overrides || status=1
 
 rm -f "$build"/quandor_*.deb
