@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   - install what is missing, build, start the simulator and Quandor on the demo
 #              (make run ARGS="..." starts Quandor with those arguments and no simulator)
 # make test  - install what is missing, build, run every test: the reliability suite on the
@@ -6,6 +7,8 @@
 # make fuzz  - clang build, run every fuzz target for FUZZ_SECONDS each
 # make soak  - the reliability suite at full length, then every fuzz target for 5 minutes
 # make package - a Debian package of the program and the simulator in build/
+# make package-check - that package through lintian, and the metainfo and desktop entry
+#              through their validators (part of make test)
 
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
@@ -18,12 +21,14 @@ CMAKE_GEN := -G Ninja
 # Debian packages the build, the tests and the benchmarks need; the fuzzers add theirs.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev mosquitto xvfb xauth python3 \
-	dpkg-dev file fonts-wqy-microhei qt6-translations-l10n ccache mold
+	dpkg-dev file fonts-wqy-microhei qt6-translations-l10n ccache mold \
+	help2man lintian appstream desktop-file-utils
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup setup-fuzz build run catalogues package test test-reliability test-asan test-tsan \
+.PHONY: all setup setup-fuzz build run catalogues package package-check test test-reliability \
+	test-asan test-tsan \
 	build-asan-all build-tsan-all run-asan run-tsan bench fuzz soak clean
 
 all: build
@@ -70,6 +75,9 @@ endif
 package: build
 	cd build && cpack -G DEB
 
+package-check: build
+	tools/package-check.sh build
+
 # Each stage timed; the table comes at the end (and at a failure).
 STAGES := .make-test-stages
 STAGE = @tools/time-stage.sh $(STAGES)
@@ -77,8 +85,10 @@ STAGE = @tools/time-stage.sh $(STAGES)
 test:
 	@rm -f $(STAGES)
 	$(STAGE) "set-up" $(MAKE) --no-print-directory setup
+	$(STAGE) "licence lines" tools/spdx-headers.sh --check
 	$(STAGE) "build: program" $(MAKE) --no-print-directory build
 	$(STAGE) "reliability suite" $(MAKE) --no-print-directory test-reliability
+	$(STAGE) "package: lintian, validators" tools/package-check.sh build
 	$(STAGE) "build: ASan+UBSan, every test" $(MAKE) --no-print-directory build-asan-all
 	$(STAGE) "tests under ASan+UBSan" $(MAKE) --no-print-directory run-asan
 	$(STAGE) "build: TSan, threaded tests" $(MAKE) --no-print-directory build-tsan-all

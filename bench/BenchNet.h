@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks over UDP share: a free local port, and the kernel's count of
 // datagrams it dropped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaces the global allocation functions with counting ones, so a benchmark can
 // show that a path allocates nothing. Include it in exactly one file of a program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks of a program that needs the window: started as the program
 // starts it (offscreen unless a platform is set), without ports, on the run page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One 10 ms turn of the run loop for the console and the terminal pages under load: what
 // the receive threads handed over in that turn is moved into the models, the views are
 // brought in step and painted. A device writing 10,000 console lines a second hands over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive path: framing, checks and storing of number commands, and the
 // terminal's character hand-off. The "allocs/cmd" counter comes from the counting
 // allocator of CountingAllocator.h and must stay 0 for number commands.

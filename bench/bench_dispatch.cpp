@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A number command whose channel feeds 1, 10 or 100 elements with three-token
 // formulas (#5*2): checks, store and re-evaluation of every dependent, in
 // commands per second.

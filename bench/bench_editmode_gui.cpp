@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit mode over very large instruments: twenty numeric displays of 9000 x 9000 pixels
 // on one sheet, their handles shown and the edit view painted. Reports the resident
 // memory the program holds afterwards and how long a full paint of the view takes.

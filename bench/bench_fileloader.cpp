@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save and load of a project of 2,000 sections of 20 keys each (every entry kind),
 // to a real file and in memory. Target: under 50 ms each way.
 #include "project/uFileLoader.h"

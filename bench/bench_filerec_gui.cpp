@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file recorder on #5 fed over UDP at a steady rate: a peer thread sends one number
 // command per datagram, the program receives, dispatches and records them as it does in
 // use, with its event loop running. A second instrument on #5 notes every value the port

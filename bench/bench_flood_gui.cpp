@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refresh tick under a flood: a UDP port feeds 100 numeric displays as fast as a
 // sender can, while the window runs as the program runs it. Reported: commands a second
 // that reached the program, and the refresh tick's intervals (the Alive square changes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one formula evaluation, as done for every dependent instrument on every
 // received number command.
 #include "formula/uInterpreter.h"

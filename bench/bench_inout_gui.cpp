@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A received command that an in/out relay forwards: the hub's checks and store, the
 // relay's formula and the command it builds and hands to the ports, as a receive
 // thread runs it. The ports only count; the figure is the program's own cost.

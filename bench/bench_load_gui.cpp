@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening large projects: thousands of numeric displays or relays on one sheet, read from
 // a file as File > Open reads it, until the window has shown them. The time per
 // instrument must stay the same however many there are.

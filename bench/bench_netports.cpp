@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round trips through the network ports: a device keeps 32 commands in flight to the program,
 // whose relay sends each straight back; against a plain C echo over loopback in the same run.
 // Over TCP the device is a client of the program's server port; over MQTT the device and the

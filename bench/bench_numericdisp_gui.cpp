@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One refresh tick of a sheet full of numeric displays that all got a new value:
 // UpdateDisplay on each of them and the painting that follows, rendered offscreen.
 // The window is made large enough that every display is on screen and is painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Operating the output instruments: a click on a switch of a bar of ten (the switches
 // change, the command is built and handed to the ports, the feedback bar appears), the
 // send of a numeric output's typed text, and painting the bar of ten switches. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive paths of the ports under load: UDP datagrams from another thread over loopback
 // against a plain recv loop, and a serial byte stream through a pseudo-terminal.
 #include "datapath/uTerminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file recorder's own cost: handing one value over on a receive thread while the
 // writer runs, and how many values a second it formats and writes to disk from start to
 // stop.

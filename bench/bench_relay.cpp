@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forwarding through the program: a relay takes what one interface receives and sends it
 // on another at once, from the receiving thread. Measured as round trips a second with 32
 // commands in flight, against a plain C echo over loopback in the same run; over two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full draw of an analog gauge and of a bar graph of 200 x 200 pixels: the scale's
 // off-screen picture drawn again from nothing, and the whole instrument rendered with
 // its frame, captions and labels around a freshly drawn picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sheet with a background picture: one full paint of the window in run mode with a
 // 1920 x 1080 picture drawn 1280 wide (kept scaled) and stretched to 9000 x 9000
 // (scaled piece by piece as painted), and the resident memory afterwards. Also the

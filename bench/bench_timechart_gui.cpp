@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time charts: one repaint of a 300 x 200 chart zoomed out to all of its points, with
 // a million and ten million of them, and the refresh tick of four multi time charts with
 // four curves each that have sampled every 10 ms for an hour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI side of the receive path: a number command reaching a Qt instrument on
 // the receiving thread, and the refresh tick that draws what changed.
 #include "app/uHubGui.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """CPU cost of the time charts in the running program, read from /proc/<pid>/stat
 (user + system time) over the measuring time, after 5 s of settling.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Idle cost of a connected program: two UDP ports and two serial ports (pseudo-terminals
 whose far ends stay quiet), no traffic. Starts the program with -connect, lets it settle,
 then reads its user and system time from /proc/<pid>/stat over the measuring time.

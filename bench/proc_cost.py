@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the cost scripts share: free UDP ports on 127.0.0.1, and the CPU share of the
 program while it runs connected to a project, read from /proc/<pid>/stat (user + system
 time)."""

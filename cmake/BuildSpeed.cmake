@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A fresh `make test` is mostly compiling, three times over (plain, ASan+UBSan, TSan) on a
 # machine of two cores. What makes each build cheaper without changing what it builds:
 # a compiler cache, a fast linker, headers parsed once per target, and few translation units.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails the build when a folder reaches above itself: every folder of src/ uses only the
 # folders before it in QUANDOR_LAYER_ORDER (cmake/Layers.cmake), and the core folders,
 # the simulator among them, use no Qt. Tests and tools are not checked.

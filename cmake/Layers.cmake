@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folders of src/, lowest first: a folder uses only folders before it. The core
 # (plain C++ and POSIX, no Qt) comes first, then the Qt program. The build globs its
 # libraries from these lists and the layer check enforces the order.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One test program per folder below tests/: the core tests of a folder (any *.cpp)
 # and, in a GUI build, its widget tests (*_gui.cpp, run offscreen). Every program links
 # the libraries it tests; none compiles their sources again.

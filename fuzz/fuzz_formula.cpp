@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary source texts through lexer, parser and interpreter.
 #include "formula/uInterpreter.h"
 #include "formula/uLexer.h"

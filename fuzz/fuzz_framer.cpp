@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes from a port: framing as a stream or as datagrams, the checks and the
 // store of ProcessCommand, the simulation field and the number texts. Besides
 // crashes it traps on a framed command that breaks the command form, and on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a project file, read into a few declared sets. Besides crashes and
 // hangs it checks that what was read writes out stably: saving, reading the saved text
 // and saving again gives the same text.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the demo's three sheets with live values from the simulator, taken on a
 # virtual display: tools/demo-screenshots.sh [OUTDIR] [BUILDDIR]
 # Needs Xvfb, xdotool and ImageMagick's import; writes OUTDIR/demo-1.png .. demo-3.png.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's own pictures (button icons, arrows, flags) as PNG files.
 // Build and run once when a picture changes:
 //   g++ -std=c++20 -fPIC tools/make_pictures.cpp -o /tmp/make_pictures \

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's message catalogues from its text registry:
 //
 //   quandor-catalogue RESOURCE_FOLDER
@@ -60,6 +61,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return bool(out);
 }
 
+// The catalogues are ours like the code, and say so in their first line.
+constexpr const char* kLicence = "SPDX-License-Identifier: GPL-3.0-or-later\n";
+
 const struct {
     const char* code;
     const char* name;
@@ -69,8 +73,8 @@ std::string GermanCatalogue() {
     std::vector<TPoEntry> german = RegistryEntries();
     for (TPoEntry& e : german)
         e.Str = e.Id;
-    return WritePo("Quandor: the program's own texts, German to German.\n"
-                   "Written by quandor-catalogue; do not edit.",
+    return WritePo(std::string(kLicence) + "Quandor: the program's own texts, German to German.\n"
+                                           "Written by quandor-catalogue; do not edit.",
                    "de", german);
 }
 
@@ -150,7 +154,7 @@ int main(int argc, char** argv) {
             }
             if (e.Str.empty() || e.Fuzzy) ++missing;
         }
-        ok = WriteFile(path, WritePo(std::string("Quandor: ") + lang.name +
+        ok = WriteFile(path, WritePo(std::string(kLicence) + "Quandor: " + lang.name +
                                          " texts. Keep references and msgids as the tool "
                                          "writes them;\nfill in msgstr and remove \"fuzzy\" "
                                          "once a translation is checked.",

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one stage of `make test` and notes how long it took, so that a stage that became
 # slow is seen the day it happens. On a failure it prints the stages so far.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: answers --help and --version without a display, otherwise
 // builds the window, runs the start-up and the event loop.
 #include "app/uAbout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uCmdArgs.h"
 
 #include "project/uFileNames.h"
@@ -8,15 +9,15 @@ TText shelp{"ucmdargs.shelp",
             "Aufruf: quandor [PROJEKT.qndr] [OPTION]...\n"
             "Zeigt und bedient Geräte an seriellen Schnittstellen und UDP-Verbindungen.\n"
             "\n"
-            "  PROJEKT.qndr   dieses Projekt öffnen (muss das erste Argument sein)\n"
-            "  -runmode       auf der Seite \"Ausführen\" starten (nur nach einem Projekt)\n"
-            "  -connect       auf der Seite \"Ausführen\" starten und verbinden (nur nach "
+            "  PROJEKT.qndr    dieses Projekt öffnen (muss das erste Argument sein)\n"
+            "  -runmode        auf der Seite \"Ausführen\" starten (nur nach einem Projekt)\n"
+            "  -connect        auf der Seite \"Ausführen\" starten und verbinden (nur nach "
             "einem Projekt)\n"
-            "  -fullwindow    die Arbeitsblätter im ganzen Fenster zeigen\n"
-            "  -fullscreen    die Arbeitsblätter auf dem ganzen Bildschirm zeigen\n"
-            "  -lang=de|en|zh Sprache der Oberfläche (Deutsch, wenn nicht angegeben)\n"
-            "  --help         diese Hilfe zeigen und beenden\n"
-            "  --version      die Version zeigen und beenden\n"
+            "  -fullwindow     die Arbeitsblätter im ganzen Fenster zeigen\n"
+            "  -fullscreen     die Arbeitsblätter auf dem ganzen Bildschirm zeigen\n"
+            "  -lang=de|en|zh  Sprache der Oberfläche (Deutsch, wenn nicht angegeben)\n"
+            "  --help          diese Hilfe zeigen und beenden\n"
+            "  --version       die Version zeigen und beenden\n"
             "\n"
             "SIGINT und SIGTERM trennen alle Schnittstellen und beenden das Programm.\n"};
 } // namespace ucmdargs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: options are recognised anywhere among the arguments by a
 // case-insensitive prefix; the first argument may name a project file.
 #pragma once

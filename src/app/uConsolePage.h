@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console page ("Konsole"): the text that devices send on channel 0, shown and
 // recorded to a file. The line assembly and the record file are the core's TConsole;
 // this page shows its lines, its options and the state of its lamps.

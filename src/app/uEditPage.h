@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit page ("Bearbeiten"): delete the marked instruments, add instruments from the
 // six palettes, the channel list and the sheet background. Its view is the worksheet
 // view in edit mode. The palettes are made from the table of kinds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands of the window: new project, open, save as, save. It owns the two
 // file dialogs, keeps the window title in step with the project file and knows whether
 // the project changed since it was opened or saved.

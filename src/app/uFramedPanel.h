@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings group of the interface page: a light panel with a one-pixel frame. Shared by
 // the settings panel and the side panels beside it.
 #pragma once

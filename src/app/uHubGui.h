@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hub's GUI side: shows the connection state in the window header, runs the hub's
 // run loop when a receive thread woke it (at most every 10 ms; every page then shows what
 // the receive threads handed over), refreshes the instruments every 400 ms while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Borderless picture button of the window header: the picture's key colour
 // (Alpha) is not drawn, and hovering tints the background.
 #pragma once

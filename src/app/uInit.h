@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the main initialisation before the event loop runs, and the second
 // stage once the loop first becomes idle, which applies the command line to the
 // window that is already shown.

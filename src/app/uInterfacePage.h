@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface page ("Schnittstelle"): add serial and UDP interfaces, remove the
 // selected one, test the connections. Its view lists the interfaces and edits the
 // selected one's settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface page: on the left one box per port, on the right the settings of the selected
 // port (rows drawn from its kind's schema with the property editor's row widgets), the
 // channel filter every port has, the serial devices the system offers beside a serial port,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translatable texts of the main window. They hold the German defaults; the
 // language switch replaces them and then re-labels the window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching the language of the user interface: every text takes its translation,
 // then one notification re-labels whatever already shows a text.
 #pragma once

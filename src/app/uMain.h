@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's single top-level window: a two-row header (file buttons, page tab
 // bar, connection status; below it the ribbon of the chosen page) and a work area
 // that shows one page view at a time. The pages are objects of their own; the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uPage.h"
 
 #include "app/uRibbon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page of the main window: its part of the header ribbon, its view in the work area,
 // and what happens when the page tab bar chooses it. The window keeps the pages in tab
 // order and knows them only through this interface; a page knows the window only as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message catalogues in gettext's PO form: read from the program's resources at a
 // language switch, written by the catalogue tool. Plain text in, plain text out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port's box on the interface page: kind picture, title, a line with the settings, the
 // channel-filter range and a status strip at the right edge that shows the last connection
 // result. Picture, title and settings line come from the port's row in the kind table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window needs from the project file handling. The file handling module
 // implements it and registers itself with the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page's part of the header ribbon: groups side by side, each with its caption above a
 // grid of two rows of controls (ribbon buttons, labels, options, status lamps) and a
 // closing line at its right; an optional help memo takes the rest of the width. Layouts

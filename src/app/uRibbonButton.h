@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ribbon button: a gradient face with a border, a picture and a caption, in one of
 // three colour sets (normal, hover, pressed). Its size hint follows the caption in the
 // button's font, so a ribbon's layout gives a longer translation or a larger font room.

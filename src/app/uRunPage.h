@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run page ("Ausführen"): connect and disconnect, clear the values, feed a command
 // in as if a device had sent it or send one by hand, the compile-state option and the
 // two view modes. Its view is the worksheet view in run mode.

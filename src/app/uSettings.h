@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general settings: the options that travel with the project but belong to no
 // sheet, port or instrument. They are the entry set "QDGENERAL", first in every project
 // file. The settings keep nothing of their own: every entry reads and writes the live

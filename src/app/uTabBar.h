@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page tab bar of the window header: a row of tabs of which one is
 // selected; the selected tab is white and open at the bottom so that it merges
 // with the ribbon below it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's character view: every received byte as a cell, its hexadecimal code in
 // a grey band above and the character (or, for a control byte, its control picture on a
 // grey cell) below, in lines of 30 pixels. It paints the core's TTermLines; the width

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal page ("Terminal"): every byte that one chosen interface receives, as
 // character cells, and beside them the newest commands found in that stream, marked
 // when they reached an instrument. The models are the core's; this page shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three view modes of the main window: normal, full window (the header
 // hidden, the worksheet fills the window) and full screen (the same, borderless
 // on the whole monitor the window is on).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-off buffers from a receive thread to the GUI thread. Each buffer has two
 // halves of fixed capacity: the writer appends to one while the reader drains the
 // other. No mutex: a two-flag handshake keeps the writer from storing while the

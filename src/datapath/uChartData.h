@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points of a chart's curve and their reduction to what a row of pixel columns can
 // show. A curve may hold millions of points; drawing it costs about the same whatever
 // their number, because only the points inside the visible time range are looked at, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of a chart's axes apart from any drawing: where the marks of an axis
 // go and how they are written, and how the time window of a recording moves on, page by
 // page or continuously.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text command form shared by devices and program: "#", channel 0..999,
 // type letter "F" (number) or "S" (string), payload, ";". This module frames
 // received characters into commands, checks and splits them, reads number texts

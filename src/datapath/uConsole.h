@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console page's model: channel-0 texts that the receive threads hand over become the
 // lines of a bounded view and, while recording, lines of a record file. Nothing here draws;
 // the page shows Lines() and the state of the record file.

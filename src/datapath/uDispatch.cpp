@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a changed channel to the elements that read it, and the compiling that
 // builds those lists from the elements' sources.
 #include "datapath/uTerminal.h"

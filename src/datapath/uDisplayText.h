@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts that instruments show, worked out on plain strings: a number's decimal places
 // and texts kept to a number of characters.
 #pragma once

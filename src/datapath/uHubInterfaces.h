@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the hub needs from the rest of the program, in the hub's own terms. The
 // ports, the console and the main window implement these; the hub knows nothing
 // else about them, so the core stays free of the widget toolkit.

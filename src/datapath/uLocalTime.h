@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local wall-clock time that record files and the console's file stamp on every
 // connect; thread-safe, unlike std::localtime.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file recorder's model: every value that reaches it while it is started becomes one
 // record line of its file, in order, numbered and time-stamped on request. Receive
 // threads only hand values over; a writer thread of the recorder's own writes them out

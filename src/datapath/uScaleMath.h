@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of scales and bars, apart from any drawing: where a value sits on a
 // scale, how a dragged position snaps to steps, where ticks, scale labels and bar
 // segments go, and which labels would collide. Integer divisions truncate toward zero

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal page's models: every byte of the monitored port as a cell of a character
 // grid, and the list of framed commands found in that stream. Nothing here draws; the page
 // paints the cells and rows and sets the line width from its size.

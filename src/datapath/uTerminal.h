@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime hub: the store of all 1000 channels, the checks of every received
 // command, the only way out for sent commands, and the connection state of all
 // ports together. One instance serves the program (see Terminal below); tests make

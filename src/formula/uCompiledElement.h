@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of an instrument that the data path works with: its source text, the
 // compiled form of it and the two operations that receive values. The Qt instrument
 // base derives from this class as well as from QWidget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formula language: the operator table (shared by lexer and parser) and the
 // function table. Both are constant data, complete before main() runs, so there is
 // no start-up step and no order to get wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a postfix program over the current channel values.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a formula source into tokens and, on the side, the list of channels it reads.
 #pragma once
 

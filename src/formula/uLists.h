@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimal growable arrays of integers and object references. Adding never checks
 // for duplicates; callers that need a set check first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "formula/uParser.h"
 
 #include "formula/uFormulaTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recursive-descent parser with precedence climbing: turns the tokens of one source
 // into a postfix program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the formula function sheet() needs from the workspace. The function runs on
 // a receive thread, so an implementation answers from thread-safe state and posts
 // the actual switch to the GUI thread.

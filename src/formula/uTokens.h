@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokens of a formula. The lexer creates them into a TTokenList that owns them;
 // the postfix program (TUPNList) only points into that list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value stack of the interpreter. Fixed size, no allocation: pushing onto a full
 // stack is refused and popping an empty one gives 0.0, so a malformed program
 // still has a defined result.

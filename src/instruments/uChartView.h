@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of the time charts: a plot area with a value axis on the left and a time
 // axis below, the extent the program sets, grid lines at the axis divisions, and line
 // series with 2 x 2 point markers. The user zooms with the mouse: a dragged rectangle

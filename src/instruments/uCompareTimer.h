@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sampling clock of a chart: a thread that calls OnTick once per interval while it
 // runs, with the time elapsed since the last reset. The elapsed time pauses while the
 // clock is stopped and goes on from there when it runs again. A late thread calls OnTick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line text that an instrument draws itself, in its own paintEvent: the look of a
 // label without a widget. A widget per caption would cost every instrument on a large
 // sheet its creation, show and accessibility work at opening.

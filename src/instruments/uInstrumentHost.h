@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an instrument needs from the sheet it sits on, and from the sheets as a whole.
 // The workspace's sheets implement it; the instruments know no sheet, so the sheets
 // can be built on them and not the other way round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analog gauge and slider: a linear scale, horizontal or vertical. A needle shows
 // the value of the input formula; in the output modes a knob is dragged along the
 // scale and its value sent when the mouse button is released. Captions, numeric

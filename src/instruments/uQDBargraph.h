@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar graph: a value shown as a row of equal segments that light up from the start
 // of the scale, like a column of LEDs, with an optional glow around them. In the output
 // modes the lit end is dragged and the value sent when the mouse button is released.

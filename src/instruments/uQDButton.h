@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The push button: sends a command on its output channel when it is operated, in one
 // of four modes (a 1 on click, 1 on press and 0 on release, a free text, a free number).
 #pragma once

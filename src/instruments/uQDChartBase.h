@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the time chart and the multi time chart share: the chart, the caption, the
 // sampling thread with its double buffer, the time window that moves on page by page
 // (or continuously, with smooth charts), and the scale, colour and font properties. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument base: every instrument on a worksheet is a TQDElement, a widget
 // that is also the data path's compiled element. Values arrive on receive threads
 // (SetValue/SetText, under the hub lock); the display is drawn on the GUI thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions that every instrument kind's property page shares. They hold the German
 // defaults; the language switch replaces them and then re-runs the page builders.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file recorder: writes every value its input formula yields while connected into a
 // text file, one record per line, optionally numbered and time-stamped. The recording
 // itself is the core's TRecorder; the instrument is a small box with the file name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in/out relay: computes its input formula whenever a value arrives and sends the
 // result on its output channel at once, from the receiving thread. It lets a device
 // trigger calculations, or passes values from one interface to another. It shows its

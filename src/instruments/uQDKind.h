@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a kind module needs to describe its kind: the blocks of settings that every kind
 // shares, and the registration that binds the kind's class to its row of the kind table
 // (uQDKinds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of instrument kinds: one row per kind, in palette order. The palettes of the
 // edit page and the start-up registration loop over it, so a new kind is its module and
 // one row here.

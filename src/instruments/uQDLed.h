@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LED: the whole instrument takes one of up to eleven colours, chosen by the value of
 // its input formula (0 and below the night colour, above 0 up to 1 light colour 1, and so
 // on; fractions round up).

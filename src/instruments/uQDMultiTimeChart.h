@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi time chart: the time chart with four curves, each drawn from a formula of its
 // own. Curve 1 is the instrument's own input; curves 2 to 4 are inner input parts, which
 // the data path compiles and feeds like any element but which are neither drawn nor saved

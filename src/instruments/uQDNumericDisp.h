@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric display: the value its input formula yields, as text with a chosen
 // number of decimal places and an optional unit, after an optional caption made of
 // its name and its formula.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric output: the user types a number and sends it, as typed, as a number
 // command on one channel.
 #pragma once

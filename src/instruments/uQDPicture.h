@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture: shows one of up to ten picture files (PNG, BMP, JPEG), chosen by the value
 // of its input formula (0 and below hides it, above 0 up to 1 shows picture 1, and so on;
 // fractions round up). With an empty input it shows picture 1 for good.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote label: shows the text of the string commands that arrive on one channel,
 // centred and wrapped inside its frame.
 #pragma once

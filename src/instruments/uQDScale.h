@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the analog gauge and the bar graph share: a value range mapped onto a drawn
 // scale, the modes "in", "out" and "in and out", the inner output part, and dragging
 // along the scale with the value sent when the mouse button is released. Each kind

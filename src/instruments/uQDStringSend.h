@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string send: the user types any text and sends it as a string command on one
 // channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch bar: a row or column of 1 to 10 switches that sends a number command on
 // its output channel whenever one of them is clicked: the switch's index (only one
 // pressed at a time), the index and its new state, or the sum of the pressed switches'

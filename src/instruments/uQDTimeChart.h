@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time chart: records the value of its input formula once per sampling period while
 // connected and draws it as a curve against time in seconds.
 #pragma once

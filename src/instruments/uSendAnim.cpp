@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "instruments/uSendAnim.h"
 
 TAnim::TAnim(QWidget* owner, int ownerWidth, int barHeight, int sendState)

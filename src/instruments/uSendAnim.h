@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Send feedback: a short coloured bar that slides along the top of its owner
 // and then removes itself. Several may run at once, each independent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the instruments that send what the user typed: an edit field that
 // sends on Enter and may take only some characters, and a button with the output
 // symbol.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A switch of a switch bar: a drawn control that shows a caption on a raised grey face,
 // or sunk in light blue while pressed, and reports clicks.
 #pragma once

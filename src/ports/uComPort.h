@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial-line port: opens a serial device with the configured line settings, frames the
 // received byte stream into commands on its receive thread, and writes commands to the line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MQTT port: a client of a broker. Messages on the input topic carry command texts,
 // framed like datagrams; every command sent is published on the output topic; and a table
 // maps topics on which devices publish a plain number or text (wildcards allowed) to

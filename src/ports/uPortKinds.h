@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port kinds as a table, like the instrument kinds: for each kind the name of its
 // project-file section, how a port of it is made, the schema of its settings and the
 // one-line summary its box shows. The file, the interface page and the tests all read the

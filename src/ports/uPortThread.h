@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the receive threads of both port kinds share: a stoppable thread that sleeps in
 // poll until its device has data or it is asked to stop, with no periodic time-out, and a
 // pause after a device error that ends early on a stop request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the core reaches what the user sees of a port: its box on the interface page with the
 // status indicator. The UI implements it; the core never sees a widget. The terminal page's
 // feed (TPortMonitor) is declared with the hub's interfaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port's outgoing side. Commands leave whole and in the order they were sent: by the
 // sender's own non-blocking write when the device takes them at once, otherwise through a
 // bounded queue that a writer thread of its own empties as the device takes data. No

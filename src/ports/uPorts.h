@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port base and the list of all configured ports. A port is one interface (a serial
 // line or a UDP socket); the list connects them all at once (all or nothing), starts their
 // receive threads, watches for a lost device and sends commands through the channel filters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thin layer over a POSIX serial device (termios): open, configure, read one byte with a
 // time-out, write, last error, close, list the devices present.
 #pragma once

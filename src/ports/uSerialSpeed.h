@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Baud rates without a termios B constant, set through the kernel's termios2 interface.
 // Kept apart because its kernel header clashes with <termios.h>.
 #pragma once

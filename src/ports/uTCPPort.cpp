@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports/uTCPPort.h"
 
 #include "ports/uTcpSocket.h"

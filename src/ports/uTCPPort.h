@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TCP port: as a client it connects to a device's socket, as a server it listens and
 // takes one client at a time. The byte stream is framed like a serial line; commands go
 // out whole and in order. A client whose connection drops has lost its device, like an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thin layer over BSD TCP sockets: connect to a host with a time-out, listen on an address,
 // accept. Every descriptor it hands out is non-blocking, closes on exec and sends small
 // writes at once (a command is a few bytes, and a device waits for it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network port: a UDP socket bound to a local address and connected to one peer. Each
 // received datagram is framed on its own; each command is sent as one datagram.
 #pragma once

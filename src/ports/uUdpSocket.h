@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thin layer over a BSD UDP socket (IPv4): bind, choose one peer, receive one datagram
 // with a time-out, send one datagram, last error, close. The peer is kept here rather than
 // connected in the system, so that it can change while one thread receives and another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A descriptor that one thread makes readable to wake another from poll: the way a
 // thread that sleeps on its device is told to stop, or a writer that there is work.
 #pragma once

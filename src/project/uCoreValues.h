@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts and colours as plain values, so the core can store, copy and persist them
 // without the widget toolkit. The UI converts them to its own types in one place.
 #pragma once

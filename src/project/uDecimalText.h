@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one range rule that every reader of decimal number texts shares: the received
 // number commands and the project file's real values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry sets and the project file. Every persisted kind of object declares once, at
 // start-up, a named and ordered set of typed entries bound to its accessors. The same
 // sets write the project file, read it back (creating each object when its section is

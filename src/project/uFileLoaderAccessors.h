@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessor pairs of persisted properties. An entry keeps the accessor, not the object:
 // the object is chosen when the entry is used, so one entry serves every object of its
 // kind. The property editor binds its rows the same way.

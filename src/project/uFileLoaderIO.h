@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line input and output of project files: a line reader with the line-end rules and a
 // one-line push-back, a buffered line writer, and a file that replaces the project
 // atomically so a failed save never damages the old file.

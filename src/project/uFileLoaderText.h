@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value texts of the project file: how each kind of value is written on an entry line
 // and which texts are accepted when reading. Locale-independent throughout.
 // Writers append to `out`; readers return false (and leave `value` alone) for a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules by which the project stores file names: a file in the project's folder is
 // kept as its bare name, so the project can move with its files. "/" and "\" both
 // separate folders, as in files written on other systems.

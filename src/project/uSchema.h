@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema of an object kind: each of its settings described once, as data. The file
 // reader and writer take their entry set from it, the property editor builds the page from
 // it, and tests walk it. A new setting is one line here plus its behaviour in the kind.

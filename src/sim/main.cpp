@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quandor-sim: a device without hardware. Sends its signals at a fixed rate over UDP and a
 // pseudo-terminal, prints and answers what it receives, and stops cleanly on Ctrl+C.
 #include "ports/uTcpSocket.h"
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
     }
     if (options.Help) {
         std::fputs(SimHelpText, stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::printf("quandor-sim %s\n", QUANDOR_VERSION);
         return 0;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulated device says and answers, apart from any socket or terminal: the
 // commands of one tick, the console line, the cycling strings and the answers to received
 // commands. The program around it only moves these bytes.

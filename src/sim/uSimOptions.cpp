@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/uSimOptions.h"
 
 #include "datapath/uCommand.h"
@@ -32,6 +33,7 @@ const char* const SimHelpText =
     "  --duration S        stop after S seconds (0: until Ctrl+C)\n"
     "  --quiet             do not print received commands\n"
     "  --help              this text\n"
+    "  --version           the version\n"
     "\n"
     "Quandor's new UDP port listens on 127.0.0.1:15005 and sends to 127.0.0.2:15005,\n"
     "which is where the simulator is by default. For a serial port, start with\n"
@@ -103,6 +105,8 @@ bool ParseSimArgs(const std::vector<std::string>& args, TSimOptions& o, std::str
         double number = 0;
         if (arg == "--help" || arg == "-h") {
             o.Help = true;
+        } else if (arg == "--version") {
+            o.Version = true;
         } else if (arg == "--signal") {
             TSimSignal signal;
             if (!value(v) || !ParseSignalSpec(v, signal, error)) return false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's command line.
 #pragma once
 
@@ -18,6 +19,7 @@ struct TSimOptions {
     bool Quiet = false;  // received commands are not printed
     double Duration = 0; // seconds until the simulator stops by itself; 0: until Ctrl+C
     bool Help = false;
+    bool Version = false;
 };
 
 // Parses the arguments (without the program name). On failure error says why.

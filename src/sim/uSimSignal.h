@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal shapes of the device simulator. A signal is a pure function of the time since
 // the simulator started, so its values can be checked at chosen instants; only noise draws
 // from a generator, which is seeded so that a run can be repeated.

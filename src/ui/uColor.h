@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours are stored as 32-bit values with red in the lowest byte (the form
 // project files use); this is the one place where they become QColor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property rows for a flag (a check box) and for one choice out of a list.
 #pragma once
 

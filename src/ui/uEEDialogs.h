@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property rows that offer a dialog: colour, font, file name, picture file.
 #pragma once
 

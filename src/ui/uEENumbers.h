@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property rows for numbers: one number, a pair (two short captions), and a double
 // field that always applies both numbers.
 #pragma once

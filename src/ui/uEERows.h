@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every row kind of the property editor, for the page builders of the object kinds.
 #pragma once
 

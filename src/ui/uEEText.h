@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property rows without values (title, line, description) and the text rows.
 #pragma once
 

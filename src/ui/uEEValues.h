@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property rows for settings whose text is one of a few values or a pair of texts: a
 // choice of fixed values (data bits, parity), a list that also takes a typed value (baud
 // rate, device name), a host beside its port, and a secret that is typed in and never shown

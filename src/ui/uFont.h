@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts are stored as plain values (TFontSpec); this is the one place where they
 // become QFont and back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain panels the window's pages are built of: a filled panel with an optional frame
 // that reports clicks and hovering, and a one-pixel line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The property editor: one page of rows per object kind, built once at start-up and
 // shown for whichever object of that kind is edited. Rows keep no values of their
 // own: each row reads its value through a getter and writes it back through a

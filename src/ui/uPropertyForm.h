@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form of the property editor: it fills the main window's property panel and
 // owns every kind's page (each page's scroll box is its child).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The property page of a kind with a schema: its rows made from the schema's settings,
 // grouped as the schema says, between the kind's title and its description. A language
 // switch looks the captions up again by their keys; the rows and their accessors stay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // User-visible texts. Every text is declared once, as a global of the module that shows
 // it, with its key and its German default:
 //

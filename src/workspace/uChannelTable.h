@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel table: which channels the project reads and sends on. It lists, in the
 // panel at the right of the window, every channel that an instrument's formula reads
 // and every channel that an instrument sends on, each list by channel number. A click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy and paste of instruments in edit mode, within one running program. The
 // clipboard carries only references to the copied instruments; a paste looks each
 // one up among the instruments that exist then and asks it to clone itself onto the

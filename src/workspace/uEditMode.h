@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit mode: every sheet has a see-through overlay that covers its instruments, so that
 // no mouse input reaches a live instrument. On the overlay each instrument has a
 // handle at its bounds. Marking, dragging, arrow-key moves,

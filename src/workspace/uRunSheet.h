@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet view: the sheets of the project, one shown at a time, and the
 // tab strip along its bottom edge that names and selects them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A worksheet: a scrolling area that holds instruments. All sheets are kept in
 // one list in tab order; the current sheet is the one shown.
 #pragma once

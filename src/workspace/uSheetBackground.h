@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background of one sheet: a colour for run mode, one for edit mode, and an
 // optional picture drawn at the sheet's top-left corner in one of four sizes. It has
 // a property page of its own ("Blatthintergrund").

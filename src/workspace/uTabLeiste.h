@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet tab strip along the bottom of the worksheet view: one tab per sheet,
 // arrows that scroll by pages when the tabs do not fit, and in edit mode a context
 // menu that adds, deletes, moves and renames sheets.

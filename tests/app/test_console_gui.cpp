@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console page: channel-0 text through the hub into the view and the record file,
 // the lamps, the look, and the file being complete however the program ends.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's file commands: saving and reading back whole projects, the title,
 // failed opens and saves, and the question before changed work is dropped.
 #include "../support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header and the ribbons give every caption its room: in each language, at the usual
 // font and at twice its size, in the window as it opens and in the smallest window, every
 // button, label and option of every page's ribbon is as large as its text asks, lies

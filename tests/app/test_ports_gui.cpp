@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ports in the window: connecting again on their own after a device was unplugged,
 // and a line that takes nothing holding up no other interface.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general settings: saved first in every project, read back into the live controls.
 #include "support/WindowFixture.h"
 

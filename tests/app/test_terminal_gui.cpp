@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal page: the monitored port's bytes as cells and its commands in the grid,
 // the port choice, clearing, the lamp and the look of the cells.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Declared texts: every one has a key of its own, and a change of language reaches every
 // place that shows a text through the one notification.
 #include "support/WindowFixture.h"

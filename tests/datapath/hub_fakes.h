@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the ports, the console and the window, recording what the hub asks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's point store, its reduction to pixel columns, the marks of its axes and the
 // way its time window moves on.
 #include "datapath/uChartData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer thread against a reader thread. These suites also run under TSan, which
 // reports any access that the handshake or the hub lock fails to order.
 #include "datapath/uBuffer.h"

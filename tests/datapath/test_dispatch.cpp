@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiling sources into per-channel lists, and what a received command then
 // reaches: which elements, in which order, numbers versus texts.
 #include "datapath/uTerminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts that instruments show: decimal places cut or padded on the text, and texts
 // kept to a number of characters.
 #include "datapath/uDisplayText.h"

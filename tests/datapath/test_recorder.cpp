@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file recorder's model: the record lines and start lines, creating and appending
 // across starts, faults that must be reported, and values from several threads.
 #include "datapath/uRecorder.h"

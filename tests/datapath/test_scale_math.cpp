@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of scales and bars: rounding, positions and steps, ticks, the labels
 // that make room for each other, and bar segments.
 #include "datapath/uScaleMath.h"

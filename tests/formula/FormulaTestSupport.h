@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the formula tests: a readable text form of token lists and postfix
 // programs, a channel store, and a one-call compile.
 #pragma once

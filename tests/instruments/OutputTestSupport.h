@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of the sending kinds share: ports that record what is sent, the run
 // page that compiles and connects, and the colour of the send feedback.
 #pragma once

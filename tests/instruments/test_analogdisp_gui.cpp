@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analog gauge: where the needle is drawn, the labels of its ticks, its captions and
 // read-outs, how it keeps its scale when captions come and go or it is turned, when it
 // draws again, and its page.

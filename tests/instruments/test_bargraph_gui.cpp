@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar graph: how many segments a value lights and from which end, its state before
 // the first value, its end labels and caption, its glow, and when it draws again.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The push button: what each mode sends for each way of operating it, what it refuses,
 // which free value the file keeps, its mode rows on the page, its caption and its look.
 #include "instruments/OutputTestSupport.h"

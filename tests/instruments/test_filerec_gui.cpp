@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file recorder as the window drives it: every value recorded in order across
 // connections, the file complete whichever way the connection ends, faults shown in
 // red, and the road over a real UDP port.

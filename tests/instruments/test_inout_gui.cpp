@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in/out relay: what it forwards and when, its compile colours, its inner output
 // part's life, its entry set and page, and the road over a real UDP port.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every instrument kind shares, in one table: its row in the table of kinds, every
 // entry of its set through the file, its clone, and its creation from the palette. A new
 // kind adds a row here.

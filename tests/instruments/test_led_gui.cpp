@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LED: which colour a value lights, the colour count with its entries and rows, and the
 // caption.
 #include "support/WindowFixture.h"

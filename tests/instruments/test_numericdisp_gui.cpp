@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric display: its number texts, captions and layout, its entry set and
 // property page, and the whole road from the palette to a shown value.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric output: what typing does to its field, what it sends and when, its layout,
 // and its look on the run and edit pages.
 #include "instruments/OutputTestSupport.h"

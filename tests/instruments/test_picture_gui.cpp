@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture: which picture a value shows, how each mode sizes the instrument, files that
 // cannot be read, file names kept relative to the project, and the numbered file entries.
 #include "support/WindowFixture.h"

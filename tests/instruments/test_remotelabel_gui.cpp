@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote label: the texts it shows and when, its compile rule, its layout, its
 // entry set and page.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the gauge and the bar graph share: dragging along the scale and sending when the
 // button is let go, the compile colours of input and output, and the inner output part.
 #include "support/WindowFixture.h"

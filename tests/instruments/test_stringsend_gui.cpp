@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string send: what it sends and what it refuses, its caption and layout, and its
 // look on the run and edit pages.
 #include "instruments/OutputTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch bar and its drawn switches: what each mode sends for a row of clicks, how
 // the count, the orientation and the caption lay the switches out, which captions the
 // file keeps, the caption rows of the page, and the look of both faces.

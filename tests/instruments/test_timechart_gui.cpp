@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time chart and the multi time chart as the window drives them: the sampled curve
 // drawn where its values lie, the window moving on by pages (deferred while zoomed),
 // the mouse zoom, the scale rules, four curves from four formulas, and no sampling

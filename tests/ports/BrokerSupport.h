@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real Mosquitto broker for the MQTT tests, on a free loopback port, started and stopped
 // by the test (also in the middle of one, to take the broker away), and a small client of
 // it that stands for a device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the port tests: waiting for a receive thread, counting threads, and a port box
 // that records what the core shows on it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pseudo-terminal for serial tests: the slave is a real tty on which termios applies, the
 // master plays the device at the other end of the line.
 #pragma once

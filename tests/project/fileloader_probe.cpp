@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileloader_probe.h"
 
 void TFileLoaderTest::SetUp() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small persisted classes and a project made of them, for the entry-set tests.
 #pragma once
 

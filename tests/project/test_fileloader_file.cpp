@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading real files: the save replaces the project atomically, and a failed
 // save leaves the old file exactly as it was.
 #include "fileloader_probe.h"

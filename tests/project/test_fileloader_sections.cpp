@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the order SaveFile writes, how loading finds sections and lines, the
 // numbered families and copying.
 #include "fileloader_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value texts: what each entry kind writes, and what it accepts on reading.
 #include "fileloader_probe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules by which file names are kept relative to the project's folder.
 #include "project/uFileLoader.h"
 #include "project/uFileNames.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program under hostile but fair use, from outside: signals during a long load and
 on a path that is no file, a UDP flood against a project of 100 instruments, and random
 bytes among valid commands. `--long` runs the soak lengths.

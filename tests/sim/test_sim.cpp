@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's signal shapes at chosen instants, the commands it sends, its answers and
 // its command line.
 #include "datapath/uCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the main window as the program does (offscreen in the tests) and drives
 // it with synthetic mouse and key events.
 #pragma once

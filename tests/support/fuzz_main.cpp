@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target without the fuzzing engine, so that every test run (plain and with
 // the sanitizers) checks it: first each input kept in its corpus, then random changes of
 // them for a bounded time. The changes follow a fixed seed, printed, so a failure can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A property form in a window of its own and an object with one property of every
 // value type, whose setters count their calls, for the tests of the editor's rows.
 #pragma once

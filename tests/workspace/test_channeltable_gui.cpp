@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel table: which channels the instruments read and send on, where its rows
 // lie, and the instruments a click on a channel marks.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy and paste of instruments through the clipboard: the clones, where they go and
 // what they carry, and the clipboard contents that must paste nothing.
 #include "support/WindowFixture.h"

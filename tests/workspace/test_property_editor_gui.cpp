@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a whole: showing, hiding, refreshing and re-captioning pages, and
 // where the panel opens in the main window.
 #include "workspace/PropertyTestSupport.h"

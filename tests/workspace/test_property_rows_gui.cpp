@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round trips of every row kind: the row shows the object's value, typed input goes
 // through the setter, invalid input is ignored.
 #include "workspace/PropertyTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sheet's background: the size of its picture in each mode, what its page shows and
 // lets be typed, how the sheet is painted in both modes, and the picture
 // coming back with the project.
