@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "datapath/uInputFramer.h"
 #include "ports/uPortKinds.h"
 #include "ports/uPortThread.h"
 #include "ports/uPortWriter.h"
@@ -46,7 +47,7 @@ private:
 
     TComPort& port_;
     TSerialDevice device_;
-    TCommandFramer framer_;
+    TInputFramer framer_;
     TPortWriter writer_;
     TPortThread thread_; // last: stops before the members it uses go away
 };

@@ -22,6 +22,9 @@ public:
     virtual void SettingsChanged() {}
     // Commands the port dropped since it connected, because its device took nothing.
     virtual void ShowDropped(std::uint64_t count) { (void)count; }
+    // Input the port could not use since it connected (overlong or malformed lines, names
+    // without a channel left), or a format "Detect" settled on: the box shows both.
+    virtual void ShowInput(std::uint64_t dropped) { (void)dropped; }
     // The connected port's link went down (false) and is being restored, or is back.
     virtual void ShowLink(bool up) { (void)up; }
 };

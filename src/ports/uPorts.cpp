@@ -83,12 +83,14 @@ TQDPort& TPortList::AddPort(TPortKind kind) {
 void TPortList::Remove(TQDPort& port) {
     const int index = IndexOf(port);
     if (index < 0) return;
+    port.Poller().Stop();
     port.Disconnect();
     ports_.erase(ports_.begin() + index);
 }
 
 void TPortList::RemoveAll() {
     while (!ports_.empty()) {
+        ports_.back()->Poller().Stop();
         ports_.back()->Disconnect();
         ports_.pop_back();
     }
@@ -110,13 +112,19 @@ bool TPortList::ConnectAll() {
 }
 
 void TPortList::DisconnectAll() {
-    for (auto& port : ports_)
+    for (auto& port : ports_) {
+        port->Poller().Stop();
         port->Disconnect();
+    }
 }
 
 void TPortList::StartAll() {
-    for (auto& port : ports_)
+    for (auto& port : ports_) {
+        port->Input().ResetDropped();
         port->Start();
+        TQDPort* p = port.get();
+        p->Poller().Start([p](std::string_view request) { return p->Send(request); });
+    }
 }
 
 bool TPortList::AnyConnectionLost() {
@@ -147,6 +155,13 @@ void TPortList::ShowDropped() {
             port->linkShown_ = linkUp;
             port->view_->ShowLink(linkUp);
         }
+        const std::uint64_t inputDropped = port->Input().Dropped();
+        const int detected = int(port->Input().Detected());
+        if (inputDropped != port->inputDroppedShown_ || detected != port->detectedShown_) {
+            port->inputDroppedShown_ = inputDropped;
+            port->detectedShown_ = detected;
+            port->view_->ShowInput(inputDropped);
+        }
         const std::uint64_t dropped = port->Dropped();
         if (dropped == port->droppedShown_) continue;
         port->droppedShown_ = dropped;
@@ -167,6 +182,12 @@ void TPortList::TestConnection() {
     ConnectAll();
     DisconnectAll();
     testing_ = false;
+}
+
+std::string TPortList::ChannelName(int channel) const {
+    for (const auto& port : ports_)
+        if (std::string name = port->ChannelName(channel); !name.empty()) return name;
+    return {};
 }
 
 void TPortList::SelectMonitor(int n) {

@@ -1,0 +1,106 @@
+#include "datapath/uChannelNames.h"
+
+#include "datapath/uCommand.h"
+#include "datapath/uInputFormat.h"
+
+#include <charconv>
+
+namespace {
+
+bool ValidChannel(int channel) {
+    return channel >= 0 && channel < ChannelCount;
+}
+
+} // namespace
+
+int TChannelNames::Resolve(std::string_view name, int first) {
+    std::lock_guard lock(lock_);
+    if (const auto it = byName_.find(name); it != byName_.end()) return it->second;
+    if (name.empty() || name.size() > kMaxName || !ValidChannel(first)) return -1;
+    // The search goes on where the last one ended, so 999 names cost one walk, not 999.
+    if (first != nextFirst_) {
+        nextFirst_ = first;
+        nextFree_ = first;
+    }
+    while (nextFree_ < ChannelCount && taken_[std::size_t(nextFree_)])
+        ++nextFree_;
+    if (nextFree_ >= ChannelCount) return -1;
+    const int channel = nextFree_;
+    Add(name, channel);
+    version_.fetch_add(1, std::memory_order_relaxed);
+    return channel;
+}
+
+int TChannelNames::Find(std::string_view name) const {
+    std::lock_guard lock(lock_);
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? -1 : it->second;
+}
+
+std::string TChannelNames::NameOf(int channel) const {
+    std::lock_guard lock(lock_);
+    for (const TNamedChannel& e : entries_)
+        if (e.Channel == channel) return e.Name;
+    return {};
+}
+
+std::vector<TNamedChannel> TChannelNames::Entries() const {
+    std::lock_guard lock(lock_);
+    return entries_;
+}
+
+void TChannelNames::SetEntries(const std::vector<TNamedChannel>& entries) {
+    std::lock_guard lock(lock_);
+    entries_.clear();
+    byName_.clear();
+    taken_.assign(std::size_t(ChannelCount), false);
+    nextFirst_ = -1;
+    for (const TNamedChannel& e : entries)
+        if (!e.Name.empty() && e.Name.size() <= kMaxName && ValidChannel(e.Channel) &&
+            !taken_[std::size_t(e.Channel)] && !byName_.contains(e.Name))
+            Add(e.Name, e.Channel);
+    version_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TChannelNames::Add(std::string_view name, int channel) {
+    entries_.push_back({std::string(name), channel});
+    byName_.emplace(std::string(name), channel);
+    taken_[std::size_t(channel)] = true;
+}
+
+std::string TChannelNames::Text() const {
+    std::string out;
+    for (const TNamedChannel& e : Entries()) {
+        if (!out.empty()) out += ' ';
+        out += '#';
+        out += std::to_string(e.Channel);
+        out += ' ';
+        out += EscapeBlanks(e.Name);
+    }
+    return out;
+}
+
+void TChannelNames::SetText(std::string_view text) {
+    std::vector<TNamedChannel> entries;
+    std::size_t pos = 0;
+    auto word = [&]() {
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] != ' ')
+            ++pos;
+        return text.substr(start, pos - start);
+    };
+    for (;;) {
+        const std::string_view number = word();
+        if (number.empty()) break;
+        const std::string_view name = word();
+        int channel = -1;
+        if (number.size() < 2 || number[0] != '#' ||
+            std::from_chars(number.data() + 1, number.data() + number.size(), channel).ptr !=
+                number.data() + number.size())
+            continue;
+        entries.push_back({UnescapeBlanks(name), channel});
+    }
+    SetEntries(entries);
+}
