@@ -32,6 +32,8 @@
 class TPortBox;
 class TSchema;
 class QGridLayout;
+class QVBoxLayout;
+class TPairTable;
 
 // Translatable texts of the page; they hold the German defaults.
 namespace uinterfacesheet {
@@ -47,6 +49,7 @@ extern TText sintfmode, sintftcpclient, sintftcpserver, sintfaddress;
 extern TText sintfbroker, sintfclientid, sintfuser, sintfpassword, sintfsavepassword,
     sintfpasswordset, sintftls, sintfcafile, sintfkeepalive, sintfintopic, sintfouttopic;
 extern TText sintfmappings, sintftopic, sintfchannel, sintfaddrow, sintfremoverow;
+extern TText sintfformat, sintfnames, sintfpolls;
 } // namespace uinterfacesheet
 
 class TInterfaceSheet : public QWidget {
@@ -118,6 +121,9 @@ public:
     QLineEdit* EditRange1High;
     QLineEdit* EditFilterLow;
     QLineEdit* EditFilterHigh;
+    // names and channels, polled requests (every page)
+    TPairTable* TableNames;
+    TPairTable* TablePolls;
     // available devices (serial page)
     QWidget* PanelDevices;
     QListWidget* ListDevices;
@@ -163,6 +169,8 @@ private:
 
     void BuildKindPages();
     void BuildMappings();
+    void BuildInputTables(QVBoxLayout* column);
+    void LoadInputTables(const TQDPort& port);
     QWidget* BuildFilter();
     void BuildDevices();
 

@@ -11,6 +11,8 @@
 
 namespace uportbox {
 TText sdropped{"uportbox.sdropped", "Verworfen: %1"};
+TText sinputdropped{"uportbox.sinputdropped", "Eingabe verworfen: %1"};
+TText sdetected{"uportbox.sdetected", "erkannt: %1"};
 TText stcpclient{"uportbox.stcpclient", "Client"};
 TText stcpserver{"uportbox.stcpserver", "Server"};
 TText sbrokeraway{"uportbox.sbrokeraway", "MQTT: Broker getrennt"};
@@ -94,7 +96,19 @@ void TPortBox::UpdateLines() {
     const TTextLookup text = [](std::string_view key) {
         return SchemaText(std::string(key)).toStdString();
     };
-    SettingsLine->setText(QString::fromStdString(PortKindRow(port_.Kind()).Summary(port_, text)));
+    QString line = QString::fromStdString(PortKindRow(port_.Kind()).Summary(port_, text));
+    // The input format when it is not the command form, and what "Detect" found.
+    const TSchema& schema = PortKindRow(port_.Kind()).Schema();
+    const TSetting* format = schema.Find("inputFormat");
+    const TInputFormat chosen = port_.Input().Format();
+    if (format && chosen != TInputFormat::Commands) {
+        line += QLatin1Char(' ') + SchemaText(format->Items[std::size_t(chosen)]);
+        const TInputFormat detected = port_.Input().Detected();
+        if (chosen == TInputFormat::Detect && detected != TInputFormat::Detect)
+            line += QStringLiteral(" (%1)").arg(
+                uportbox::sdetected.Text().arg(SchemaText(format->Items[std::size_t(detected)])));
+    }
+    SettingsLine->setText(line);
     if (port_.FilterActive())
         FilterLine->setText(
             QStringLiteral("%1 - %2").arg(port_.FilterLow()).arg(port_.FilterHigh()));
@@ -114,8 +128,22 @@ void TPortBox::HideState() {
 }
 
 void TPortBox::ShowDropped(std::uint64_t count) {
-    DroppedLine->setText(uportbox::sdropped.Text().arg(count));
-    DroppedLine->setVisible(count > 0);
+    sendDropped_ = count;
+    ShowDroppedLine();
+}
+
+void TPortBox::ShowInput(std::uint64_t dropped) {
+    inputDropped_ = dropped;
+    ShowDroppedLine();
+    UpdateLines();
+}
+
+void TPortBox::ShowDroppedLine() {
+    QStringList parts;
+    if (sendDropped_ > 0) parts << uportbox::sdropped.Text().arg(sendDropped_);
+    if (inputDropped_ > 0) parts << uportbox::sinputdropped.Text().arg(inputDropped_);
+    DroppedLine->setText(parts.join(QStringLiteral(" · ")));
+    DroppedLine->setVisible(!parts.isEmpty());
 }
 
 void TPortBox::ShowLink(bool up) {
@@ -142,7 +170,7 @@ void TPortBox::resizeEvent(QResizeEvent*) {
     const int textHeight = Title->sizeHint().height();
     const int filterRight = w - kStripWidth - 6;
     FilterLine->setGeometry(filterRight - kFilterWidth, 5, kFilterWidth, textHeight);
-    DroppedLine->setGeometry(filterRight - kFilterWidth, 30, kFilterWidth, textHeight);
+    DroppedLine->setGeometry(filterRight - 2 * kFilterWidth, 30, 2 * kFilterWidth, textHeight);
     Title->setGeometry(kTextLeft, 5, std::max(0, filterRight - kFilterWidth - kTextLeft - 4),
                        textHeight);
     SettingsLine->setGeometry(kTextLeft, 30, std::max(0, w - kStripWidth - 4 - kTextLeft),
