@@ -1,0 +1,125 @@
+#include "app/uQuickView.h"
+
+#include "app/uHubGui.h"
+#include "app/uPage.h"
+#include "datapath/uTerminal.h"
+#include "instruments/uQDMultiTimeChart.h"
+#include "instruments/uQDNumericDisp.h"
+#include "ports/uPorts.h"
+#include "workspace/uRunSheet.h"
+#include "workspace/uSheet.h"
+
+#include <algorithm>
+
+namespace uquickview {
+TText squickview{"uquickview.squickview", "Schnellansicht"};
+TText ssheetname{"uquickview.ssheetname", "Schnellansicht"};
+} // namespace uquickview
+
+namespace {
+constexpr int kPollMs = 200;
+constexpr int kGap = 10;
+constexpr int kDisplayWidth = 170;
+constexpr int kDisplayHeight = 64;
+
+std::string CaptionOf(int channel, const std::string& name) {
+    return name.empty() ? "#" + std::to_string(channel) : name;
+}
+} // namespace
+
+TQuickView::TQuickView(TPageHost& host) : host_(host) {
+    timer_.setInterval(kPollMs);
+    connect(&timer_, &QTimer::timeout, this, &TQuickView::Poll);
+}
+
+void TQuickView::Request() {
+    waitedMs_ = 0;
+    gatheredMs_ = 0;
+    if (!Terminal->Connected()) host_.HubGui().Connect();
+    if (!Terminal->Connected()) return;
+    if (!Terminal->ChannelsSeen().empty()) {
+        BuildNow();
+        return;
+    }
+    timer_.start();
+}
+
+void TQuickView::Poll() {
+    waitedMs_ += kPollMs;
+    if (!Terminal->Connected() || waitedMs_ > kGiveUpMs) {
+        timer_.stop();
+        return;
+    }
+    if (Terminal->ChannelsSeen().empty()) return;
+    gatheredMs_ += kPollMs;
+    if (gatheredMs_ < kGatherMs) return;
+    timer_.stop();
+    BuildNow();
+}
+
+void TQuickView::BuildNow() {
+    const std::vector<int> channels = Terminal->ChannelsSeen();
+    std::vector<std::string> names;
+    for (int c : channels)
+        names.push_back(ProgramPorts().ChannelName(c));
+    TRunSheet* sheets = host_.Worksheets();
+    if (!sheets) return;
+    // Instruments are compiled while disconnected; the values stay in their channels.
+    host_.HubGui().Disconnect();
+    TSheet* sheet = sheets->LoadTarget();
+    if (!sheet) return;
+    std::string name = uquickview::ssheetname.StdString();
+    sheet->SetName(name);
+    TSheet::SetCurrent(sheet);
+    Build(channels, names, sheet->width(), sheet->height());
+    sheets->RunMode();
+    TQDElement::CompileAll();
+    host_.HubGui().Connect();
+}
+
+void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::string>& names,
+                       int width, int height) {
+    if (channels.empty()) return;
+    width = std::max(width, 2 * kDisplayWidth + 3 * kGap);
+    height = std::max(height, 300);
+    // The displays fill rows at the bottom; the charts share the room above them.
+    const int perRow = std::max(1, (width - kGap) / (kDisplayWidth + kGap));
+    const int displayRows = (int(channels.size()) + perRow - 1) / perRow;
+    const int displayWidth = (width - kGap) / std::min<int>(perRow, int(channels.size())) - kGap;
+    const int displaysTop = height - displayRows * (kDisplayHeight + kGap);
+    const int charts = (int(channels.size()) + kCurvesPerChart - 1) / kCurvesPerChart;
+    const int chartColumns = charts > 2 ? 2 : 1;
+    const int chartRows = (charts + chartColumns - 1) / chartColumns;
+    const int chartWidth = (width - kGap) / chartColumns - kGap;
+    const int chartHeight = std::max(120, (displaysTop - kGap) / chartRows - kGap);
+
+    for (int c = 0; c < charts; ++c) {
+        auto* chart = new TQDMultiTimeChart(TSheet::Current());
+        chart->setGeometry(kGap + (c % chartColumns) * (chartWidth + kGap),
+                           kGap + (c / chartColumns) * (chartHeight + kGap), chartWidth,
+                           chartHeight);
+        std::string caption;
+        for (int k = 0; k < kCurvesPerChart; ++k) {
+            const std::size_t i = std::size_t(c * kCurvesPerChart + k);
+            std::string source = i < channels.size() ? "#" + std::to_string(channels[i]) : "";
+            bool shown = i < channels.size();
+            chart->SetCurveSource(k, source);
+            chart->SetSourceActive(k, shown);
+            if (shown) caption += (caption.empty() ? "" : ", ") + CaptionOf(channels[i], names[i]);
+        }
+        chart->SetDenom(caption);
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        auto* display = new TQDNumericDisp(TSheet::Current());
+        const int row = int(i) / perRow, column = int(i) % perRow;
+        display->setGeometry(kGap + column * (displayWidth + kGap),
+                             displaysTop + row * (kDisplayHeight + kGap), displayWidth,
+                             kDisplayHeight);
+        std::string source = "#" + std::to_string(channels[i]);
+        display->SetSourceText(source);
+        std::string caption = CaptionOf(channels[i], names[i]);
+        display->SetDenom(caption);
+        bool show = true;
+        display->SetShowName(show);
+    }
+}
