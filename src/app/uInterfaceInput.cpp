@@ -73,7 +73,8 @@ void TInterfaceSheet::BuildInputTables(QVBoxLayout* column) {
 void TInterfaceSheet::LoadInputTables(const TQDPort& port) {
     TPairTable::TRows names;
     for (const TNamedChannel& e : port.Input().Names().Entries())
-        names.emplace_back(QString::fromStdString(e.Name), QLatin1Char('#') + QString::number(e.Channel));
+        names.emplace_back(QString::fromStdString(e.Name),
+                           QLatin1Char('#') + QString::number(e.Channel));
     TableNames->SetRows(names);
     TPairTable::TRows polls;
     for (const TPollRequest& r : port.Poller().Requests())

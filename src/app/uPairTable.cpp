@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TPairTable::TPairTable(QWidget* parent, const TText& title, const TText& first,
-                       const TText& second)
+TPairTable::TPairTable(QWidget* parent, const TText& title, const TText& first, const TText& second)
     : QWidget(parent), title_(title), first_(first), second_(second) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 6, 10, 0);

@@ -173,9 +173,17 @@ void TInputFramer::NameValues(std::string_view line, const TSinkRef& sink) {
 void TInputFramer::Json(std::string_view document, std::string_view prefix, int first,
                         const TSinkRef& sink) {
     if (!json_) json_ = std::make_unique<TJsonReader>();
+    // One reference captured, so the callback fits in std::function without allocating.
+    struct TLeafContext {
+        TInputConfig& Config;
+        int First;
+        const TSinkRef& Sink;
+        TInputFramer& Framer;
+    } context{config_, first, sink, *this};
     const bool read = json_->Read(
         document,
-        [&](std::string_view name, const TInputField& field) {
+        [&context](std::string_view name, const TInputField& field) {
+            auto& [config_, first, sink, framer] = context;
             // A text no command can carry takes no channel.
             if (!field.IsNumber && (field.Text.empty() || !IsSendableStringPayload(field.Text)))
                 return;
@@ -183,7 +191,7 @@ void TInputFramer::Json(std::string_view document, std::string_view prefix, int 
             if (channel < 0)
                 config_.CountDropped();
             else
-                Emit(channel, field, true, sink);
+                framer.Emit(channel, field, true, sink);
         },
         prefix);
     if (!read) config_.CountDropped();
