@@ -45,13 +45,24 @@ void TQDPort::Deliver(std::string_view command, bool silent) {
     TPortMonitor* monitor = list_.Monitor();
     if (!monitor) return;
     if (hub) hub->RequestRunLoop();
-    // Shown in apostrophes, so blanks at either end stay visible.
-    char quoted[MaxCommandLength + 2];
+    // Shown in apostrophes, so blanks at either end stay visible; then the name of a named
+    // field's channel.
+    char quoted[MaxCommandLength + 2 + 1 + TChannelNames::kMaxName];
     const std::size_t length = std::min<std::size_t>(command.size(), MaxCommandLength);
     quoted[0] = '\'';
     std::memcpy(quoted + 1, command.data(), length);
     quoted[length + 1] = '\'';
-    monitor->AddCommand(std::string_view(quoted, length + 2), handled);
+    std::size_t shown = length + 2;
+    TCommandParts parts;
+    if (Input().Format() != TInputFormat::Commands && SplitCommand(command, parts)) {
+        const std::string name = ChannelName(parts.Channel);
+        if (!name.empty()) {
+            quoted[shown++] = ' ';
+            std::memcpy(quoted + shown, name.data(), name.size());
+            shown += name.size();
+        }
+    }
+    monitor->AddCommand(std::string_view(quoted, shown), handled);
 }
 
 void TQDPort::MonitorChar(std::uint8_t c) {

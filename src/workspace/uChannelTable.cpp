@@ -1,5 +1,7 @@
 #include "workspace/uChannelTable.h"
 
+#include "ports/uPorts.h"
+
 #include "datapath/uTerminal.h"
 #include "instruments/uQDControls.h"
 #include "workspace/uEditMode.h"
@@ -37,7 +39,10 @@ TChTitel::TChTitel(QWidget* parent, const TText& heading)
 TChannelSet::TChannelSet(QWidget* parent, int channel, TChannelRole role)
     : TPanel(parent, kColor), Label(MakeLabel(this, 150)), channel_(channel), role_(role) {
     resize(TChannelTable::kWidth, TChannelTable::kRowHeight);
-    Label->setText(QStringLiteral("#%1").arg(channel));
+    // A channel a device names (a field "temp", a JSON path) shows that name too.
+    const std::string name = ProgramPorts().ChannelName(channel);
+    Label->setText(name.empty() ? QStringLiteral("#%1").arg(channel)
+                                : QStringLiteral("#%1  %2").arg(channel).arg(QString::fromStdString(name)));
 }
 
 // ---------------------------------------------------------------- table
