@@ -10,6 +10,7 @@
 #include "workspace/uSheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace uquickview {
 TText squickview{"uquickview.squickview", "Schnellansicht"};
@@ -91,7 +92,7 @@ void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::
     const int chartColumns = charts > 2 ? 2 : 1;
     const int chartRows = (charts + chartColumns - 1) / chartColumns;
     const int chartWidth = (width - kGap) / chartColumns - kGap;
-    const int chartHeight = std::max(120, (displaysTop - kGap) / chartRows - kGap);
+    const int chartHeight = std::max(40, (displaysTop - kGap) / chartRows - kGap);
 
     for (int c = 0; c < charts; ++c) {
         auto* chart = new TQDMultiTimeChart(TSheet::Current());
@@ -99,6 +100,20 @@ void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::
                            kGap + (c / chartColumns) * (chartHeight + kGap), chartWidth,
                            chartHeight);
         std::string caption;
+        // The value axis spans the values the channels hold now, with some room around.
+        double low = 0, high = 0;
+        for (int k = 0; k < kCurvesPerChart; ++k) {
+            const std::size_t i = std::size_t(c * kCurvesPerChart + k);
+            if (i >= channels.size()) break;
+            const double v = Terminal->Value(channels[i]);
+            if (!std::isfinite(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        const double margin = high > low ? (high - low) * 0.25 : 1;
+        double yMin = low < 0 ? low - margin : 0, yMax = high + margin;
+        chart->SetScaleYMin(yMin);
+        chart->SetScaleYMax(yMax);
         for (int k = 0; k < kCurvesPerChart; ++k) {
             const std::size_t i = std::size_t(c * kCurvesPerChart + k);
             std::string source = i < channels.size() ? "#" + std::to_string(channels[i]) : "";
