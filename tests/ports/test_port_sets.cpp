@@ -7,8 +7,8 @@
 
 #include <map>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -224,10 +224,12 @@ std::string OtherValue(const std::string& set, const std::string& key) {
     if (key == "filterActive") return "true";
     if (key == "filterBounds") return "x=120 y=340";
     // The input block every kind shares.
-    static const std::map<std::string, std::string> input{
-        {"inputFormat", "json"},       {"firstChannel", "20"},
-        {"separator", "semicolon"},    {"textAsString", "true"},
-        {"names", "\"#20 temp #21 hum%20rel\""}, {"polls", "\"500 MEAS? 2000 READ%201\""}};
+    static const std::map<std::string, std::string> input{{"inputFormat", "json"},
+                                                          {"firstChannel", "20"},
+                                                          {"separator", "semicolon"},
+                                                          {"textAsString", "true"},
+                                                          {"names", "\"#20 temp #21 hum%20rel\""},
+                                                          {"polls", "\"500 MEAS? 2000 READ%201\""}};
     if (const auto shared = input.find(key); shared != input.end()) return shared->second;
     const auto found = kOtherValues.find({set, key});
     return found == kOtherValues.end() ? std::string() : found->second;
