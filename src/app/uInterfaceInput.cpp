@@ -54,7 +54,7 @@ void TInterfaceSheet::BuildInputTables(QVBoxLayout* column) {
         for (const auto& [name, channel] : TableNames->Rows())
             names.push_back({name.toStdString(), NumberOf(channel)});
         Storing([&] {
-            selected_->Port().Input().Names().SetEntries(names);
+            selected_->Port().Input().Names().Edit(namesShown_, names);
             selected_->Port().SetNamesLine(selected_->Port().NamesLine());
         });
     };
@@ -70,12 +70,32 @@ void TInterfaceSheet::BuildInputTables(QVBoxLayout* column) {
     };
 }
 
-void TInterfaceSheet::LoadInputTables(const TQDPort& port) {
+bool TInterfaceSheet::PortNamesChanged(TPortBox* box) {
+    if (box != selected_) return true;
+    if (TableNames->Editing()) return false;
+    const bool loading = loading_;
+    loading_ = true;
+    LoadNames(box->Port());
+    loading_ = loading;
+    return true;
+}
+
+void TInterfaceSheet::LoadNames(const TQDPort& port) {
     TPairTable::TRows names;
-    for (const TNamedChannel& e : port.Input().Names().Entries())
+    namesShown_.clear();
+    for (const TNamedChannel& e : port.Input().Names().Entries()) {
+        namesShown_.push_back(e.Name);
         names.emplace_back(QString::fromStdString(e.Name),
                            QLatin1Char('#') + QString::number(e.Channel));
+    }
+    // The row the user looks at stays in view as rows are added.
+    const int row = TableNames->Table->currentRow();
     TableNames->SetRows(names);
+    if (row >= 0 && row < TableNames->Table->rowCount()) TableNames->Table->selectRow(row);
+}
+
+void TInterfaceSheet::LoadInputTables(const TQDPort& port) {
+    LoadNames(port);
     TPairTable::TRows polls;
     for (const TPollRequest& r : port.Poller().Requests())
         polls.emplace_back(QString::fromStdString(r.Typed), QString::number(r.PeriodMs));

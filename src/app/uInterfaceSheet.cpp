@@ -124,6 +124,7 @@ public:
     void ShowDropped(std::uint64_t count) override {
         if (box_) box_->ShowDropped(count);
     }
+    bool ShowNames() override { return !box_ || !sheet_ || sheet_->PortNamesChanged(box_); }
     void ShowLink(bool up) override {
         if (box_) box_->ShowLink(up);
     }

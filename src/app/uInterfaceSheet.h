@@ -153,6 +153,8 @@ private:
     void BoxRemoved(TPortBox* box);
     // The port's settings changed, by this page or from outside (a project being read).
     void PortSettingsChanged(TPortBox* box);
+    // The port learned names: the table follows unless the user is editing it (then false).
+    bool PortNamesChanged(TPortBox* box);
     void Restack();
     void LoadSettings();
     // Runs change on the selected port as the page's own change.
@@ -171,6 +173,7 @@ private:
     void BuildMappings();
     void BuildInputTables(QVBoxLayout* column);
     void LoadInputTables(const TQDPort& port);
+    void LoadNames(const TQDPort& port);
     QWidget* BuildFilter();
     void BuildDevices();
 
@@ -190,4 +193,6 @@ private:
     std::vector<std::pair<QLabel*, const TText*>> captions_;
     // The range rows, shown while the filter is active.
     std::vector<QWidget*> filterRows_;
+    // The names the table was last filled with: names learned since are not the user's to drop.
+    std::vector<std::string> namesShown_;
 };

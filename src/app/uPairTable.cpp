@@ -3,6 +3,7 @@
 #include "app/uFramedPanel.h"
 #include "app/uInterfaceSheet.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -72,6 +73,12 @@ TPairTable::TRows TPairTable::Rows() const {
         rows.emplace_back(a->text().trimmed(), b->text().trimmed());
     }
     return rows;
+}
+
+bool TPairTable::Editing() const {
+    // The editor of a cell is a child of the viewport and has the focus while open.
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && Table->viewport()->isAncestorOf(focus);
 }
 
 void TPairTable::UpdateCaptions() {

@@ -21,6 +21,8 @@ public:
     void SetRows(const TRows& rows);
     // The rows as typed, blank at either end removed; rows with an empty cell are left out.
     TRows Rows() const;
+    // A cell's editor is open: rows set now would take what is being typed.
+    bool Editing() const;
     // After every change the user makes.
     std::function<void()> Changed;
     void UpdateCaptions();

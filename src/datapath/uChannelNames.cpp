@@ -3,6 +3,7 @@
 #include "datapath/uCommand.h"
 #include "datapath/uInputFormat.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -51,6 +52,25 @@ std::vector<TNamedChannel> TChannelNames::Entries() const {
 
 void TChannelNames::SetEntries(const std::vector<TNamedChannel>& entries) {
     std::lock_guard lock(lock_);
+    Replace(entries);
+}
+
+void TChannelNames::Edit(const std::vector<std::string>& shown,
+                         const std::vector<TNamedChannel>& edited) {
+    std::lock_guard lock(lock_);
+    std::vector<TNamedChannel> entries = edited;
+    auto in = [](const auto& list, const std::string& name, auto nameOf) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const auto& e) { return nameOf(e) == name; });
+    };
+    for (const TNamedChannel& e : entries_)
+        if (!in(shown, e.Name, [](const std::string& s) { return s; }) &&
+            !in(edited, e.Name, [](const TNamedChannel& n) { return n.Name; }))
+            entries.push_back(e);
+    Replace(entries);
+}
+
+void TChannelNames::Replace(const std::vector<TNamedChannel>& entries) {
     entries_.clear();
     byName_.clear();
     taken_.assign(std::size_t(ChannelCount), false);

@@ -37,6 +37,9 @@ public:
     // Replaces the table; entries with a bad channel, an empty or too long name, or a name
     // or channel given before are left out.
     void SetEntries(const std::vector<TNamedChannel>& entries);
+    // The table as the user edited it, shown being the names the page showed: names learned
+    // since then follow the edited ones, so an edit while values stream in loses none.
+    void Edit(const std::vector<std::string>& shown, const std::vector<TNamedChannel>& edited);
     // Counts every change, so that a page can tell whether to show the table anew.
     std::uint32_t Version() const { return version_.load(std::memory_order_relaxed); }
 
@@ -53,6 +56,7 @@ private:
         }
     };
     void Add(std::string_view name, int channel);
+    void Replace(const std::vector<TNamedChannel>& entries); // under the lock
 
     mutable std::mutex lock_;
     std::vector<TNamedChannel> entries_;

@@ -173,6 +173,8 @@ void TPortList::ShowDropped() {
             port->detectedShown_ = detected;
             port->view_->ShowInput(inputDropped);
         }
+        const std::uint32_t names = port->Input().Names().Version();
+        if (names != port->namesShown_ && port->view_->ShowNames()) port->namesShown_ = names;
         const std::uint64_t dropped = port->Dropped();
         if (dropped == port->droppedShown_) continue;
         port->droppedShown_ = dropped;

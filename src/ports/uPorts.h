@@ -94,6 +94,7 @@ private:
     std::uint64_t droppedShown_ = 0;
     std::uint64_t inputDroppedShown_ = 0;
     int detectedShown_ = -1;
+    std::uint32_t namesShown_ = 0;
     bool linkShown_ = true;
     std::atomic<bool> monitored_{false};
     std::atomic<bool> filterActive_{false};

@@ -192,6 +192,16 @@ TEST(ChannelNames, TableSurvivesItsFileLine) {
     EXPECT_EQ(read.Entries(), names.Entries());
 }
 
+// The page edits what it showed; a name learned meanwhile stays, a name removed goes.
+TEST(ChannelNames, AnEditKeepsNamesLearnedSinceTheTableWasShown) {
+    TChannelNames names;
+    names.SetEntries({{"a", 1}, {"b", 2}, {"c", 3}});
+    const std::vector<std::string> shown{"a", "b", "c"};
+    EXPECT_EQ(names.Resolve("late", 1), 4);
+    names.Edit(shown, {{"a", 1}, {"b", 9}});
+    EXPECT_EQ(names.Entries(), (std::vector<TNamedChannel>{{"a", 1}, {"b", 9}, {"late", 4}}));
+}
+
 TEST(InputEscapes, DecodeAndEncodeAreInverse) {
     EXPECT_EQ(DecodeEscapes("MEAS?\\r\\n\\x02\\\\\\q\\x4"), "MEAS?\r\n\x02\\\\q\\x4");
     EXPECT_EQ(EncodeEscapes("A\r\n\x02\\"), "A\\r\\n\\x02\\\\");
