@@ -12,12 +12,32 @@ bool ValidChannel(int channel) {
     return channel >= 0 && channel < ChannelCount;
 }
 
+// A name shown in tables and captions and saved in the project: UTF-8 text with no control
+// characters. Binary garbage that happens to hold a ":" takes no channel.
+bool IsNameText(std::string_view name) {
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        const std::size_t length = c < 0x80           ? 1
+                                   : (c >> 5) == 0x6  ? 2
+                                   : (c >> 4) == 0xE  ? 3
+                                   : (c >> 3) == 0x1E ? 4
+                                                      : 0;
+        if (length == 0 || i + length > name.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(name[i + k]) >> 6) != 0x2) return false;
+        i += length;
+    }
+    return true;
+}
+
 } // namespace
 
 int TChannelNames::Resolve(std::string_view name, int first) {
     std::lock_guard lock(lock_);
     if (const auto it = byName_.find(name); it != byName_.end()) return it->second;
-    if (name.empty() || name.size() > kMaxName || !ValidChannel(first)) return -1;
+    if (name.empty() || name.size() > kMaxName || !ValidChannel(first) || !IsNameText(name))
+        return -1;
     // The search goes on where the last one ended, so 999 names cost one walk, not 999.
     if (first != nextFirst_) {
         nextFirst_ = first;

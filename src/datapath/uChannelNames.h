@@ -26,7 +26,7 @@ public:
     static constexpr std::size_t kMaxName = 64;
 
     // The channel of name, taking the next free one from first on for a new name. -1 when
-    // the name is too long or no channel up to 999 is free.
+    // the name is too long, no UTF-8 text, or no channel up to 999 is free.
     int Resolve(std::string_view name, int first);
     // The channel of a known name, or -1.
     int Find(std::string_view name) const;

@@ -89,6 +89,19 @@ protected:
         form->RunPage->ButtonConnectClick();
         Process();
     }
+    // A UDP port reading format from device, selected and connected.
+    TUDPPort& ConnectedUdpFrom(TUdpSocket& device, TInputFormat format) {
+        TUDPPort& udp = AddUdp();
+        EXPECT_TRUE(device.Bind("127.0.0.1", "0"));
+        udp.SetPort(FreeUdpPort());
+        udp.SetClientIp("127.0.0.1");
+        udp.SetClientPort(std::to_string(device.LocalPort()));
+        udp.SetInputFormatNumber(int(format));
+        EXPECT_TRUE(device.Connect("127.0.0.1", udp.Port()));
+        Select(udp);
+        Connect();
+        return udp;
+    }
 
     TInterfaceSheet* page = nullptr;
     std::vector<std::string> devices;
@@ -405,16 +418,8 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
 // Names a device introduces while connected appear in the table as the page refreshes; a
 // cell being edited is not overwritten, and the table follows once the edit is done.
 TEST_F(InterfacePage, LearnedNamesFollowInTheTableButNotIntoAnOpenEdit) {
-    TUDPPort& udp = AddUdp();
     TUdpSocket device;
-    ASSERT_TRUE(device.Bind("127.0.0.1", "0"));
-    udp.SetPort(FreeUdpPort());
-    udp.SetClientIp("127.0.0.1");
-    udp.SetClientPort(std::to_string(device.LocalPort()));
-    udp.SetInputFormatNumber(int(TInputFormat::NameValue));
-    ASSERT_TRUE(device.Connect("127.0.0.1", udp.Port()));
-    Select(udp);
-    Connect();
+    TUDPPort& udp = ConnectedUdpFrom(device, TInputFormat::NameValue);
     ASSERT_TRUE(Terminal->Connected());
     QTableWidget* table = page->TableNames->Table;
     auto cell = [&](int row, int column) {
@@ -448,6 +453,27 @@ TEST_F(InterfacePage, LearnedNamesFollowInTheTableButNotIntoAnOpenEdit) {
     ASSERT_TRUE(WaitFor([&] { return table->rowCount() == 3; }));
     EXPECT_EQ(cell(1, 1), "#9");
     EXPECT_EQ(cell(2, 0), "wind");
+    form->RunPage->ButtonDisconnectClick();
+}
+
+// What a port could not read is counted on its box while connected, and the box tells the
+// form "Erkennen" settled on.
+TEST_F(InterfacePage, TheBoxCountsDroppedInputAndShowsTheDetectedForm) {
+    TUdpSocket device;
+    TUDPPort& udp = ConnectedUdpFrom(device, TInputFormat::Detect);
+    ASSERT_TRUE(Terminal->Connected());
+    TPortBox* box = Box(udp);
+    EXPECT_FALSE(box->DroppedLine->isVisible());
+    ASSERT_TRUE(device.Send("{\"t\":1}"));
+    ASSERT_TRUE(device.Send(std::string(100, '[') + std::string(100, ']')));
+    ASSERT_TRUE(device.Send("{\"t\":"));
+    ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->text().endsWith(": 2"); }))
+        << box->DroppedLine->text().toStdString();
+    bool detected = false;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        detected = detected || label->text().contains(QStringLiteral("erkannt: JSON"));
+    EXPECT_TRUE(detected);
     form->RunPage->ButtonDisconnectClick();
 }
 

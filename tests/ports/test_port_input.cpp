@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Real ports receiving what boards print: a serial line on a pseudo-terminal and a UDP socket
@@ -203,7 +205,74 @@ INSTANTIATE_TEST_SUITE_P(
                                {{1, 5.0}},
                                {},
                                {{1, "v.x"}},
-                               Json}),
+                               Json},
+                    // Bad input: dropped, counted, and the port reads on.
+                    TInputCase{"SerialNonUtf8NameTakesNoChannel",
+                               TLink::Serial,
+                               NameValue,
+                               1,
+                               {"\xff\xfe:1,ok:2\n", "\x01\x02:3\n"},
+                               {{1, 2.0}},
+                               {},
+                               {{1, "ok"}},
+                               Detect,
+                               3},
+                    TInputCase{"SerialMegabyteLine",
+                               TLink::Serial,
+                               Columns,
+                               1,
+                               {std::string(1 << 20, '7') + "\n", "5\n"},
+                               {{1, 5.0}},
+                               {},
+                               {},
+                               Detect,
+                               1},
+                    TInputCase{"UdpDeepJsonAndBinaryGarbage",
+                               TLink::Udp,
+                               Json,
+                               1,
+                               {std::string(200, '[') + "1" + std::string(200, ']'),
+                                std::string("{\"a\":\x80\x00\xff}", 9), "{\"ok\":1}"},
+                               {{1, 1.0}},
+                               {},
+                               {{1, "ok"}},
+                               Detect,
+                               2}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A device naming ever new fields fills the channels from the first one on and no more;
+// the rest is counted and the port keeps reading.
+TEST(PortInputFlood, TenThousandNamesTakeTheChannelsLeftAndNoMore) {
+    TTerminal hub;
+    TPortList list;
+    list.SetHub(&hub);
+    TUdpSocket device;
+    ASSERT_TRUE(device.Bind("127.0.0.1", "0"));
+    TUDPPort& udp = list.AddPort<TUDPPort>();
+    udp.SetPort(FreeUdpPort());
+    udp.SetClientIp("127.0.0.1");
+    udp.SetClientPort(std::to_string(device.LocalPort()));
+    udp.SetInputFormatNumber(int(TInputFormat::NameValue));
+    udp.SetFirstChannel(100);
+    ASSERT_TRUE(device.Connect("127.0.0.1", udp.Port()));
+    ASSERT_TRUE(list.ConnectAll());
+    list.StartAll();
+    for (int d = 0; d < 100; ++d) {
+        std::string datagram;
+        for (int k = 0; k < 100; ++k)
+            datagram += "field" + std::to_string(d * 100 + k) + ":1 ";
+        ASSERT_TRUE(device.Send(datagram));
+        // Now and then a pause, so the socket's buffer never overflows.
+        if (d % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(device.Send("#49F7;"));
+    ASSERT_TRUE(WaitFor([&] { return ChannelValue(hub, 49) == 7.0; }));
+    const std::vector<TNamedChannel> names = udp.Input().Names().Entries();
+    ASSERT_EQ(names.size(), std::size_t(ChannelCount - 100));
+    EXPECT_EQ(names.front(), (TNamedChannel{"field0", 100}));
+    EXPECT_EQ(names.back().Channel, ChannelCount - 1);
+    EXPECT_GE(udp.Input().Dropped(), std::uint64_t(10000 - names.size()));
+    list.DisconnectAll();
+}
 
 } // namespace
