@@ -102,13 +102,16 @@ void TPortBox::UpdateLines() {
     const TSetting* format = schema.Find("inputFormat");
     const TInputFormat chosen = port_.Input().Format();
     if (format && chosen != TInputFormat::Commands) {
-        line += QLatin1Char(' ') + SchemaText(format->Items[std::size_t(chosen)]);
         const TInputFormat detected = port_.Input().Detected();
+        line += QLatin1Char(' ');
         if (chosen == TInputFormat::Detect && detected != TInputFormat::Detect)
-            line += QStringLiteral(" (%1)").arg(
-                uportbox::sdetected.Text().arg(SchemaText(format->Items[std::size_t(detected)])));
+            line +=
+                uportbox::sdetected.Text().arg(SchemaText(format->Items[std::size_t(detected)]));
+        else
+            line += SchemaText(format->Items[std::size_t(chosen)]);
     }
-    SettingsLine->setText(line);
+    settings_ = line;
+    PlaceSecondRow();
     if (port_.FilterActive())
         FilterLine->setText(
             QStringLiteral("%1 - %2").arg(port_.FilterLow()).arg(port_.FilterHigh()));
@@ -144,6 +147,25 @@ void TPortBox::ShowDroppedLine() {
     if (inputDropped_ > 0) parts << uportbox::sinputdropped.Text().arg(inputDropped_);
     DroppedLine->setText(parts.join(QStringLiteral(" · ")));
     DroppedLine->setVisible(!parts.isEmpty());
+    PlaceSecondRow();
+}
+
+void TPortBox::PlaceSecondRow() {
+    const int textHeight = Title->sizeHint().height();
+    const int right = width() - kStripWidth - 6;
+    int droppedWidth = 0;
+    if (DroppedLine->isVisibleTo(this)) {
+        droppedWidth = std::min(DroppedLine->sizeHint().width(), right - kTextLeft);
+        DroppedLine->setGeometry(right - droppedWidth, 30, droppedWidth, textHeight);
+    }
+    const int settingsWidth =
+        std::max(0, right - kTextLeft - (droppedWidth ? droppedWidth + 8 : 0));
+    SettingsLine->setGeometry(kTextLeft, 30, settingsWidth, textHeight);
+    const QString shown =
+        SettingsLine->fontMetrics().elidedText(settings_, Qt::ElideRight, settingsWidth);
+    SettingsLine->setText(shown);
+    // The whole line when the mouse rests on the box.
+    setToolTip(shown == settings_ ? QString() : settings_);
 }
 
 void TPortBox::ShowLink(bool up) {
@@ -170,11 +192,9 @@ void TPortBox::resizeEvent(QResizeEvent*) {
     const int textHeight = Title->sizeHint().height();
     const int filterRight = w - kStripWidth - 6;
     FilterLine->setGeometry(filterRight - kFilterWidth, 5, kFilterWidth, textHeight);
-    DroppedLine->setGeometry(filterRight - 2 * kFilterWidth, 30, 2 * kFilterWidth, textHeight);
     Title->setGeometry(kTextLeft, 5, std::max(0, filterRight - kFilterWidth - kTextLeft - 4),
                        textHeight);
-    SettingsLine->setGeometry(kTextLeft, 30, std::max(0, w - kStripWidth - 4 - kTextLeft),
-                              textHeight);
+    PlaceSecondRow();
     Indicator->setGeometry(w - kStripWidth, 0, kStripWidth, h);
 }
 

@@ -26,6 +26,17 @@ constexpr int kDisplayHeight = 64;
 std::string CaptionOf(int channel, const std::string& name) {
     return name.empty() ? "#" + std::to_string(channel) : name;
 }
+
+// The axis bound for values up to value: twice it, so a value that grows stays in view,
+// rounded up to 1, 2, 2.5 or 5 times a power of ten, so the axis reads in round numbers.
+double AxisBound(double value) {
+    if (!(value > 0)) return 0;
+    const double wanted = 2 * value;
+    const double step = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * step >= wanted * (1 - 1e-12)) return m * step;
+    return 10 * step;
+}
 } // namespace
 
 TQuickView::TQuickView(TPageHost& host) : host_(host) {
@@ -110,8 +121,8 @@ void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::
             low = std::min(low, v);
             high = std::max(high, v);
         }
-        const double margin = high > low ? (high - low) * 0.25 : 1;
-        double yMin = low < 0 ? low - margin : 0, yMax = high + margin;
+        double yMin = -AxisBound(-low), yMax = AxisBound(high);
+        if (yMin == yMax) yMax = 1;
         chart->SetScaleYMin(yMin);
         chart->SetScaleYMax(yMax);
         for (int k = 0; k < kCurvesPerChart; ++k) {
@@ -122,6 +133,7 @@ void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::
             chart->SetSourceActive(k, shown);
             if (shown) caption += (caption.empty() ? "" : ", ") + CaptionOf(channels[i], names[i]);
         }
+        chart->ShowName = true;
         chart->SetDenom(caption);
     }
     for (std::size_t i = 0; i < channels.size(); ++i) {

@@ -470,10 +470,9 @@ TEST_F(InterfacePage, TheBoxCountsDroppedInputAndShowsTheDetectedForm) {
     ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->isVisible(); }));
     ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->text().endsWith(": 2"); }))
         << box->DroppedLine->text().toStdString();
-    bool detected = false;
-    for (QLabel* label : box->findChildren<QLabel*>())
-        detected = detected || label->text().contains(QStringLiteral("erkannt: JSON"));
-    EXPECT_TRUE(detected);
+    // On the settings line, or in full in the box's tool tip where the line is cut short.
+    const QString settings = box->toolTip().isEmpty() ? box->SettingsLine->text() : box->toolTip();
+    EXPECT_TRUE(settings.endsWith(QStringLiteral("| erkannt: JSON"))) << settings.toStdString();
     form->RunPage->ButtonDisconnectClick();
 }
 
