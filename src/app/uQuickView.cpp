@@ -5,6 +5,7 @@
 #include "datapath/uTerminal.h"
 #include "instruments/uQDMultiTimeChart.h"
 #include "instruments/uQDNumericDisp.h"
+#include "instruments/uQDRemoteLabel.h"
 #include "ports/uPorts.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
@@ -23,8 +24,8 @@ constexpr int kGap = 10;
 constexpr int kDisplayWidth = 170;
 constexpr int kDisplayHeight = 64;
 
-std::string CaptionOf(int channel, const std::string& name) {
-    return name.empty() ? "#" + std::to_string(channel) : name;
+std::string CaptionOf(const TQuickChannel& c) {
+    return c.Name.empty() ? "#" + std::to_string(c.Channel) : c.Name;
 }
 
 // The axis bound for values up to value: twice it, so a value that grows stays in view,
@@ -70,10 +71,11 @@ void TQuickView::Poll() {
 }
 
 void TQuickView::BuildNow() {
-    const std::vector<int> channels = Terminal->ChannelsSeen();
-    std::vector<std::string> names;
-    for (int c : channels)
-        names.push_back(ProgramPorts().ChannelName(c));
+    std::vector<TQuickChannel> channels;
+    for (int c : Terminal->ChannelsSeen()) {
+        std::lock_guard lock(Terminal->HubLock);
+        channels.push_back({c, ProgramPorts().ChannelName(c), !Terminal->Channel(c).Text.empty()});
+    }
     TRunSheet* sheets = host_.Worksheets();
     if (!sheets) return;
     // Instruments are compiled while disconnected; the values stay in their channels.
@@ -83,25 +85,27 @@ void TQuickView::BuildNow() {
     std::string name = uquickview::ssheetname.StdString();
     sheet->SetName(name);
     TSheet::SetCurrent(sheet);
-    Build(channels, names, sheet->width(), sheet->height());
+    Build(channels, sheet->width(), sheet->height());
     sheets->RunMode();
     TQDElement::CompileAll();
     host_.HubGui().Connect();
 }
 
-void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::string>& names,
-                       int width, int height) {
+void TQuickView::Build(const std::vector<TQuickChannel>& channels, int width, int height) {
     if (channels.empty()) return;
     width = std::max(width, 2 * kDisplayWidth + 3 * kGap);
     height = std::max(height, 300);
-    // The displays fill rows at the bottom; the charts share the room above them.
+    // The displays fill rows at the bottom; the charts of the numbers share the room above.
+    std::vector<const TQuickChannel*> numbers;
+    for (const TQuickChannel& c : channels)
+        if (!c.Text) numbers.push_back(&c);
     const int perRow = std::max(1, (width - kGap) / (kDisplayWidth + kGap));
     const int displayRows = (int(channels.size()) + perRow - 1) / perRow;
     const int displayWidth = (width - kGap) / std::min<int>(perRow, int(channels.size())) - kGap;
     const int displaysTop = height - displayRows * (kDisplayHeight + kGap);
-    const int charts = (int(channels.size()) + kCurvesPerChart - 1) / kCurvesPerChart;
+    const int charts = (int(numbers.size()) + kCurvesPerChart - 1) / kCurvesPerChart;
     const int chartColumns = charts > 2 ? 2 : 1;
-    const int chartRows = (charts + chartColumns - 1) / chartColumns;
+    const int chartRows = std::max(1, (charts + chartColumns - 1) / chartColumns);
     const int chartWidth = (width - kGap) / chartColumns - kGap;
     const int chartHeight = std::max(40, (displaysTop - kGap) / chartRows - kGap);
 
@@ -111,12 +115,12 @@ void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::
                            kGap + (c / chartColumns) * (chartHeight + kGap), chartWidth,
                            chartHeight);
         std::string caption;
-        // The value axis spans the values the channels hold now, with some room around.
+        // The value axis spans the values the channels hold now, with room to grow.
         double low = 0, high = 0;
         for (int k = 0; k < kCurvesPerChart; ++k) {
             const std::size_t i = std::size_t(c * kCurvesPerChart + k);
-            if (i >= channels.size()) break;
-            const double v = Terminal->Value(channels[i]);
+            if (i >= numbers.size()) break;
+            const double v = Terminal->Value(numbers[i]->Channel);
             if (!std::isfinite(v)) continue;
             low = std::min(low, v);
             high = std::max(high, v);
@@ -127,26 +131,36 @@ void TQuickView::Build(const std::vector<int>& channels, const std::vector<std::
         chart->SetScaleYMax(yMax);
         for (int k = 0; k < kCurvesPerChart; ++k) {
             const std::size_t i = std::size_t(c * kCurvesPerChart + k);
-            std::string source = i < channels.size() ? "#" + std::to_string(channels[i]) : "";
-            bool shown = i < channels.size();
+            bool shown = i < numbers.size();
+            std::string source = shown ? "#" + std::to_string(numbers[i]->Channel) : "";
             chart->SetCurveSource(k, source);
             chart->SetSourceActive(k, shown);
-            if (shown) caption += (caption.empty() ? "" : ", ") + CaptionOf(channels[i], names[i]);
+            if (shown) caption += (caption.empty() ? "" : ", ") + CaptionOf(*numbers[i]);
         }
         chart->ShowName = true;
         chart->SetDenom(caption);
     }
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        auto* display = new TQDNumericDisp(TSheet::Current());
+        const TQuickChannel& channel = channels[i];
+        // A text field shows in a remote label, which has no caption; the name stays its name.
+        TQDElement* display = nullptr;
+        if (channel.Text)
+            display = new TQDRemoteLabel(TSheet::Current());
+        else
+            display = new TQDNumericDisp(TSheet::Current());
         const int row = int(i) / perRow, column = int(i) % perRow;
         display->setGeometry(kGap + column * (displayWidth + kGap),
                              displaysTop + row * (kDisplayHeight + kGap), displayWidth,
                              kDisplayHeight);
-        std::string source = "#" + std::to_string(channels[i]);
-        display->SetSourceText(source);
-        std::string caption = CaptionOf(channels[i], names[i]);
+        std::string source = "#" + std::to_string(channel.Channel);
+        std::string caption = CaptionOf(channel);
         display->SetDenom(caption);
-        bool show = true;
-        display->SetShowName(show);
+        if (auto* numeric = dynamic_cast<TQDNumericDisp*>(display)) {
+            numeric->SetSourceText(source);
+            bool show = true;
+            numeric->SetShowName(show);
+        } else {
+            display->SetSourceText(source);
+        }
     }
 }

@@ -17,6 +17,14 @@ namespace uquickview {
 extern TText squickview, ssheetname;
 } // namespace uquickview
 
+// A channel that has had values: its number, the name a device gave it, and whether it
+// holds text (shown in a remote label, left out of the charts).
+struct TQuickChannel {
+    int Channel = 0;
+    std::string Name;
+    bool Text = false;
+};
+
 class TQuickView : public QObject {
 public:
     // Values gathered this long after the first one before the sheet is laid out, so that a
@@ -32,10 +40,9 @@ public:
     void Request();
     bool Waiting() const { return timer_.isActive(); }
 
-    // The sheet for channels, laid out on an area of width × height; the caption of each
-    // channel from names (empty: "#n").
-    static void Build(const std::vector<int>& channels, const std::vector<std::string>& names,
-                      int width, int height);
+    // The sheet for channels, laid out on an area of width × height; each captioned with
+    // its name (none: "#n").
+    static void Build(const std::vector<TQuickChannel>& channels, int width, int height);
 
 private:
     void Poll();
