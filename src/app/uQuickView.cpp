@@ -125,7 +125,7 @@ void TQuickView::Build(const std::vector<TQuickChannel>& channels, int width, in
             low = std::min(low, v);
             high = std::max(high, v);
         }
-        double yMin = -AxisBound(-low), yMax = AxisBound(high);
+        double yMin = low < 0 ? -AxisBound(-low) : 0.0, yMax = AxisBound(high);
         if (yMin == yMax) yMax = 1;
         chart->SetScaleYMin(yMin);
         chart->SetScaleYMax(yMax);
