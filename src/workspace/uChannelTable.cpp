@@ -41,8 +41,9 @@ TChannelSet::TChannelSet(QWidget* parent, int channel, TChannelRole role)
     resize(TChannelTable::kWidth, TChannelTable::kRowHeight);
     // A channel a device names (a field "temp", a JSON path) shows that name too.
     const std::string name = ProgramPorts().ChannelName(channel);
-    Label->setText(name.empty() ? QStringLiteral("#%1").arg(channel)
-                                : QStringLiteral("#%1  %2").arg(channel).arg(QString::fromStdString(name)));
+    Label->setText(name.empty()
+                       ? QStringLiteral("#%1").arg(channel)
+                       : QStringLiteral("#%1  %2").arg(channel).arg(QString::fromStdString(name)));
 }
 
 // ---------------------------------------------------------------- table
