@@ -1,7 +1,7 @@
 // Any bytes in every input format: lines of columns and pairs, JSON documents, detection,
 // streams and datagrams and mapped MQTT documents, through the hub. Besides crashes it traps
-// on a framed command that breaks the command form and on a table of names that outgrows
-// the channels.
+// on a command made from a field that breaks the command form and on a table of names that
+// outgrows the channels.
 #include "datapath/uInputFramer.h"
 #include "datapath/uTerminal.h"
 
@@ -19,7 +19,13 @@ void CheckFramed(std::string_view command) {
     TCommandParts parts;
     Require(command.size() >= 2 && command.size() <= std::size_t(MaxCommandLength) + 1);
     Require(command.front() == '#' && command.back() == ';');
-    Require(SplitCommand(command, parts));
+    if (SplitCommand(command, parts)) return;
+    // No command the hub takes: only a line in the command form hands such a one on, just as
+    // the command framer frames it (and the hub drops it); a field never makes one.
+    TCommandFramer plain;
+    bool same = false;
+    plain.FeedDatagram(command, [&](std::string_view c, bool) { same = same || c == command; });
+    Require(same);
 }
 
 } // namespace

@@ -22,8 +22,23 @@ namespace {
 constexpr int kTextLeft = 55;
 constexpr int kFilterWidth = 110;
 
-QLabel* BoxLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+// A label that shows its text cut short with "…" where it is too narrow; its text stays whole.
+class TElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        p.drawText(r, int(alignment()),
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+template <class L = QLabel> L* BoxLabel(QWidget* parent) {
+    auto* label = new L(parent);
     // Device names and addresses are typed by the user or read from a project file.
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -64,7 +79,7 @@ TPortBox::TPortBox(QWidget* parent, TQDPort& port)
 
     Title = BoxLabel(this);
     Title->move(kTextLeft, 5);
-    SettingsLine = BoxLabel(this);
+    SettingsLine = BoxLabel<TElidingLabel>(this);
     SettingsLine->move(kTextLeft, 30);
     FilterLine = BoxLabel(this);
     FilterLine->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -161,11 +176,10 @@ void TPortBox::PlaceSecondRow() {
     const int settingsWidth =
         std::max(0, right - kTextLeft - (droppedWidth ? droppedWidth + 8 : 0));
     SettingsLine->setGeometry(kTextLeft, 30, settingsWidth, textHeight);
-    const QString shown =
-        SettingsLine->fontMetrics().elidedText(settings_, Qt::ElideRight, settingsWidth);
-    SettingsLine->setText(shown);
-    // The whole line when the mouse rests on the box.
-    setToolTip(shown == settings_ ? QString() : settings_);
+    SettingsLine->setText(settings_);
+    // The whole line when the mouse rests on the box, if it is cut short.
+    const bool cut = SettingsLine->fontMetrics().horizontalAdvance(settings_) > settingsWidth;
+    setToolTip(cut ? settings_ : QString());
 }
 
 void TPortBox::ShowLink(bool up) {

@@ -92,7 +92,7 @@ private:
     bool linkDown_ = false;
     std::uint64_t sendDropped_ = 0;
     std::uint64_t inputDropped_ = 0;
-    // The settings line in full; shown cut short with "…" where the dropped counts need room.
+    // The settings line; shown cut short with "…" where the dropped counts need room.
     QString settings_;
     void ShowDroppedLine();
     void PlaceSecondRow();

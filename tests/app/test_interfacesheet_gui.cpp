@@ -470,8 +470,7 @@ TEST_F(InterfacePage, TheBoxCountsDroppedInputAndShowsTheDetectedForm) {
     ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->isVisible(); }));
     ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->text().endsWith(": 2"); }))
         << box->DroppedLine->text().toStdString();
-    // On the settings line, or in full in the box's tool tip where the line is cut short.
-    const QString settings = box->toolTip().isEmpty() ? box->SettingsLine->text() : box->toolTip();
+    const QString settings = box->SettingsLine->text();
     EXPECT_TRUE(settings.endsWith(QStringLiteral("| erkannt: JSON"))) << settings.toStdString();
     form->RunPage->ButtonDisconnectClick();
 }
