@@ -20,7 +20,7 @@ CMAKE_GEN := -G Ninja
 
 # Debian packages the build, the tests and the benchmarks need; the fuzzers add theirs.
 DEB_PACKAGES := g++ make cmake ninja-build pkg-config qt6-base-dev libgl-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev mosquitto xvfb xauth python3 \
+	libgtest-dev libgmock-dev libbenchmark-dev libmosquitto-dev libsimdjson-dev mosquitto xvfb xauth python3 \
 	dpkg-dev file fonts-wqy-microhei qt6-translations-l10n ccache mold \
 	help2man lintian appstream desktop-file-utils
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -13,6 +13,7 @@ TText shelp{"ucmdargs.shelp",
             "  -runmode        auf der Seite \"Ausführen\" starten (nur nach einem Projekt)\n"
             "  -connect        auf der Seite \"Ausführen\" starten und verbinden (nur nach "
             "einem Projekt)\n"
+            "  -quickview      verbinden und die ankommenden Werte auf einem neuen Blatt zeigen\n"
             "  -fullwindow     die Arbeitsblätter im ganzen Fenster zeigen\n"
             "  -fullscreen     die Arbeitsblätter auf dem ganzen Bildschirm zeigen\n"
             "  -lang=de|en|zh  Sprache der Oberfläche (Deutsch, wenn nicht angegeben)\n"

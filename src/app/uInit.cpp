@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uInit.h"
 
+#include "app/uQuickView.h"
+#include "app/uRunPage.h"
+
 #include "app/uAbout.h"
 #include "app/uFileHandling.h"
 #include "app/uHubGui.h"
@@ -183,6 +186,11 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
             form.TabBar->Select(piRun);
             form.Hub->Connect();
         }
+    }
+    // With or without a project: connect and lay out what comes.
+    if (args.HasOption(QStringLiteral("-quickview"))) {
+        form.TabBar->Select(piRun);
+        form.RunPage->QuickView().Request();
     }
 }
 

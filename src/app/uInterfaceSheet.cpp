@@ -2,6 +2,7 @@
 #include "app/uInterfaceSheet.h"
 
 #include "app/uFramedPanel.h"
+#include "app/uPairTable.h"
 #include "app/uPortBox.h"
 #include "datapath/uTerminal.h"
 #include "ports/uPortKinds.h"
@@ -118,9 +119,13 @@ public:
     void SettingsChanged() override {
         if (box_ && sheet_) sheet_->PortSettingsChanged(box_);
     }
+    void ShowInput(std::uint64_t dropped) override {
+        if (box_) box_->ShowInput(dropped);
+    }
     void ShowDropped(std::uint64_t count) override {
         if (box_) box_->ShowDropped(count);
     }
+    bool ShowNames() override { return !box_ || !sheet_ || sheet_->PortNamesChanged(box_); }
     void ShowLink(bool up) override {
         if (box_) box_->ShowLink(up);
     }
@@ -171,6 +176,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent, TPortList& ports)
     settings->addWidget(Notebook);
     BuildKindPages();
     settings->addWidget(BuildFilter());
+    BuildInputTables(settings);
     BuildDevices();
     BuildMappings();
     PlacePanels();
@@ -418,6 +424,7 @@ void TInterfaceSheet::LoadSettings() {
             row->LoadValue(port);
     }
     if (mqtt) LoadMappings();
+    LoadInputTables(port);
     CheckFilter->setChecked(port.FilterActive());
     ShowFilterRows(port.FilterActive());
     EditFilterLow->setText(QLatin1Char('#') + QString::number(port.FilterLow()));
@@ -437,6 +444,8 @@ void TInterfaceSheet::UpdateCaptions() {
     TableMappings->setHorizontalHeaderLabels({sintftopic, sintfchannel});
     ButtonAddMapping->setText(sintfaddrow);
     ButtonRemoveMapping->setText(sintfremoverow);
+    TableNames->UpdateCaptions();
+    TablePolls->UpdateCaptions();
     CheckFilter->setText(sintffilteractive);
     ButtonRefresh->setText(sintfrefresh);
     for (TPortBox* box : boxes_)

@@ -33,6 +33,8 @@
 class TPortBox;
 class TSchema;
 class QGridLayout;
+class QVBoxLayout;
+class TPairTable;
 
 // Translatable texts of the page; they hold the German defaults.
 namespace uinterfacesheet {
@@ -48,6 +50,7 @@ extern TText sintfmode, sintftcpclient, sintftcpserver, sintfaddress;
 extern TText sintfbroker, sintfclientid, sintfuser, sintfpassword, sintfsavepassword,
     sintfpasswordset, sintftls, sintfcafile, sintfkeepalive, sintfintopic, sintfouttopic;
 extern TText sintfmappings, sintftopic, sintfchannel, sintfaddrow, sintfremoverow;
+extern TText sintfformat, sintfnames, sintfpolls;
 } // namespace uinterfacesheet
 
 class TInterfaceSheet : public QWidget {
@@ -119,6 +122,9 @@ public:
     QLineEdit* EditRange1High;
     QLineEdit* EditFilterLow;
     QLineEdit* EditFilterHigh;
+    // names and channels, polled requests (every page)
+    TPairTable* TableNames;
+    TPairTable* TablePolls;
     // available devices (serial page)
     QWidget* PanelDevices;
     QListWidget* ListDevices;
@@ -148,6 +154,8 @@ private:
     void BoxRemoved(TPortBox* box);
     // The port's settings changed, by this page or from outside (a project being read).
     void PortSettingsChanged(TPortBox* box);
+    // The port learned names: the table follows unless the user is editing it (then false).
+    bool PortNamesChanged(TPortBox* box);
     void Restack();
     void LoadSettings();
     // Runs change on the selected port as the page's own change.
@@ -164,6 +172,9 @@ private:
 
     void BuildKindPages();
     void BuildMappings();
+    void BuildInputTables(QVBoxLayout* column);
+    void LoadInputTables(const TQDPort& port);
+    void LoadNames(const TQDPort& port);
     QWidget* BuildFilter();
     void BuildDevices();
 
@@ -183,4 +194,6 @@ private:
     std::vector<std::pair<QLabel*, const TText*>> captions_;
     // The range rows, shown while the filter is active.
     std::vector<QWidget*> filterRows_;
+    // The names the table was last filled with: names learned since are not the user's to drop.
+    std::vector<std::string> namesShown_;
 };

@@ -12,6 +12,8 @@
 
 namespace uportbox {
 TText sdropped{"uportbox.sdropped", "Verworfen: %1"};
+TText sinputdropped{"uportbox.sinputdropped", "Eingabe verworfen: %1"};
+TText sdetected{"uportbox.sdetected", "erkannt: %1"};
 TText stcpclient{"uportbox.stcpclient", "Client"};
 TText stcpserver{"uportbox.stcpserver", "Server"};
 TText sbrokeraway{"uportbox.sbrokeraway", "MQTT: Broker getrennt"};
@@ -21,8 +23,23 @@ namespace {
 constexpr int kTextLeft = 55;
 constexpr int kFilterWidth = 110;
 
-QLabel* BoxLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+// A label that shows its text cut short with "…" where it is too narrow; its text stays whole.
+class TElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        p.drawText(r, int(alignment()),
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+template <class L = QLabel> L* BoxLabel(QWidget* parent) {
+    auto* label = new L(parent);
     // Device names and addresses are typed by the user or read from a project file.
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -63,7 +80,7 @@ TPortBox::TPortBox(QWidget* parent, TQDPort& port)
 
     Title = BoxLabel(this);
     Title->move(kTextLeft, 5);
-    SettingsLine = BoxLabel(this);
+    SettingsLine = BoxLabel<TElidingLabel>(this);
     SettingsLine->move(kTextLeft, 30);
     FilterLine = BoxLabel(this);
     FilterLine->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -95,7 +112,22 @@ void TPortBox::UpdateLines() {
     const TTextLookup text = [](std::string_view key) {
         return SchemaText(std::string(key)).toStdString();
     };
-    SettingsLine->setText(QString::fromStdString(PortKindRow(port_.Kind()).Summary(port_, text)));
+    QString line = QString::fromStdString(PortKindRow(port_.Kind()).Summary(port_, text));
+    // The input format when it is not the command form, and what "Detect" found.
+    const TSchema& schema = PortKindRow(port_.Kind()).Schema();
+    const TSetting* format = schema.Find("inputFormat");
+    const TInputFormat chosen = port_.Input().Format();
+    if (format && chosen != TInputFormat::Commands) {
+        const TInputFormat detected = port_.Input().Detected();
+        line += QLatin1Char(' ');
+        if (chosen == TInputFormat::Detect && detected != TInputFormat::Detect)
+            line +=
+                uportbox::sdetected.Text().arg(SchemaText(format->Items[std::size_t(detected)]));
+        else
+            line += SchemaText(format->Items[std::size_t(chosen)]);
+    }
+    settings_ = line;
+    PlaceSecondRow();
     if (port_.FilterActive())
         FilterLine->setText(
             QStringLiteral("%1 - %2").arg(port_.FilterLow()).arg(port_.FilterHigh()));
@@ -115,8 +147,40 @@ void TPortBox::HideState() {
 }
 
 void TPortBox::ShowDropped(std::uint64_t count) {
-    DroppedLine->setText(uportbox::sdropped.Text().arg(count));
-    DroppedLine->setVisible(count > 0);
+    sendDropped_ = count;
+    ShowDroppedLine();
+}
+
+void TPortBox::ShowInput(std::uint64_t dropped) {
+    inputDropped_ = dropped;
+    ShowDroppedLine();
+    UpdateLines();
+}
+
+void TPortBox::ShowDroppedLine() {
+    QStringList parts;
+    if (sendDropped_ > 0) parts << uportbox::sdropped.Text().arg(sendDropped_);
+    if (inputDropped_ > 0) parts << uportbox::sinputdropped.Text().arg(inputDropped_);
+    DroppedLine->setText(parts.join(QStringLiteral(" · ")));
+    DroppedLine->setVisible(!parts.isEmpty());
+    PlaceSecondRow();
+}
+
+void TPortBox::PlaceSecondRow() {
+    const int textHeight = Title->sizeHint().height();
+    const int right = width() - kStripWidth - 6;
+    int droppedWidth = 0;
+    if (DroppedLine->isVisibleTo(this)) {
+        droppedWidth = std::min(DroppedLine->sizeHint().width(), right - kTextLeft);
+        DroppedLine->setGeometry(right - droppedWidth, 30, droppedWidth, textHeight);
+    }
+    const int settingsWidth =
+        std::max(0, right - kTextLeft - (droppedWidth ? droppedWidth + 8 : 0));
+    SettingsLine->setGeometry(kTextLeft, 30, settingsWidth, textHeight);
+    SettingsLine->setText(settings_);
+    // The whole line when the mouse rests on the box, if it is cut short.
+    const bool cut = SettingsLine->fontMetrics().horizontalAdvance(settings_) > settingsWidth;
+    setToolTip(cut ? settings_ : QString());
 }
 
 void TPortBox::ShowLink(bool up) {
@@ -143,11 +207,9 @@ void TPortBox::resizeEvent(QResizeEvent*) {
     const int textHeight = Title->sizeHint().height();
     const int filterRight = w - kStripWidth - 6;
     FilterLine->setGeometry(filterRight - kFilterWidth, 5, kFilterWidth, textHeight);
-    DroppedLine->setGeometry(filterRight - kFilterWidth, 30, kFilterWidth, textHeight);
     Title->setGeometry(kTextLeft, 5, std::max(0, filterRight - kFilterWidth - kTextLeft - 4),
                        textHeight);
-    SettingsLine->setGeometry(kTextLeft, 30, std::max(0, w - kStripWidth - 4 - kTextLeft),
-                              textHeight);
+    PlaceSecondRow();
     Indicator->setGeometry(w - kStripWidth, 0, kStripWidth, h);
 }
 

@@ -13,7 +13,7 @@
 class TQDPort;
 
 namespace uportbox {
-extern TText sdropped;
+extern TText sdropped, sinputdropped;
 } // namespace uportbox
 
 // The 6-pixel strip along the box's right edge: green connected, red failed.
@@ -62,6 +62,9 @@ public:
     void HideState();
     // Commands the port dropped because its device took nothing; none: the line hides.
     void ShowDropped(std::uint64_t count);
+    // Input the port could not use (overlong or malformed lines, names without a channel);
+    // also shows the form "Detect" settled on in the settings line.
+    void ShowInput(std::uint64_t dropped);
     // A connected port's link went down (yellow strip) or is back (no strip, as connected).
     void ShowLink(bool up);
     bool LinkDown() const { return linkDown_; }
@@ -88,4 +91,10 @@ private:
     int kindNumber_;
     bool selected_ = false;
     bool linkDown_ = false;
+    std::uint64_t sendDropped_ = 0;
+    std::uint64_t inputDropped_ = 0;
+    // The settings line; shown cut short with "…" where the dropped counts need room.
+    QString settings_;
+    void ShowDroppedLine();
+    void PlaceSecondRow();
 };

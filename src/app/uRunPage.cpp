@@ -3,6 +3,7 @@
 
 #include "app/uHubGui.h"
 #include "app/uLangStrings.h"
+#include "app/uQuickView.h"
 #include "app/uRibbonButton.h"
 #include "app/uViewMode.h"
 #include "datapath/uTerminal.h"
@@ -62,6 +63,8 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
 
     r->Group(sgroupvalues);
     ButtonValReset = r->Small(&sbuttonresetvalues, "werteloeschen", 0);
+    ButtonQuickView = r->Small(&uquickview::squickview, "kind_multitimechart", 1);
+    quickView_ = std::make_unique<TQuickView>(host);
 
     r->Group(sgroupcommands);
     // A field, its button and the strip on which the button's feedback runs; the strip
@@ -101,6 +104,7 @@ TRunPage::TRunPage(TPageHost& host) : TPage(host) {
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TRunPage::ButtonConnectClick);
     connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TRunPage::ButtonDisconnectClick);
     connect(ButtonValReset, &TRibbonButton::clicked, this, &TRunPage::ButtonValResetClick);
+    connect(ButtonQuickView, &TRibbonButton::clicked, this, [this] { quickView_->Request(); });
     connect(ButtonRecvSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateRecv);
     connect(ButtonSendSimu, &TRibbonButton::clicked, this, &TRunPage::SimulateSend);
     connect(CheckBoxCompileState, &QCheckBox::toggled, this, &TRunPage::CheckBoxCompileStateChange);
@@ -140,6 +144,8 @@ void TRunPage::Enter() {
     ProgramPorts().HideIndicators();
     if (sheets) sheets->Strip()->SetEditAllowed(false);
 }
+
+TRunPage::~TRunPage() = default;
 
 void TRunPage::ButtonConnectClick() {
     Host.HubGui().Connect();

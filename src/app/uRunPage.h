@@ -8,14 +8,17 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <memory>
 
 class TRibbonButton;
 class TPanel;
+class TQuickView;
 
 class TRunPage : public TPage {
     Q_OBJECT
 public:
     explicit TRunPage(TPageHost& host);
+    ~TRunPage() override;
 
     QWidget* View() const override;
     void Enter() override;
@@ -23,6 +26,9 @@ public:
     TRibbonButton* ButtonConnect;
     TRibbonButton* ButtonDisconnect;
     TRibbonButton* ButtonValReset;
+    // A new sheet with a chart and a display for every channel that has had values.
+    TRibbonButton* ButtonQuickView;
+    TQuickView& QuickView() { return *quickView_; }
     QLineEdit* EditSimulateRecv;
     TRibbonButton* ButtonRecvSimu;
     TPanel* PanelRecvSimu;
@@ -51,4 +57,6 @@ protected:
 private:
     // The feedback strips lie on the upper edge of their fields.
     void PlaceStrips();
+
+    std::unique_ptr<TQuickView> quickView_;
 };

@@ -46,6 +46,10 @@ bool TTerminal::Connect() {
     observer_.load()->StateChanged(THubState::Connecting);
     const bool ok = ports_ ? ports_->ConnectAll() : true;
     if (ok) {
+        {
+            std::lock_guard lock(HubLock);
+            seen_.assign(std::size_t(ChannelCount), false);
+        }
         runLoopWanted_.store(false);
         connected_.store(true);
         observer_.load()->ConsoleStart();
@@ -95,6 +99,14 @@ void TTerminal::RequestRunLoop() {
     if (!runLoopWanted_.exchange(true)) observer_.load()->WakeRunLoop();
 }
 
+std::vector<int> TTerminal::ChannelsSeen() {
+    std::lock_guard lock(HubLock);
+    std::vector<int> seen;
+    for (int n = 1; n < ChannelCount; ++n)
+        if (seen_[std::size_t(n)]) seen.push_back(n);
+    return seen;
+}
+
 bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* port, bool silent) {
     std::lock_guard lock(HubLock);
     TCommandParts parts;
@@ -110,6 +122,7 @@ bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* 
     }
 
     TKanal& channel = channels_[parts.Channel];
+    if (port) seen_[std::size_t(parts.Channel)] = true;
     if (parts.Type == 'F') {
         double value = 0.0;
         if (!ParseNumberText(parts.Payload, value)) return false;

@@ -82,6 +82,9 @@ public:
     // The main window's send field: the text as typed, on broadcast channel 1.
     bool SimulateSend(std::string_view text);
 
+    // The channels 1 to 999 that a port fed a value or text since connecting, ascending.
+    std::vector<int> ChannelsSeen();
+
     // Channel n, 0 <= n < ChannelCount.
     TKanal& Channel(int n) { return channels_[n]; }
     const TKanal& Channel(int n) const { return channels_[n]; }
@@ -116,6 +119,7 @@ private:
     static bool ValidChannel(int n) { return n >= 0 && n < ChannelCount; }
 
     std::unique_ptr<TKanal[]> channels_;
+    std::vector<bool> seen_ = std::vector<bool>(ChannelCount); // under HubLock
     std::atomic<bool> connected_{false};
     bool connecting_ = false; // GUI thread only
     THubPorts* ports_ = nullptr;

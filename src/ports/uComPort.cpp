@@ -11,7 +11,8 @@ int TComThread::QueueSlotsFor(int baudRate) {
     return std::clamp(baudRate / 10 / 2 / 8, 64, 1024);
 }
 
-TComThread::TComThread(TComPort& port) : port_(port), writer_(QueueSlotsFor(port.BaudRate())) {}
+TComThread::TComThread(TComPort& port)
+    : port_(port), framer_(port.Input()), writer_(QueueSlotsFor(port.BaudRate())) {}
 
 void TComThread::StartWriter() {
     writer_.Start(device_.Fd(), TPortWriter::TMode::Stream, [this] { port_.ReportLoss(); });

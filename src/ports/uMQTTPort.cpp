@@ -218,8 +218,13 @@ void TMQTTPort::HandleMessage(const char* topic, std::string_view payload) {
     for (const TTopicMapping& m : active_.Mappings) {
         bool matches = false;
         if (mosquitto_topic_matches_sub(m.Filter.c_str(), topic, &matches) == MOSQ_ERR_SUCCESS &&
-            matches)
+            matches) {
+            // A JSON document on a device's topic: its leaves take channels from the row's.
+            if (framer_.FeedMappedDocument(topic, m.Channel, payload,
+                                           [this](std::string_view c, bool s) { Deliver(c, s); }))
+                break;
             DeliverMapped(m.Channel, payload);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "datapath/uInputFramer.h"
 #include "ports/uPortKinds.h"
 #include "ports/uPorts.h"
 
@@ -142,6 +143,6 @@ private:
     std::mutex answerLock_;
     std::condition_variable answered_;
     int answer_ = -1;
-    TCommandFramer framer_; // the library's thread only
-    std::string command_;   // the same
+    TInputFramer framer_{Input()}; // the library's thread only
+    std::string command_;          // the same
 };

@@ -57,6 +57,49 @@ template <class P> void AddFilterSettings(TSchemaOf<P>& s) {
     s.IntXY("filterBounds", &P::FilterLow, &P::SetFilterLow, &P::FilterHigh, &P::SetFilterHigh);
 }
 
+// The input format and its settings, the table of names and the polled requests, which
+// every kind keeps after the filter. None is written at its default, so files of ports that
+// read the command form stay as they were.
+template <class P> void AddInputSettings(TSchemaOf<P>& s) {
+    const auto reads = [](TInputFormat f) {
+        return [f](const P& p) { return p.Input().Format() == f; };
+    };
+    const auto readsLines = [](const P& p) { return p.Input().Format() != TInputFormat::Commands; };
+    s.Enum("inputFormat", {"commands", "columns", "namevalue", "json", "detect"},
+           &P::InputFormatNumber, &P::SetInputFormatNumber)
+        .Row(srChoice, "uinterfacesheet.sintfformat", 1)
+        .Items({"uinterfacesheet.sformatcommands", "uinterfacesheet.sformatcolumns",
+                "uinterfacesheet.sformatnamevalue", "uinterfacesheet.sformatjson",
+                "uinterfacesheet.sformatdetect"})
+        .WrittenWhen(readsLines);
+    s.Integer("firstChannel", &P::FirstChannel, &P::SetFirstChannel)
+        .Limits(1, ChannelCount - 1)
+        .Row(srInteger, "uinterfacesheet.sintffirstchannel", 1)
+        .EnabledWhen(readsLines)
+        .WrittenWhen([](const P& p) { return p.FirstChannel() != 1; });
+    s.Enum("separator", {"auto", "comma", "semicolon", "tab", "blank"}, &P::SeparatorNumber,
+           &P::SetSeparatorNumber)
+        .Row(srChoice, "uinterfacesheet.sintfseparator", 1)
+        .Items({"uinterfacesheet.sseparatorauto", "uinterfacesheet.sseparatorcomma",
+                "uinterfacesheet.sseparatorsemicolon", "uinterfacesheet.sseparatortab",
+                "uinterfacesheet.sseparatorblank"})
+        .EnabledWhen([reads](const P& p) {
+            return reads(TInputFormat::Columns)(p) || reads(TInputFormat::Detect)(p);
+        })
+        .WrittenWhen([](const P& p) { return p.SeparatorNumber() != 0; });
+    s.Bool("textAsString", &P::TextAsString, &P::SetTextAsString)
+        .Row(srCheck, "", 1)
+        .Items({"uinterfacesheet.sintftextasstring"})
+        .EnabledWhen(readsLines)
+        .WrittenWhen([](const P& p) { return p.TextAsString(); });
+    s.String("names", &P::NamesLine, &P::SetNamesLine).WrittenWhen([](const P& p) {
+        return !p.NamesLine().empty();
+    });
+    s.String("polls", &P::PollsLine, &P::SetPollsLine).WrittenWhen([](const P& p) {
+        return !p.PollsLine().empty();
+    });
+}
+
 // ---- what a row names for port class P
 
 template <class P> std::unique_ptr<TQDPort> MakePortOf(TPortList& list) {
@@ -69,6 +112,7 @@ template <class P> const TSchema& SchemaOfPort(const TPortKindRow& row) {
         TSchemaOf<P> s(row.SetName, row.Title);
         P::Describe(s);
         AddFilterSettings(s);
+        AddInputSettings(s);
         return s;
     }();
     return schema;

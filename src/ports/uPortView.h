@@ -23,6 +23,12 @@ public:
     virtual void SettingsChanged() {}
     // Commands the port dropped since it connected, because its device took nothing.
     virtual void ShowDropped(std::uint64_t count) { (void)count; }
+    // Input the port could not use since it connected (overlong or malformed lines, names
+    // without a channel left), or a format "Detect" settled on: the box shows both.
+    virtual void ShowInput(std::uint64_t dropped) { (void)dropped; }
+    // The port's table of names changed (a name learned from the input): a page showing it
+    // shows it anew. False when it cannot now (the user is editing it); asked again later.
+    virtual bool ShowNames() { return true; }
     // The connected port's link went down (false) and is being restored, or is back.
     virtual void ShowLink(bool up) { (void)up; }
 };

@@ -46,13 +46,24 @@ void TQDPort::Deliver(std::string_view command, bool silent) {
     TPortMonitor* monitor = list_.Monitor();
     if (!monitor) return;
     if (hub) hub->RequestRunLoop();
-    // Shown in apostrophes, so blanks at either end stay visible.
-    char quoted[MaxCommandLength + 2];
+    // Shown in apostrophes, so blanks at either end stay visible; then the name of a named
+    // field's channel.
+    char quoted[MaxCommandLength + 2 + 1 + TChannelNames::kMaxName];
     const std::size_t length = std::min<std::size_t>(command.size(), MaxCommandLength);
     quoted[0] = '\'';
     std::memcpy(quoted + 1, command.data(), length);
     quoted[length + 1] = '\'';
-    monitor->AddCommand(std::string_view(quoted, length + 2), handled);
+    std::size_t shown = length + 2;
+    TCommandParts parts;
+    if (Input().Format() != TInputFormat::Commands && SplitCommand(command, parts)) {
+        const std::string name = ChannelName(parts.Channel);
+        if (!name.empty()) {
+            quoted[shown++] = ' ';
+            std::memcpy(quoted + shown, name.data(), name.size());
+            shown += name.size();
+        }
+    }
+    monitor->AddCommand(std::string_view(quoted, shown), handled);
 }
 
 void TQDPort::MonitorChar(std::uint8_t c) {
@@ -84,12 +95,14 @@ TQDPort& TPortList::AddPort(TPortKind kind) {
 void TPortList::Remove(TQDPort& port) {
     const int index = IndexOf(port);
     if (index < 0) return;
+    port.Poller().Stop();
     port.Disconnect();
     ports_.erase(ports_.begin() + index);
 }
 
 void TPortList::RemoveAll() {
     while (!ports_.empty()) {
+        ports_.back()->Poller().Stop();
         ports_.back()->Disconnect();
         ports_.pop_back();
     }
@@ -111,13 +124,19 @@ bool TPortList::ConnectAll() {
 }
 
 void TPortList::DisconnectAll() {
-    for (auto& port : ports_)
+    for (auto& port : ports_) {
+        port->Poller().Stop();
         port->Disconnect();
+    }
 }
 
 void TPortList::StartAll() {
-    for (auto& port : ports_)
+    for (auto& port : ports_) {
+        port->Input().ResetDropped();
         port->Start();
+        TQDPort* p = port.get();
+        p->Poller().Start([p](std::string_view request) { return p->Send(request); });
+    }
 }
 
 bool TPortList::AnyConnectionLost() {
@@ -148,6 +167,15 @@ void TPortList::ShowDropped() {
             port->linkShown_ = linkUp;
             port->view_->ShowLink(linkUp);
         }
+        const std::uint64_t inputDropped = port->Input().Dropped();
+        const int detected = int(port->Input().Detected());
+        if (inputDropped != port->inputDroppedShown_ || detected != port->detectedShown_) {
+            port->inputDroppedShown_ = inputDropped;
+            port->detectedShown_ = detected;
+            port->view_->ShowInput(inputDropped);
+        }
+        const std::uint32_t names = port->Input().Names().Version();
+        if (names != port->namesShown_ && port->view_->ShowNames()) port->namesShown_ = names;
         const std::uint64_t dropped = port->Dropped();
         if (dropped == port->droppedShown_) continue;
         port->droppedShown_ = dropped;
@@ -168,6 +196,12 @@ void TPortList::TestConnection() {
     ConnectAll();
     DisconnectAll();
     testing_ = false;
+}
+
+std::string TPortList::ChannelName(int channel) const {
+    for (const auto& port : ports_)
+        if (std::string name = port->ChannelName(channel); !name.empty()) return name;
+    return {};
 }
 
 void TPortList::SelectMonitor(int n) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datapath/uHubInterfaces.h"
+#include "ports/uPortInput.h"
 #include "ports/uPortView.h"
 #include "project/uFileLoaderAccessors.h"
 
@@ -24,7 +25,7 @@ enum class TPortKind { Serial = 1, Udp = 2, Tcp = 3, Mqtt = 4 };
 inline constexpr int DefaultFilterLow = 50;
 inline constexpr int DefaultFilterHigh = 999;
 
-class TQDPort : public TPortFilterView, public TFLTarget {
+class TQDPort : public TPortFilterView, public TFLTarget, public TPortInput {
 public:
     ~TQDPort() override;
     TQDPort(const TQDPort&) = delete;
@@ -75,6 +76,7 @@ protected:
 
     // Lets the box redraw its lines; every settings setter ends here.
     void SettingsChanged();
+    void InputSettingsChanged() override { SettingsChanged(); }
 
     // What a receive thread does with each framed command: the hub's checks and store,
     // then the terminal page when this port is monitored.
@@ -91,6 +93,9 @@ private:
     TPortList& list_;
     std::unique_ptr<TPortView> view_;
     std::uint64_t droppedShown_ = 0;
+    std::uint64_t inputDroppedShown_ = 0;
+    int detectedShown_ = -1;
+    std::uint32_t namesShown_ = 0;
     bool linkShown_ = true;
     std::atomic<bool> monitored_{false};
     std::atomic<bool> filterActive_{false};
@@ -143,6 +148,8 @@ public:
     // showing its result. Only while the hub is not connected.
     void TestConnection();
     bool Testing() const { return testing_; }
+    // The name a port's table gives channel, or empty.
+    std::string ChannelName(int channel) const;
     // Port n (1-based) becomes the only monitored one; 0 monitors none.
     void SelectMonitor(int n);
 

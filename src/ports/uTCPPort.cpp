@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+TTCPThread::TTCPThread(TTCPPort& port) : port_(port), framer_(port.Input()) {}
+
 TTCPThread::~TTCPThread() {
     Stop();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "datapath/uInputFramer.h"
 #include "ports/uPortKinds.h"
 #include "ports/uPortThread.h"
 #include "ports/uPortWriter.h"
@@ -28,7 +29,7 @@ public:
     // How long a client waits for the far end to answer its connect.
     static constexpr int kConnectTimeoutMs = 1000;
 
-    explicit TTCPThread(TTCPPort& port) : port_(port) {}
+    explicit TTCPThread(TTCPPort& port);
     ~TTCPThread();
 
     // Connects (client) or starts listening (server); false when it cannot.
@@ -60,7 +61,7 @@ private:
     int listenFd_ = -1;
     int connectionFd_ = -1; // written by the receive thread only, once running
     std::atomic<bool> lost_{false};
-    TCommandFramer framer_;
+    TInputFramer framer_;
     char buffer_[4096];
 
     // Guards the writer against a send while the receive thread changes connections.

@@ -8,7 +8,8 @@ constexpr int MaxDatagram = 65536;
 } // namespace
 
 TUDPThread::TUDPThread(TUDPPort& port)
-    : port_(port), datagram_(std::make_unique<char[]>(MaxDatagram)), writer_(kQueueSlots) {}
+    : port_(port), framer_(port.Input()), datagram_(std::make_unique<char[]>(MaxDatagram)),
+      writer_(kQueueSlots) {}
 
 bool TUDPThread::Open(const std::string& ip, const std::string& port, const std::string& peerIp,
                       const std::string& peerPort) {

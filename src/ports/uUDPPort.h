@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "datapath/uInputFramer.h"
 #include "ports/uPortKinds.h"
 #include "ports/uPortThread.h"
 #include "ports/uPortWriter.h"
@@ -47,7 +48,7 @@ private:
 
     TUDPPort& port_;
     TUdpSocket socket_;
-    TCommandFramer framer_;
+    TInputFramer framer_;
     std::unique_ptr<char[]> datagram_; // the largest UDP payload, allocated once
     TPortWriter writer_;
     TPortThread thread_; // last: stops before the members it uses go away

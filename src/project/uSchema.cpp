@@ -60,7 +60,10 @@ void TSchema::AddEntries(TFLSet& set) const {
         for (int n = s.FirstIndex(); n <= s.LastIndex(); ++n) {
             std::unique_ptr<TFLEintrag> entry = EntryOf(s, n);
             if (!entry) continue;
-            if (s.Used) entry->Used = [used = s.Used, n](TFLTarget& t) { return used(t, n); };
+            if (s.Used || s.Written)
+                entry->Used = [used = s.Used, written = s.Written, n](TFLTarget& t) {
+                    return (!used || used(t, n)) && (!written || written(t));
+                };
             set.Add(std::move(entry));
         }
     }

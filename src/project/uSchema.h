@@ -106,6 +106,9 @@ struct TSetting {
     std::string SecondKey; // srRealPair: the setting whose value the row shows second
     // Written and shown only for the objects and numbers it holds for; none: always.
     std::function<bool(TFLTarget&, int)> Used;
+    // Written to the file only when this holds; none: always. Shown on the page all the same:
+    // a setting added later stays out of files whose objects keep its default.
+    std::function<bool(TFLTarget&)> Written;
     // Which numbers of the row take typing for the object: bit 0 the first, bit 1 the
     // second; none: all.
     std::function<int(TFLTarget&)> Editable;
@@ -283,6 +286,14 @@ public:
     // f(const C&) tells whether the row takes input for the object, as Enabled.
     template <class F> TSettingOf& EnabledWhen(F f) {
         s_.Enabled = [f](TFLTarget& t, int) {
+            auto* c = dynamic_cast<C*>(&t);
+            return !c || f(std::as_const(*c));
+        };
+        return *this;
+    }
+    // f(const C&) tells whether the setting is written to the file, as Written.
+    template <class F> TSettingOf& WrittenWhen(F f) {
+        s_.Written = [f](TFLTarget& t) {
             auto* c = dynamic_cast<C*>(&t);
             return !c || f(std::as_const(*c));
         };

@@ -4,6 +4,7 @@
 #include "ports/uTcpSocket.h"
 #include "ports/uUdpSocket.h"
 #include "sim/uSimDevice.h"
+#include "sim/uSimMqtt.h"
 #include "sim/uSimOptions.h"
 
 #include <cerrno>
@@ -218,6 +219,17 @@ int main(int argc, char** argv) {
         std::printf("TCP: listening on %s:%s\n", options.TcpHost.c_str(), options.TcpPort.c_str());
     }
 
+    TSimMqtt mqtt;
+    if (!options.MqttPort.empty()) {
+        if (!mqtt.Open(options.MqttHost, options.MqttPort, options.MqttTopic, error)) {
+            std::fprintf(stderr, "quandor-sim: MQTT %s:%s: %s\n", options.MqttHost.c_str(),
+                         options.MqttPort.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("MQTT: publishing on %s, listening on %s\n", options.MqttTopic.c_str(),
+                    TSimMqtt::kListenTopic);
+    }
+
     TSimDevice device(options.Device);
     for (const TSimSignal& s : device.Config().Signals)
         std::printf("Channel %d: %s, period %g s, %g..%g\n", s.Channel, ShapeName(s.Shape),
@@ -253,6 +265,12 @@ int main(int argc, char** argv) {
             if (udp.IsOpen() && !out.empty()) udp.SendNow(out.data(), out.size());
             pty.Write(out);
             tcp.Write(out);
+            mqtt.Publish(out);
+            for (const std::string& message : mqtt.TakeReceived()) {
+                answers.clear();
+                device.ReceiveDatagram(message, answers, verbose("mqtt"));
+                mqtt.Publish(answers);
+            }
             continue;
         }
 

@@ -28,11 +28,13 @@ TSimDevice::TSimDevice(TSimConfig config)
     : config_(std::move(config)), noise_(config_.Seed), shownText_(config_.Strings.size(), -1) {}
 
 void TSimDevice::Tick(double t, std::string& out) {
-    for (const TSimSignal& signal : config_.Signals) {
-        if (!BuildNumberCommand(signal.Channel, SignalValue(signal, t, noise_), scratch_)) continue;
-        out += scratch_;
-        ++valuesSent_;
+    lastTick_ = t;
+    if (config_.PollOnly) return;
+    if (config_.Format != TInputFormat::Commands) {
+        ValuesAsLine(t, out);
+        return;
     }
+    Values(t, out);
     for (std::size_t i = 0; i < config_.Strings.size(); ++i) {
         const TSimString& s = config_.Strings[i];
         if (s.Texts.empty()) continue;
@@ -50,6 +52,71 @@ void TSimDevice::Tick(double t, std::string& out) {
         while (nextConsole_ <= t)
             nextConsole_ += config_.ConsolePeriod;
     }
+}
+
+namespace {
+
+std::string SignalName(const TSimSignal& s) {
+    return ShapeName(s.Shape) + std::to_string(s.Channel);
+}
+
+std::string TextOf(const TSimString& s, double t) {
+    if (s.Texts.empty()) return {};
+    const double period = s.Period > 0 ? s.Period : 1.0;
+    return s.Texts[std::size_t(std::fmod(std::floor(t / period), double(s.Texts.size())))];
+}
+
+} // namespace
+
+void TSimDevice::Values(double t, std::string& out) {
+    if (config_.Format != TInputFormat::Commands) {
+        ValuesAsLine(t, out);
+        return;
+    }
+    for (const TSimSignal& signal : config_.Signals) {
+        if (!BuildNumberCommand(signal.Channel, SignalValue(signal, t, noise_), scratch_)) continue;
+        out += scratch_;
+        ++valuesSent_;
+    }
+}
+
+void TSimDevice::ValuesAsLine(double t, std::string& out) {
+    const bool json = config_.Format == TInputFormat::Json;
+    const bool named = config_.Format == TInputFormat::NameValue;
+    if (json) out += '{';
+    bool first = true;
+    for (const TSimSignal& signal : config_.Signals) {
+        if (!FormatNumberText(SignalValue(signal, t, noise_), scratch_)) continue;
+        if (!first) out += ',';
+        first = false;
+        if (json) out += '"' + SignalName(signal) + "\":";
+        if (named) out += SignalName(signal) + ':';
+        out += scratch_;
+        ++valuesSent_;
+    }
+    // Texts as pairs or, nested, in JSON; columns hold numbers only.
+    if (json && !config_.Strings.empty()) {
+        out += first ? "\"status\":{" : ",\"status\":{";
+        for (std::size_t i = 0; i < config_.Strings.size(); ++i)
+            out += (i ? ",\"text" : "\"text") + std::to_string(config_.Strings[i].Channel) +
+                   "\":\"" + TextOf(config_.Strings[i], t) + '"';
+        out += '}';
+    }
+    if (named)
+        for (const TSimString& s : config_.Strings)
+            out += ",text" + std::to_string(s.Channel) + ':' + TextOf(s, t);
+    if (json) out += '}';
+    out += "\r\n";
+}
+
+bool TSimDevice::LineEnds(char c) {
+    if (c != '\n' && c != '\r') {
+        if (line_.size() < 256) line_ += c;
+        return false;
+    }
+    const bool poll = !line_.empty() && line_.front() != '#' && line_.front() != '/';
+    line_.clear();
+    return poll;
 }
 
 void TSimDevice::Answer(std::string_view command, std::string& out) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datapath/uCommand.h"
+#include "datapath/uInputFormat.h"
 #include "sim/uSimSignal.h"
 
 #include <cstdint>
@@ -27,6 +28,12 @@ struct TSimConfig {
     std::string ConsoleText = "quandor-sim";
     int AnswerOffset = 100; // a command on channel n is answered on n + this; 0: none
     std::uint64_t Seed = 1;
+    // The form of what is sent: commands, or one line a tick of columns, name:value pairs
+    // (named after shape and channel, "sine1") or a JSON object.
+    TInputFormat Format = TInputFormat::Commands;
+    // Sends only when asked: every received line or datagram that is no command is a poll,
+    // answered with the values of that moment.
+    bool PollOnly = false;
 };
 
 // The signals and strings of the demo project, used when none are given.
@@ -51,6 +58,9 @@ public:
             onReceived(command);
             Answer(command, out);
         });
+        if (!config_.PollOnly) return;
+        for (char c : bytes)
+            if (LineEnds(c)) onReceived("(poll)"), Values(lastTick_, out);
     }
     template <typename OnReceived>
     void ReceiveDatagram(std::string_view bytes, std::string& out, OnReceived&& onReceived) {
@@ -58,7 +68,14 @@ public:
             onReceived(command);
             Answer(command, out);
         });
+        if (config_.PollOnly && !bytes.empty() && bytes.front() != '#' && bytes.front() != '/') {
+            onReceived("(poll)");
+            Values(lastTick_, out);
+        }
     }
+
+    // The values at time t in the device's form, with no console line or text changes.
+    void Values(double t, std::string& out);
 
     // The answer to one checked command: the same value or text on channel + AnswerOffset.
     // Nothing when answers are off, the command is malformed or the channel would pass 999.
@@ -67,7 +84,13 @@ public:
     std::uint64_t ValuesSent() const { return valuesSent_; }
 
 private:
+    // A stream's line that is no command ended with c: a poll.
+    bool LineEnds(char c);
+    void ValuesAsLine(double t, std::string& out);
+
     TSimConfig config_;
+    double lastTick_ = 0;
+    std::string line_; // of a stream, up to its end, to tell polls from commands
     TSimNoise noise_;
     std::vector<int> shownText_; // per string channel, the index last sent; -1: none yet
     double nextConsole_ = 0;

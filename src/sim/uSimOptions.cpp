@@ -31,6 +31,13 @@ const char* const SimHelpText =
     "  --pty               also speak over a pseudo-terminal; its path is printed\n"
     "  --link PATH         keep a symlink PATH to the pseudo-terminal (implies --pty)\n"
     "  --duration S        stop after S seconds (0: until Ctrl+C)\n"
+    "  --format FORM       send as commands (the default), columns (\"12.5,3.1\"),\n"
+    "                      namevalue (\"sine1:12.5,ramp2:3.1\") or json, one line a tick\n"
+    "  --poll              send only when asked: any line or datagram that is no\n"
+    "                      command is answered with the values of that moment\n"
+    "  --mqtt HOST:PORT    also publish to a broker, and take polls and commands\n"
+    "                      published on quandor/out\n"
+    "  --topic T           the topic to publish on (quandor/in)\n"
     "  --quiet             do not print received commands\n"
     "  --help              this text\n"
     "  --version           the version\n"
@@ -176,6 +183,27 @@ bool ParseSimArgs(const std::vector<std::string>& args, TSimOptions& o, std::str
                 return false;
             }
             o.Duration = number;
+        } else if (arg == "--format") {
+            if (!value(v)) return false;
+            const std::vector<std::string> forms{"commands", "columns", "namevalue", "json"};
+            std::size_t i = 0;
+            while (i < forms.size() && forms[i] != v)
+                ++i;
+            if (i == forms.size()) {
+                error = "--format expects commands, columns, namevalue or json: " + v;
+                return false;
+            }
+            o.Device.Format = TInputFormat(int(i));
+        } else if (arg == "--poll") {
+            o.Device.PollOnly = true;
+        } else if (arg == "--mqtt") {
+            if (!value(v)) return false;
+            if (!SplitHostPort(v, o.MqttHost, o.MqttPort)) {
+                error = "--mqtt expects HOST:PORT: " + v;
+                return false;
+            }
+        } else if (arg == "--topic") {
+            if (!value(o.MqttTopic)) return false;
         } else if (arg == "--quiet" || arg == "-q") {
             o.Quiet = true;
         } else {
@@ -188,8 +216,8 @@ bool ParseSimArgs(const std::vector<std::string>& args, TSimOptions& o, std::str
         o.Device.Signals = demo.Signals;
         o.Device.Strings = demo.Strings;
     }
-    if (!o.Udp && !o.Pty && o.TcpPort.empty()) {
-        error = "with --no-udp the simulator needs --tcp, --pty or --link";
+    if (!o.Udp && !o.Pty && o.TcpPort.empty() && o.MqttPort.empty()) {
+        error = "with --no-udp the simulator needs --tcp, --pty, --link or --mqtt";
         return false;
     }
     return true;

@@ -16,6 +16,9 @@ struct TSimOptions {
     std::string TcpHost, TcpPort;
     bool Pty = false;
     std::string PtyLink; // a symlink kept pointing at the pseudo-terminal; empty: none
+    // Also publish to a broker's topic, and answer what Quandor publishes on "quandor/out".
+    std::string MqttHost, MqttPort;
+    std::string MqttTopic = "quandor/in";
     bool Quiet = false;  // received commands are not printed
     double Duration = 0; // seconds until the simulator stops by itself; 0: until Ctrl+C
     bool Help = false;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-QString TextOf(const std::string& s) {
+QString ValueText(const std::string& s) {
     return QString::fromStdString(s);
 }
 } // namespace
@@ -40,7 +40,7 @@ void TEEEWertAuswahl::SetValues(std::vector<std::string> values) {
     Values = std::move(values);
     QStringList texts;
     for (const std::string& v : Values)
-        texts << TextOf(v);
+        texts << ValueText(v);
     SetItems(texts);
 }
 
@@ -51,7 +51,7 @@ void TEEEWertAuswahl::SetItems(const QStringList& captions) {
     const QString typed = Combo->isEditable() ? Combo->currentText() : QString();
     Combo->clear();
     for (std::size_t i = 0; i < Values.size(); ++i)
-        Combo->addItem(i < std::size_t(captions.size()) ? captions[int(i)] : TextOf(Values[i]));
+        Combo->addItem(i < std::size_t(captions.size()) ? captions[int(i)] : ValueText(Values[i]));
     if (Combo->isEditable())
         Combo->setEditText(typed);
     else
@@ -63,7 +63,7 @@ void TEEEWertAuswahl::LoadValue(TFLTarget& object) {
     if (Get) Get(object, value);
     const QSignalBlocker block(Combo);
     if (Combo->isEditable()) {
-        Combo->setEditText(TextOf(value));
+        Combo->setEditText(ValueText(value));
         Combo->lineEdit()->setModified(false);
         return;
     }
@@ -107,8 +107,8 @@ void TEEEZeichenPaar::LoadValue(TFLTarget& object) {
     std::string a, b;
     if (Get1) Get1(object, a);
     if (Get2) Get2(object, b);
-    FirstEdit->ShowText(TextOf(a));
-    SecondEdit->ShowText(TextOf(b));
+    FirstEdit->ShowText(ValueText(a));
+    SecondEdit->ShowText(ValueText(b));
 }
 
 void TEEEZeichenPaar::Apply(TEEEdit* edit, const TEEValueSetter& set) {

@@ -26,7 +26,11 @@ void SetCaption(QLabel* label, const QString& text) {
 // A check box is at least as wide as its caption needs, so a translation is not cut.
 void SetCheckCaption(QCheckBox* check, const QString& text) {
     check->setText(EECaption(text, TEEEintrag::kMaxCaption));
-    check->resize(std::max(60, check->sizeHint().width()), check->height());
+    // Some room to spare: the font the window shows it in may be a little wider than the
+    // one it is measured in here, before the row is on the page.
+    check->resize(
+        std::max(60, check->sizeHint().width() + 3 * check->fontMetrics().averageCharWidth()),
+        check->height());
 }
 
 QString ItemText(const TSetting& s, std::size_t i) {

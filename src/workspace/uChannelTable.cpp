@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workspace/uChannelTable.h"
 
+#include "ports/uPorts.h"
+
 #include "datapath/uTerminal.h"
 #include "instruments/uQDElement.h"
 #include "workspace/uEditMode.h"
@@ -38,7 +40,11 @@ TChTitel::TChTitel(QWidget* parent, const TText& heading)
 TChannelSet::TChannelSet(QWidget* parent, int channel, TChannelRole role)
     : TPanel(parent, kColor), Label(MakeLabel(this, 150)), channel_(channel), role_(role) {
     resize(TChannelTable::kWidth, TChannelTable::kRowHeight);
-    Label->setText(QStringLiteral("#%1").arg(channel));
+    // A channel a device names (a field "temp", a JSON path) shows that name too.
+    const std::string name = ProgramPorts().ChannelName(channel);
+    Label->setText(name.empty()
+                       ? QStringLiteral("#%1").arg(channel)
+                       : QStringLiteral("#%1  %2").arg(channel).arg(QString::fromStdString(name)));
 }
 
 // ---------------------------------------------------------------- table

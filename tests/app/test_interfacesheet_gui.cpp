@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WindowFixture.h"
 
+#include "app/uHubGui.h"
 #include "app/uInterfaceSheet.h"
+#include "app/uPairTable.h"
 #include "app/uPortBox.h"
 #include "app/uRibbonButton.h"
 #include "ports/uComPort.h"
@@ -87,6 +89,19 @@ protected:
     void Connect() {
         form->RunPage->ButtonConnectClick();
         Process();
+    }
+    // A UDP port reading format from device, selected and connected.
+    TUDPPort& ConnectedUdpFrom(TUdpSocket& device, TInputFormat format) {
+        TUDPPort& udp = AddUdp();
+        EXPECT_TRUE(device.Bind("127.0.0.1", "0"));
+        udp.SetPort(FreeUdpPort());
+        udp.SetClientIp("127.0.0.1");
+        udp.SetClientPort(std::to_string(device.LocalPort()));
+        udp.SetInputFormatNumber(int(format));
+        EXPECT_TRUE(device.Connect("127.0.0.1", udp.Port()));
+        Select(udp);
+        Connect();
+        return udp;
     }
 
     TInterfaceSheet* page = nullptr;
@@ -399,6 +414,66 @@ TEST_F(InterfacePage, NothingChangesTheListWhileConnected) {
     form->RunPage->ButtonDisconnectClick();
     Click(page->ScrollBoxPorts->viewport(), Qt::LeftButton, QPoint(100, 300));
     EXPECT_EQ(page->SelectedBox(), nullptr);
+}
+
+// Names a device introduces while connected appear in the table as the page refreshes; a
+// cell being edited is not overwritten, and the table follows once the edit is done.
+TEST_F(InterfacePage, LearnedNamesFollowInTheTableButNotIntoAnOpenEdit) {
+    TUdpSocket device;
+    TUDPPort& udp = ConnectedUdpFrom(device, TInputFormat::NameValue);
+    ASSERT_TRUE(Terminal->Connected());
+    QTableWidget* table = page->TableNames->Table;
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QString();
+    };
+
+    ASSERT_TRUE(device.Send("temp:21.5,hum:40"));
+    ASSERT_TRUE(WaitFor([&] { return table->rowCount() == 2; }));
+    EXPECT_EQ(cell(0, 0), "temp");
+    EXPECT_EQ(cell(0, 1), "#1");
+    EXPECT_EQ(cell(1, 0), "hum");
+    EXPECT_EQ(cell(1, 1), "#2");
+
+    table->setFocus(Qt::MouseFocusReason);
+    table->setCurrentCell(1, 1);
+    table->editItem(table->item(1, 1));
+    Process();
+    ASSERT_TRUE(page->TableNames->Editing());
+    ASSERT_TRUE(device.Send("wind:3"));
+    ASSERT_TRUE(WaitFor([&] { return udp.Input().Names().Entries().size() == 3; }));
+    Process(2 * THubGui::kRefreshMs);
+    EXPECT_EQ(table->rowCount(), 2) << "a refresh took the open edit away";
+
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("#9"));
+    Key(editor, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Process();
+    EXPECT_EQ(udp.Input().Names().Find("hum"), 9);
+    ASSERT_TRUE(WaitFor([&] { return table->rowCount() == 3; }));
+    EXPECT_EQ(cell(1, 1), "#9");
+    EXPECT_EQ(cell(2, 0), "wind");
+    form->RunPage->ButtonDisconnectClick();
+}
+
+// What a port could not read is counted on its box while connected, and the box tells the
+// form "Erkennen" settled on.
+TEST_F(InterfacePage, TheBoxCountsDroppedInputAndShowsTheDetectedForm) {
+    TUdpSocket device;
+    TUDPPort& udp = ConnectedUdpFrom(device, TInputFormat::Detect);
+    ASSERT_TRUE(Terminal->Connected());
+    TPortBox* box = Box(udp);
+    EXPECT_FALSE(box->DroppedLine->isVisible());
+    ASSERT_TRUE(device.Send("{\"t\":1}"));
+    ASSERT_TRUE(device.Send(std::string(100, '[') + std::string(100, ']')));
+    ASSERT_TRUE(device.Send("{\"t\":"));
+    ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return box->DroppedLine->text().endsWith(": 2"); }))
+        << box->DroppedLine->text().toStdString();
+    const QString settings = box->SettingsLine->text();
+    EXPECT_TRUE(settings.endsWith(QStringLiteral("| erkannt: JSON"))) << settings.toStdString();
+    form->RunPage->ButtonDisconnectClick();
 }
 
 TEST_F(InterfacePage, ConnectingWithNoPortsSucceedsAndAddsNothing) {

@@ -177,6 +177,16 @@ struct KindValues {
     std::vector<PageValue> Values;
 };
 
+// The rows of the input block every kind shares; the format first, since the rows after it
+// take input only for a line form.
+std::vector<PageValue> WithInput(std::vector<PageValue> values) {
+    values.insert(values.end(), {{"inputFormat", "Spalten", "columns"},
+                                 {"firstChannel", "20", "20"},
+                                 {"separator", "Semikolon", "semicolon"},
+                                 {"textAsString", "", "true"}});
+    return values;
+}
+
 class EverySettingOnThePage : public NetworkPorts,
                               public ::testing::WithParamInterface<KindValues> {};
 
@@ -238,33 +248,30 @@ TEST_P(EverySettingOnThePage, ReachesThePortAndTheFileAndShowsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EverySettingOnThePage,
-    ::testing::Values(KindValues{TPortKind::Serial,
-                                 {{"port", "/dev/ttyACM3", "\"/dev/ttyACM3\""},
-                                  {"baudrate", "57600", "57600"},
-                                  {"databit", "7", "7"},
-                                  {"parity", "Ungerade", "\"O\""},
-                                  {"stopbit", "2", "2"}}},
-                      KindValues{TPortKind::Udp,
-                                 {{"ip", "10.0.0.1", "\"10.0.0.1\""},
-                                  {"port", "4100", "\"4100\""},
-                                  {"clientIp", "10.0.0.2", "\"10.0.0.2\""},
-                                  {"clientPort", "4101", "\"4101\""}}},
-                      KindValues{TPortKind::Tcp,
-                                 {{"mode", "Server (wartet)", "server"},
-                                  {"ip", "0.0.0.0", "\"0.0.0.0\""},
-                                  {"port", "4200", "\"4200\""}}},
-                      KindValues{TPortKind::Mqtt,
-                                 {{"host", "broker.lan", "\"broker.lan\""},
-                                  {"port", "8883", "\"8883\""},
-                                  {"clientId", "bench-7", "\"bench-7\""},
-                                  {"user", "anna", "\"anna\""},
-                                  {"savePassword", "", "true"},
-                                  {"password", "geheim", "\"geheim\""},
-                                  {"tls", "", "true"},
-                                  {"caFile", "/etc/ca.pem", "\"/etc/ca.pem\""},
-                                  {"keepAlive", "90", "90"},
-                                  {"inTopic", "halle/in", "\"halle/in\""},
-                                  {"outTopic", "halle/out", "\"halle/out\""}}}),
+    ::testing::Values(
+        KindValues{TPortKind::Serial, WithInput({{"port", "/dev/ttyACM3", "\"/dev/ttyACM3\""},
+                                                 {"baudrate", "57600", "57600"},
+                                                 {"databit", "7", "7"},
+                                                 {"parity", "Ungerade", "\"O\""},
+                                                 {"stopbit", "2", "2"}})},
+        KindValues{TPortKind::Udp, WithInput({{"ip", "10.0.0.1", "\"10.0.0.1\""},
+                                              {"port", "4100", "\"4100\""},
+                                              {"clientIp", "10.0.0.2", "\"10.0.0.2\""},
+                                              {"clientPort", "4101", "\"4101\""}})},
+        KindValues{TPortKind::Tcp, WithInput({{"mode", "Server (wartet)", "server"},
+                                              {"ip", "0.0.0.0", "\"0.0.0.0\""},
+                                              {"port", "4200", "\"4200\""}})},
+        KindValues{TPortKind::Mqtt, WithInput({{"host", "broker.lan", "\"broker.lan\""},
+                                               {"port", "8883", "\"8883\""},
+                                               {"clientId", "bench-7", "\"bench-7\""},
+                                               {"user", "anna", "\"anna\""},
+                                               {"savePassword", "", "true"},
+                                               {"password", "geheim", "\"geheim\""},
+                                               {"tls", "", "true"},
+                                               {"caFile", "/etc/ca.pem", "\"/etc/ca.pem\""},
+                                               {"keepAlive", "90", "90"},
+                                               {"inTopic", "halle/in", "\"halle/in\""},
+                                               {"outTopic", "halle/out", "\"halle/out\""}})}),
     [](const auto& info) { return std::string(PortKindRow(info.param.Kind).SetName); });
 
 } // namespace

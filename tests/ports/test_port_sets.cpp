@@ -7,7 +7,9 @@
 #include "project/uFileLoader.h"
 
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,14 @@ const std::map<std::pair<std::string, std::string>, std::string> kOtherValues{
 std::string OtherValue(const std::string& set, const std::string& key) {
     if (key == "filterActive") return "true";
     if (key == "filterBounds") return "x=120 y=340";
+    // The input block every kind shares.
+    static const std::map<std::string, std::string> input{{"inputFormat", "json"},
+                                                          {"firstChannel", "20"},
+                                                          {"separator", "semicolon"},
+                                                          {"textAsString", "true"},
+                                                          {"names", "\"#20 temp #21 hum%20rel\""},
+                                                          {"polls", "\"500 MEAS? 2000 READ%201\""}};
+    if (const auto shared = input.find(key); shared != input.end()) return shared->second;
     const auto found = kOtherValues.find({set, key});
     return found == kOtherValues.end() ? std::string() : found->second;
 }
@@ -241,11 +251,15 @@ TEST(PortKindTable, OneRowPerKindInKindOrderWithItsOwnSection) {
         EXPECT_EQ(&PortKindRow(table[i].Kind), &table[i]);
         EXPECT_STREQ(table[i].SetName, names[i]);
         EXPECT_EQ(table[i].Schema().Name, names[i]);
-        // The channel filter closes every kind's section.
+        // The channel filter and then the input block close every kind's section, so that
+        // a file of a port with none of the input settings written stays as it was.
         const auto& settings = table[i].Schema().Settings;
-        ASSERT_GE(settings.size(), 2u);
-        EXPECT_EQ(settings[settings.size() - 2].Key, "filterActive");
-        EXPECT_EQ(settings.back().Key, "filterBounds");
+        const std::vector<std::string> closing{"filterActive", "filterBounds", "inputFormat",
+                                               "firstChannel", "separator",    "textAsString",
+                                               "names",        "polls"};
+        ASSERT_GE(settings.size(), closing.size());
+        for (std::size_t k = 0; k < closing.size(); ++k)
+            EXPECT_EQ(settings[settings.size() - closing.size() + k].Key, closing[k]);
     }
 }
 

@@ -2,6 +2,7 @@
 // The simulator's signal shapes at chosen instants, the commands it sends, its answers and
 // its command line.
 #include "datapath/uCommand.h"
+#include "datapath/uInputFramer.h"
 #include "sim/uSimDevice.h"
 #include "sim/uSimOptions.h"
 
@@ -255,6 +256,65 @@ TEST(SimOptions, RefusesWhatCannotWork) {
         EXPECT_FALSE(ParseSimArgs(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+struct TFormCase {
+    const char* name;
+    TInputFormat format;
+};
+
+class TSimForms : public testing::TestWithParam<TFormCase> {};
+
+// What the simulator sends in a form is what a port reading that form (or detecting it)
+// takes: the same values on the channels, by column or by name.
+TEST_P(TSimForms, APortReadingTheFormGetsEveryValue) {
+    TSimConfig config;
+    config.Signals = {{1, TSimShape::Sine, 10, 50, 50}, {2, TSimShape::Ramp, 8, 50, 50}};
+    config.Format = GetParam().format;
+    TSimDevice device(config);
+    std::string out;
+    for (int tick = 0; tick < 3; ++tick)
+        device.Tick(1.0 + tick, out);
+    for (TInputFormat reading : {GetParam().format, TInputFormat::Detect}) {
+        TInputConfig input;
+        input.SetFormat(reading);
+        TInputFramer framer(input);
+        std::vector<std::string> commands;
+        framer.FeedStream(out, [&](std::string_view c, bool) { commands.emplace_back(c); });
+        ASSERT_GE(commands.size(), 2u);
+        std::string expected;
+        BuildNumberCommand(1, 50 + 50 * std::sin(2 * M_PI * 3.0 / 10), expected);
+        EXPECT_EQ(commands[commands.size() - 2], expected);
+        EXPECT_EQ(input.Dropped(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TSimForms,
+                         testing::Values(TFormCase{"Columns", TInputFormat::Columns},
+                                         TFormCase{"NameValue", TInputFormat::NameValue},
+                                         TFormCase{"Json", TInputFormat::Json}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimPolls, OnlyAPollMakesAPollingDeviceSpeak) {
+    TSimConfig config;
+    config.Signals = {{3, TSimShape::Step, 10, 50, 50}};
+    config.Format = TInputFormat::Columns;
+    config.PollOnly = true;
+    TSimDevice device(config);
+    std::string out;
+    device.Tick(1.0, out);
+    EXPECT_EQ(out, "");
+    device.ReceiveStream("MEAS?", out, [](std::string_view) {});
+    EXPECT_EQ(out, "");
+    device.ReceiveStream("\r\n#5F1;\n", out, [](std::string_view) {});
+    EXPECT_EQ(out, "#105F1;0\r\n");
+    out.clear();
+    device.ReceiveDatagram("READ", out, [](std::string_view) {});
+    EXPECT_EQ(out, "0\r\n");
 }
 
 } // namespace
