@@ -14,6 +14,7 @@ TText sdropped{"uportbox.sdropped", "Verworfen: %1"};
 TText stcpclient{"uportbox.stcpclient", "Client"};
 TText stcpserver{"uportbox.stcpserver", "Server"};
 TText sbrokeraway{"uportbox.sbrokeraway", "MQTT: Broker getrennt"};
+TText snoaccept{"uportbox.snoaccept", "TCP: kein Deskriptor frei, Client wartet"};
 } // namespace uportbox
 
 namespace {
@@ -80,8 +81,9 @@ TPortBox::TPortBox(QWidget* parent, TQDPort& port)
 }
 
 void TPortBox::UpdateTitle() {
-    Title->setText(linkDown_ ? uportbox::sbrokeraway.Text()
-                             : SchemaText(PortKindRow(port_.Kind()).Title));
+    const TText& down =
+        port_.Kind() == TPortKind::Tcp ? uportbox::snoaccept : uportbox::sbrokeraway;
+    Title->setText(linkDown_ ? down.Text() : SchemaText(PortKindRow(port_.Kind()).Title));
 }
 
 void TPortBox::SetSelected(bool selected) {

@@ -37,6 +37,7 @@ void TTCPThread::Stop() {
 
 void TTCPThread::Adopt(int fd) {
     framer_.Reset();
+    lastHeard_ = std::chrono::steady_clock::now();
     auto writer = std::make_unique<TPortWriter>(kQueueSlots);
     writer->Start(fd, TPortWriter::TMode::StreamSocket, [this] { port_.ReportLoss(); });
     std::lock_guard lock(writerLock_);
@@ -86,6 +87,7 @@ bool TTCPThread::ReadConnection() {
     for (;;) {
         const ssize_t n = ::recv(connectionFd_, buffer_, sizeof buffer_, 0);
         if (n > 0) {
+            lastHeard_ = std::chrono::steady_clock::now();
             const std::string_view chars(buffer_, std::size_t(n));
             if (port_.Monitored())
                 for (char c : chars)
@@ -100,12 +102,44 @@ bool TTCPThread::ReadConnection() {
     }
 }
 
+void TTCPThread::TakeClient() {
+    using namespace std::chrono;
+    const int fd = tcpsocket::Accept(listenFd_);
+    if (fd < 0) {
+        const bool waitsStill = errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED;
+        // The client stays readable on the listening socket: without a pause this loop
+        // would spin until a descriptor is free.
+        if (waitsStill) acceptAgain_ = steady_clock::now() + milliseconds(kAcceptPauseMs);
+        acceptFailing_.store(waitsStill);
+        return;
+    }
+    acceptFailing_.store(false);
+    if (connectionFd_ >= 0) {
+        if (steady_clock::now() - lastHeard_ < milliseconds(silenceLimitMs_)) {
+            // One client at a time: a second one is told so by an orderly close.
+            tcpsocket::CloseGracefully(fd);
+            return;
+        }
+        DropConnection();
+    }
+    Adopt(fd);
+}
+
 void TTCPThread::Run(std::stop_token stop) {
+    using namespace std::chrono;
     while (!stop.stop_requested()) {
-        // Asleep until data or a client comes, or a stop request wakes it.
+        // Asleep until data or a client comes, or a stop request wakes it; after a failed
+        // accept the listening socket rests for a while.
+        int timeoutMs = -1;
+        int listenFd = listenFd_;
+        if (listenFd >= 0 && steady_clock::now() < acceptAgain_) {
+            listenFd = -1;
+            timeoutMs =
+                int(duration_cast<milliseconds>(acceptAgain_ - steady_clock::now()).count()) + 1;
+        }
         pollfd fds[3] = {
-            {thread_.StopFd(), POLLIN, 0}, {connectionFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
+            {thread_.StopFd(), POLLIN, 0}, {connectionFd_, POLLIN, 0}, {listenFd, POLLIN, 0}};
+        if (::poll(fds, 3, timeoutMs) < 0) {
             if (errno != EINTR) thread_.Pause();
             continue;
         }
@@ -117,15 +151,7 @@ void TTCPThread::Run(std::stop_token stop) {
                 port_.ReportLoss();
             }
         }
-        if (fds[2].revents) {
-            const int fd = tcpsocket::Accept(listenFd_);
-            if (fd < 0) continue;
-            // One client at a time: a second one is told so by an orderly close.
-            if (connectionFd_ >= 0)
-                tcpsocket::CloseGracefully(fd);
-            else
-                Adopt(fd);
-        }
+        if (fds[2].revents) TakeClient();
     }
 }
 
@@ -141,7 +167,7 @@ bool TTCPPort::Connect() {
         std::lock_guard lock(settingsLock_);
         mode = mode_, ip = ip_, port = port_;
     }
-    auto thread = std::make_unique<TTCPThread>(*this);
+    auto thread = std::make_unique<TTCPThread>(*this, silenceLimitMs_.load());
     const bool opened = thread->Open(mode, ip, port);
     {
         std::lock_guard lock(threadLock_);
@@ -189,6 +215,11 @@ bool TTCPPort::Send(std::string_view text) {
 bool TTCPPort::HasClient() const {
     std::lock_guard lock(threadLock_);
     return thread_ && thread_->HasClient();
+}
+
+bool TTCPPort::LinkUp() const {
+    std::lock_guard lock(threadLock_);
+    return !thread_ || !thread_->AcceptFailing();
 }
 
 int TTCPPort::ListeningPort() const {

@@ -11,6 +11,7 @@
 #include "ports/uPorts.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,8 +27,11 @@ public:
     static constexpr int kQueueSlots = 1024;
     // How long a client waits for the far end to answer its connect.
     static constexpr int kConnectTimeoutMs = 1000;
+    // A server that cannot take a waiting client (no descriptor left) tries again this
+    // much later, and reads its connection meanwhile.
+    static constexpr int kAcceptPauseMs = 200;
 
-    explicit TTCPThread(TTCPPort& port) : port_(port) {}
+    TTCPThread(TTCPPort& port, int silenceLimitMs) : port_(port), silenceLimitMs_(silenceLimitMs) {}
     ~TTCPThread();
 
     // Connects (client) or starts listening (server); false when it cannot.
@@ -43,11 +47,16 @@ public:
     bool Lost() const;
     bool HasClient() const;
     std::uint64_t Dropped() const;
+    // A server that could not take a waiting client the last time it tried.
+    bool AcceptFailing() const { return acceptFailing_.load(); }
     // The listening socket's port (server mode).
     int ListenFd() const { return listenFd_; }
 
 private:
     void Run(std::stop_token stop);
+    // A server takes a waiting client: it replaces a connection that said nothing for the
+    // silence limit (a device that rebooted left it behind), else it is closed.
+    void TakeClient();
     void Adopt(int fd);
     // The connection ended: what was half received is dropped, the socket closed.
     void DropConnection();
@@ -56,7 +65,12 @@ private:
 
     TTCPPort& port_;
     TTcpMode mode_ = TTcpMode::Client;
+    const int silenceLimitMs_;
     int listenFd_ = -1;
+    // Receive thread only: when the connection last delivered bytes; when to accept again.
+    std::chrono::steady_clock::time_point lastHeard_;
+    std::chrono::steady_clock::time_point acceptAgain_;
+    std::atomic<bool> acceptFailing_{false};
     int connectionFd_ = -1; // written by the receive thread only, once running
     std::atomic<bool> lost_{false};
     TCommandFramer framer_;
@@ -72,6 +86,8 @@ private:
 
 inline constexpr const char* DefaultTcpIp = "127.0.0.1";
 inline constexpr const char* DefaultTcpPort = "15005";
+// A server's client that sent nothing for this long gives way to a new one.
+inline constexpr int DefaultTcpSilenceLimitMs = 10000;
 
 class TTCPPort : public TQDPort {
 public:
@@ -95,6 +111,11 @@ public:
 
     // A server with a client connected now.
     bool HasClient() const;
+    // A server that cannot take a waiting client (out of descriptors) shows it as a link
+    // that is down.
+    bool LinkUp() const override;
+    // Taken at the next connect.
+    void SetSilenceLimitMs(int ms) { silenceLimitMs_.store(ms); }
     // The port a server listens on (useful after listening on port "0"); 0 otherwise.
     int ListeningPort() const;
 
@@ -116,6 +137,7 @@ private:
     TTcpMode mode_ = TTcpMode::Client;
     std::string ip_ = DefaultTcpIp;
     std::string port_ = DefaultTcpPort;
+    std::atomic<int> silenceLimitMs_{DefaultTcpSilenceLimitMs};
 
     mutable std::mutex threadLock_;
     std::unique_ptr<TTCPThread> thread_;
