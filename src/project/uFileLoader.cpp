@@ -182,6 +182,9 @@ void TFileLoad::SaveSet(const TFLSet& set) {
         line.assign(entry->Key);
         line.push_back(' ');
         entry->ValueToText(*CurrentTarget, line);
+        if (entry->Secret && output_ && line.size() > entry->Key.size() + 1 &&
+            std::string_view(line).substr(entry->Key.size() + 1) != "\"\"")
+            output_->HoldsSecret = true;
         WriteLine(line);
     }
 }
@@ -219,7 +222,7 @@ bool TFileLoad::SaveFile() {
         if (file.Open(ProjectFileName)) {
             TFLLineWriter writer([&file](std::string_view data) { return file.Write(data); });
             allDeclared = WriteProject(*Project, writer);
-            ok = writer.Flush() && file.Commit();
+            ok = writer.Flush() && file.Commit(writer.HoldsSecret);
         }
     }
     if (!allDeclared) Project->ReportError(kFLMissingSetMessage);

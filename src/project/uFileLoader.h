@@ -136,6 +136,8 @@ public:
     virtual ~TFLEintrag() = default;
 
     std::string Key;
+    // A secret such as a password: a file holding one is written for its owner only.
+    bool Secret = false;
     // Written only for the objects it holds for; none: for every object.
     std::function<bool(TFLTarget&)> Used;
 
