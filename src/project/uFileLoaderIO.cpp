@@ -130,7 +130,8 @@ mode_t NewFileMode() {
     if (FILE* status = std::fopen("/proc/self/status", "re")) {
         char line[128];
         while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "Umask:", 6) == 0) mask = mode_t(std::strtoul(line + 6, nullptr, 8));
+            if (std::strncmp(line, "Umask:", 6) == 0)
+                mask = mode_t(std::strtoul(line + 6, nullptr, 8));
         std::fclose(status);
     }
     return 0666 & ~mask;

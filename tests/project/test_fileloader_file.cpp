@@ -148,14 +148,14 @@ TEST_F(TFileLoaderFile, AProjectHoldingASecretIsWrittenForItsOwnerOnly) {
     const mode_t umaskBefore = ::umask(022);
     struct TCase {
         const char* what;
-        bool existing;   // saved over a 0644 file, or as a new one ("save as")
+        bool existing;    // saved over a 0644 file, or as a new one ("save as")
         std::string name; // the secret; empty: none held
         mode_t mode;
     };
-    for (const TCase& c : {TCase{"new, no secret", false, "", 0644},
-                           TCase{"new, secret", false, "geheim", 0600},
-                           TCase{"over a 0644 file, secret", true, "geheim", 0600},
-                           TCase{"over a 0644 file, no secret", true, "", 0644}}) {
+    for (const TCase& c :
+         {TCase{"new, no secret", false, "", 0644}, TCase{"new, secret", false, "geheim", 0600},
+          TCase{"over a 0644 file, secret", true, "geheim", 0600},
+          TCase{"over a 0644 file, no secret", true, "", 0644}}) {
         SCOPED_TRACE(c.what);
         fs::remove(file_);
         if (c.existing) {
