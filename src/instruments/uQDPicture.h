@@ -4,6 +4,7 @@
 #pragma once
 
 #include "instruments/uQDControls.h"
+#include "ui/uPictureCache.h"
 #include "ui/uText.h"
 
 #include <QImage>
@@ -22,6 +23,10 @@ class TImageView : public QWidget {
 public:
     explicit TImageView(QWidget* parent);
     void SetImage(const QImage& image);
+    // A picture from the shared cache; a refused one leaves the view empty, with the
+    // reason written on it when there is one.
+    void SetPicture(const TPictureCache::TPicture& picture, const QString& reason);
+    const QString& Reason() const { return reason_; }
     const QImage& Image() const { return image_; }
     bool Empty() const { return image_.isNull(); }
     void SetStretch(bool on);
@@ -34,6 +39,9 @@ protected:
 
 private:
     QImage image_;
+    // Keeps the cache's picture alive (and counted) while this view shows it.
+    std::shared_ptr<const QImage> holder_;
+    QString reason_;
     bool stretch_ = false;
     bool keepAspect_ = true;
     // The picture scaled to the size last drawn, so a repaint does not scale again.
@@ -108,5 +116,5 @@ private:
 // Texts of the kind (German defaults; the language switch replaces them).
 namespace uqdpicture {
 extern TText stitle, sdescription, smode, sfit, sstretch, sfixwidth, sfixheight, soriginal, spicqty,
-    spicfile, sinit;
+    spicfile, sinit, soverbudget;
 } // namespace uqdpicture
