@@ -116,6 +116,50 @@ def paths_that_are_no_files(folder):
               f"{os.path.basename(path)} is refused and SIGTERM ends the program ({took} s)")
 
 
+def answers_on(sock, target, value, within):
+    """The relay in udp_project answers #1F<value>; with #200F<value>; within the time."""
+    sock.sendto(f"#1F{value};".encode(), target)
+    deadline = time.monotonic() + within
+    while time.monotonic() < deadline:
+        try:
+            if f"#200F{value};".encode() in sock.recv(65536):
+                return True
+        except socket.timeout:
+            pass
+    return False
+
+
+def fifos_named_by_a_project(folder):
+    """A FIFO as record file, console record file, picture and sheet background: a plain
+    open would wait for a writer or reader for ever, and the ports would never start."""
+    names = {}
+    for what in ("record", "console", "picture", "background"):
+        names[what] = os.path.join(folder, f"{what}.fifo")
+        os.mkfifo(names[what])
+    local, peer = free_udp_port(), free_udp_port()
+    path = os.path.join(folder, "fifos.qndr")
+    udp_project(path, local, peer, 1)
+    with open(path) as f:
+        text = f.read()
+    text = text.replace("QDSHEET\n", f'QDGENERAL\nconsoleActive true\nconsoleRecActive true\n'
+                        f'consoleRecFile "{names["console"]}"\nQDSHEET\n'
+                        f'picFile "{names["background"]}"\n', 1)
+    text += "\n".join(["QDFILEREC", "position x=0 y=100", "size x=200 y=60", 'source "#1"',
+                       f'file "{names["record"]}"', "QDPICTURE", "position x=300 y=100",
+                       "size x=100 y=100", f'picFile1 "{names["picture"]}"']) + "\n"
+    with open(path, "w") as f:
+        f.write(text)
+    proc = start([path, "-connect"], folder)
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", peer))
+    sock.settimeout(0.05)
+    up = any(answers_on(sock, ("127.0.0.1", local), 1, 1.0) for _ in range(10))
+    check(up, "FIFOs as record file, console file, picture and background: the ports start")
+    took = end_time(proc)
+    check(took is not None and took < 1.5, f"... and SIGTERM ends the program ({took} s)")
+    sock.close()
+
+
 def flood(folder):
     local, peer = free_udp_port(), free_udp_port()
     path = os.path.join(folder, "flood.qndr")
@@ -281,6 +325,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         signal_during_load(folder)
         paths_that_are_no_files(folder)
+        fifos_named_by_a_project(folder)
         flood(folder)
         serial_device_removed(folder)
     if failures:
