@@ -160,6 +160,38 @@ def fifos_named_by_a_project(folder):
     sock.close()
 
 
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def many_sheets(folder):
+    """Sheets load in linear time: the relay on the last of many sheets answers after a CPU
+    time in proportion (about 0.3 ms per sheet; it was quadratic, 11 s for 10,000)."""
+    count = 20000 if LONG else 10000
+    local, peer = free_udp_port(), free_udp_port()
+    path = os.path.join(folder, "sheets.qndr")
+    udp_project(path, local, peer, 0)
+    with open(path) as f:
+        text = f.read()
+    sheets = "".join(f'QDSHEET\nname "S{i}"\n' for i in range(count))
+    text = text.replace("QDSHEET\n", sheets, 1)
+    with open(path, "w") as f:
+        f.write(text)
+    proc = start([path, "-connect"], folder)
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", peer))
+    sock.settimeout(0.05)
+    up = any(answers_on(sock, ("127.0.0.1", local), 1, 1.0) for _ in range(60))
+    cpu = cpu_seconds(proc.pid)
+    limit = count * 0.6e-3
+    check(up and cpu < limit, f"{count} sheets loaded and the program answers after "
+          f"{cpu:.1f} s of CPU (limit {limit:.0f} s)")
+    end_time(proc)
+    sock.close()
+
+
 def flood(folder):
     local, peer = free_udp_port(), free_udp_port()
     path = os.path.join(folder, "flood.qndr")
@@ -326,6 +358,7 @@ def main():
         signal_during_load(folder)
         paths_that_are_no_files(folder)
         fifos_named_by_a_project(folder)
+        many_sheets(folder)
         flood(folder)
         serial_device_removed(folder)
     if failures:

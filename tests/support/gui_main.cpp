@@ -1,4 +1,6 @@
 // Widget tests need one QApplication for the whole run.
+#include "ui/uApplication.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@
 int main(int argc, char** argv) {
     int result = 0;
     {
-        QApplication app(argc, argv);
+        TApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
