@@ -254,6 +254,7 @@ void TFileLoad::LoadLine(const TFLSet& set, std::string_view line, int& expected
 
 void TFileLoad::LoadSet(const TFLSet& set) {
     CurrentTarget = set.GetTarget ? set.GetTarget() : nullptr;
+    if (set.GetTarget && !CurrentTarget) ++LastRead.Refused;
     int expected = 0;
     std::string line;
     while (ReadLine(line)) {

@@ -97,6 +97,7 @@ public:
     struct TReadResult {
         int Sections = 0;  // sections of a declared set
         int Skipped = 0;   // sections of a kind no set declares
+        int Refused = 0;   // sections whose object could not be made (a full sheet)
         bool Blank = true; // nothing but empty lines
     };
     static TReadResult LastRead;
