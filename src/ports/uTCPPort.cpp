@@ -13,15 +13,14 @@ TTCPThread::~TTCPThread() {
 
 bool TTCPThread::Open(TTcpMode mode, const std::string& ip, const std::string& port) {
     mode_ = mode;
+    if (!thread_.Valid()) return false;
     int error = 0;
     if (mode == TTcpMode::Server) {
         listenFd_ = tcpsocket::Listen(ip, port, error);
         return listenFd_ >= 0;
     }
     const int fd = tcpsocket::ConnectTo(ip, port, kConnectTimeoutMs, error);
-    if (fd < 0) return false;
-    Adopt(fd);
-    return true;
+    return fd >= 0 && Adopt(fd);
 }
 
 void TTCPThread::Start() {
@@ -35,14 +34,19 @@ void TTCPThread::Stop() {
     listenFd_ = -1;
 }
 
-void TTCPThread::Adopt(int fd) {
+bool TTCPThread::Adopt(int fd) {
+    auto writer = std::make_unique<TPortWriter>(kQueueSlots);
+    if (!writer->Ready()) {
+        ::close(fd);
+        return false;
+    }
     framer_.Reset();
     lastHeard_ = std::chrono::steady_clock::now();
-    auto writer = std::make_unique<TPortWriter>(kQueueSlots);
     writer->Start(fd, TPortWriter::TMode::StreamSocket, [this] { port_.ReportLoss(); });
     std::lock_guard lock(writerLock_);
     connectionFd_ = fd;
     writer_ = std::move(writer);
+    return true;
 }
 
 void TTCPThread::DropConnection() {
@@ -122,7 +126,12 @@ void TTCPThread::TakeClient() {
         }
         DropConnection();
     }
-    Adopt(fd);
+    // Taken with the last descriptor, it could not get a writer: closed, and shown like a
+    // client that cannot be taken.
+    if (!Adopt(fd)) {
+        acceptAgain_ = steady_clock::now() + milliseconds(kAcceptPauseMs);
+        acceptFailing_.store(true);
+    }
 }
 
 void TTCPThread::Run(std::stop_token stop) {

@@ -57,7 +57,9 @@ private:
     // A server takes a waiting client: it replaces a connection that said nothing for the
     // silence limit (a device that rebooted left it behind), else it is closed.
     void TakeClient();
-    void Adopt(int fd);
+    // Takes a connection with a writer of its own; false (the socket closed) when no
+    // writer can be made, as when the system has no descriptor left.
+    bool Adopt(int fd);
     // The connection ended: what was half received is dropped, the socket closed.
     void DropConnection();
     // Reads what the connection has; false when it ended.

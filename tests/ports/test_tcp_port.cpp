@@ -318,44 +318,55 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-TEST(TTcpServerConcurrency, OutOfDescriptorsItRestsShowsItAndTakesTheClientLater) {
-    TTerminal hub;
-    TPortList list;
-    list.SetHub(&hub);
-    TTCPPort& port = list.AddPort<TTCPPort>();
-    port.SetMode(TTcpMode::Server);
-    port.SetPort("0");
-    ASSERT_TRUE(list.ConnectAll());
-    list.StartAll();
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    // Every descriptor below a lowered limit taken, as by a process that leaks them.
-    rlimit before{};
-    ::getrlimit(RLIMIT_NOFILE, &before);
-    rlimit low = before;
-    low.rlim_cur = rlim_t(OpenDescriptors() + 64);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    std::vector<int> fillers;
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-        fillers.push_back(fd);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(std::uint16_t(port.ListeningPort()));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-    const bool shown = WaitFor([&] { return !port.LinkUp(); });
-    const double cpu0 = ProcessCpuSeconds();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double cpu = ProcessCpuSeconds() - cpu0;
-    for (const int fd : fillers)
-        ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &before);
-    EXPECT_TRUE(shown) << "the box shows that a client waits in vain";
-    EXPECT_LT(cpu, 0.15) << "it rests instead of trying again at once";
-    EXPECT_TRUE(WaitFor([&] { return port.HasClient() && port.LinkUp(); }));
-    TPeer device(client);
-    ASSERT_TRUE(device.Write("#8F5;"));
-    EXPECT_TRUE(WaitFor([&] { return ChannelValue(hub, 8) == 5.0; }));
-    list.DisconnectAll();
+TEST(TTcpServerConcurrency, OutOfDescriptorsItRestsShowsItAndTakesAClientLater) {
+    // No descriptor left for the client, or one: the client is taken with the last one,
+    // and then its writer finds none for its wake-ups (a writer that could never be stopped
+    // would hang the disconnect).
+    for (const int spare : {0, 1}) {
+        SCOPED_TRACE(spare);
+        TTerminal hub;
+        TPortList list;
+        list.SetHub(&hub);
+        TTCPPort& port = list.AddPort<TTCPPort>();
+        port.SetMode(TTcpMode::Server);
+        port.SetPort("0");
+        ASSERT_TRUE(list.ConnectAll());
+        list.StartAll();
+        const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Every descriptor below a lowered limit taken, as by a process that leaks them.
+        rlimit before{};
+        ::getrlimit(RLIMIT_NOFILE, &before);
+        rlimit low = before;
+        low.rlim_cur = rlim_t(OpenDescriptors() + 64);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> fillers;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            fillers.push_back(fd);
+        for (int i = 0; i < spare && !fillers.empty(); ++i) {
+            ::close(fillers.back());
+            fillers.pop_back();
+        }
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(std::uint16_t(port.ListeningPort()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        const bool shown = WaitFor([&] { return !port.LinkUp(); });
+        const double cpu0 = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        for (const int fd : fillers)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &before);
+        EXPECT_TRUE(shown) << "the box shows that a client waits in vain";
+        EXPECT_LT(cpu, 0.15) << "it rests instead of trying again at once";
+        TPeer first(client);
+        TPeer device = spare == 0 ? std::move(first) : ConnectPeer(port.ListeningPort());
+        EXPECT_TRUE(WaitFor([&] { return port.HasClient() && port.LinkUp(); }));
+        ASSERT_TRUE(device.Write("#8F5;"));
+        EXPECT_TRUE(WaitFor([&] { return ChannelValue(hub, 8) == 5.0; }));
+        list.DisconnectAll();
+    }
 }
 
 } // namespace
