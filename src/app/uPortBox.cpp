@@ -14,7 +14,7 @@ TText sdropped{"uportbox.sdropped", "Verworfen: %1"};
 TText stcpclient{"uportbox.stcpclient", "Client"};
 TText stcpserver{"uportbox.stcpserver", "Server"};
 TText sbrokeraway{"uportbox.sbrokeraway", "MQTT: Broker getrennt"};
-TText snoaccept{"uportbox.snoaccept", "TCP: kein Deskriptor frei, Client wartet"};
+TText snoaccept{"uportbox.snoaccept", "TCP: kein Deskriptor frei"};
 } // namespace uportbox
 
 namespace {
