@@ -7,6 +7,7 @@
 #include "app/uMain.h"
 #include "app/uTabBar.h"
 #include "ports/uPorts.h"
+#include "ui/uApplication.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@
 inline int RunWindowBenchmarks(int argc, char** argv,
                                const std::function<void(TMainForm&)>& prepare = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     InitResources();
     TMainForm form;
     MainInit(form);

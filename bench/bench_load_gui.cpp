@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -100,6 +101,42 @@ BENCHMARK_TEMPLATE(BM_OpenProject, TQDNumericDisp)
 BENCHMARK_TEMPLATE(BM_OpenProject, TQDInOut)
     ->Arg(2000)
     ->Arg(8000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Many sheets: the tab strip and the sheets' own layouts must cost the same per sheet
+// however many there are.
+void BM_OpenSheets(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string name =
+        files->filePath(QStringLiteral("sheets-%1.qndr").arg(count)).toStdString();
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "QDSHEET\nname \"S" + std::to_string(i) + "\"\n";
+        QFile out(QString::fromStdString(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(text.data(), qint64(text.size()));
+    }
+    TFileHandling& file = *FileHandling();
+    file.AskSaveChanges = [] { return TSaveChangesAnswer::Discard; };
+    for (auto _ : state) {
+        file.OpenFromCommandLine(name, std::string(QDir::tempPath().toStdString()));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (int(TSheet::List().size()) < count) state.SkipWithError("not every sheet was read");
+        file.New();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["per sheet"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenSheets)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Arg(20000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

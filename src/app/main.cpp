@@ -6,6 +6,7 @@
 #include "app/uInit.h"
 #include "app/uLangUpdate.h"
 #include "app/uMain.h"
+#include "ui/uApplication.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
 
     QApplication::setApplicationName(QStringLiteral("Quandor"));
     QApplication::setApplicationVersion(QStringLiteral(QUANDOR_VERSION));
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     TLanguage::UseToolkitTexts(QStringLiteral("de"));
 
     // The toolkit has taken its own options out of argv by now.

@@ -37,7 +37,16 @@ TText sanswerdiscard{"ufilehandling.sanswerdiscard", "Verwerfen"};
 TText sanswercancel{"ufilehandling.sanswercancel", "Abbrechen"};
 TText sskippedsections{"ufilehandling.sskippedsections",
                        "%1 Abschnitte unbekannter Art wurden übersprungen"};
+TText srefusedinstruments{"ufilehandling.srefusedinstruments",
+                          "%1 Instrumente wurden nicht angelegt: ein Blatt fasst höchstens %2 "
+                          "Instrumente."};
 } // namespace ufilehandling
+
+QString RefusedText(int count) {
+    return QString(ufilehandling::srefusedinstruments)
+        .arg(count)
+        .arg(TInstrumentHost::MaxInstruments());
+}
 
 namespace {
 constexpr const char* kProjectExtension = "qndr";
@@ -86,6 +95,14 @@ TFileHandling::TFileHandling(TMainForm& form) : form_(form), startDir_(QDir::cur
         if (box.clickedButton() == save) return TSaveChangesAnswer::Save;
         if (box.clickedButton() == discard) return TSaveChangesAnswer::Discard;
         return TSaveChangesAnswer::Cancel;
+    };
+    ShowNotice = [this](const QString& text) {
+        auto* box = new QMessageBox(QMessageBox::Warning, ufilehandling::swindowtitle, text,
+                                    QMessageBox::Ok, &form_);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     };
     ShowMessage = [this](const QString& text) {
         QMessageBox box(QMessageBox::Warning, ufilehandling::swindowtitle, text, QMessageBox::Ok,
@@ -191,6 +208,11 @@ bool TFileHandling::Load() {
         s->window()->update();
     }
     MarkUnchanged();
+    if (ok && read.Refused > 0) {
+        // What was left out would be lost by a save, as with skipped sections.
+        lostSections_ = true;
+        if (ShowNotice) ShowNotice(RefusedText(read.Refused));
+    }
     if (ok && read.Skipped > 0) {
         // Saving now would drop them: that must be the user's choice, made knowingly.
         lostSections_ = true;

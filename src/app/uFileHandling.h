@@ -26,7 +26,12 @@ extern TText sfilefilter;
 extern TText ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
 // Said once when a project opens that held sections this version cannot read (%1: how many).
 extern TText sskippedsections;
+// Instruments not made because a sheet is full (%1: how many, %2: the limit).
+extern TText srefusedinstruments;
 } // namespace ufilehandling
+
+// The notice for instruments a full sheet did not take.
+QString RefusedText(int count);
 
 enum class TSaveChangesAnswer { Save, Discard, Cancel };
 
@@ -68,6 +73,8 @@ public:
     std::function<QString()> AskSaveFileName;
     std::function<TSaveChangesAnswer()> AskSaveChanges;
     std::function<void(const QString&)> ShowMessage;
+    // A notice that waits for nobody: the program starts, connects and runs on beside it.
+    std::function<void(const QString&)> ShowNotice;
 
     // ---- the project as the file module sees it ----
     TFLSection GeneralSettings() override;

@@ -53,7 +53,8 @@ TText sintfbroker{"uinterfacesheet.sintfbroker", "Broker"};
 TText sintfclientid{"uinterfacesheet.sintfclientid", "Client-ID"};
 TText sintfuser{"uinterfacesheet.sintfuser", "Benutzername"};
 TText sintfpassword{"uinterfacesheet.sintfpassword", "Passwort"};
-TText sintfsavepassword{"uinterfacesheet.sintfsavepassword", "Passwort speichern"};
+TText sintfsavepassword{"uinterfacesheet.sintfsavepassword",
+                        "Passwort speichern (Datei dann nur für Sie lesbar)"};
 TText sintfpasswordset{"uinterfacesheet.sintfpasswordset", "(festgelegt)"};
 TText sintftls{"uinterfacesheet.sintftls", "TLS verwenden"};
 TText sintfcafile{"uinterfacesheet.sintfcafile", "CA-Datei"};

@@ -367,7 +367,10 @@ void TMainForm::CopyElements(const std::vector<TQDElement*>& elements) {
 }
 
 void TMainForm::PasteElement() {
-    TCopyPaste::PasteAction();
+    int refused = 0;
+    TCopyPaste::PasteAction(&refused);
+    TFileHandling* files = FileHandling();
+    if (refused > 0 && files && files->ShowNotice) files->ShowNotice(RefusedText(refused));
 }
 
 // ---------------------------------------------------------------- layout

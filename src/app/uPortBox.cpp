@@ -17,6 +17,7 @@ TText sdetected{"uportbox.sdetected", "erkannt: %1"};
 TText stcpclient{"uportbox.stcpclient", "Client"};
 TText stcpserver{"uportbox.stcpserver", "Server"};
 TText sbrokeraway{"uportbox.sbrokeraway", "MQTT: Broker getrennt"};
+TText snoaccept{"uportbox.snoaccept", "TCP: kein Deskriptor frei"};
 } // namespace uportbox
 
 namespace {
@@ -98,8 +99,9 @@ TPortBox::TPortBox(QWidget* parent, TQDPort& port)
 }
 
 void TPortBox::UpdateTitle() {
-    Title->setText(linkDown_ ? uportbox::sbrokeraway.Text()
-                             : SchemaText(PortKindRow(port_.Kind()).Title));
+    const TText& down =
+        port_.Kind() == TPortKind::Tcp ? uportbox::snoaccept : uportbox::sbrokeraway;
+    Title->setText(linkDown_ ? down.Text() : SchemaText(PortKindRow(port_.Kind()).Title));
 }
 
 void TPortBox::SetSelected(bool selected) {

@@ -17,10 +17,14 @@ void AxisMarks(double min, double max, double origin, double step, std::vector<d
     const double first = std::ceil((min - origin - hair) / step);
     const double last = std::floor((max - origin + hair) / step);
     if (!(last - first < double(kMaxMarks))) return;
-    for (double k = first; k <= last; k += 1) {
-        double v = origin + k * step;
+    // Counted in integers: above 2^53 a double k + 1 is k again, and the loop would not end.
+    const int count = int(last - first) + 1;
+    for (int i = 0; i < count; ++i) {
+        double v = origin + (first + i) * step;
         // Marks near zero are zero, not a rounding residue such as 3.5E-15.
         if (std::fabs(v) < hair) v = 0;
+        // Far from zero a step below the spacing of doubles gives one value many times.
+        if (!marks.empty() && v <= marks.back()) continue;
         marks.push_back(v);
     }
 }

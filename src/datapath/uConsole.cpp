@@ -4,8 +4,12 @@
 #include "datapath/uLocalTime.h"
 #include "project/uFileLoader.h"
 #include "project/uFileNames.h"
+#include "project/uRegularFile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,9 +177,17 @@ bool TConsole::Drain(bool toFile) {
 void TConsole::OpenFile() {
     if (file_) return;
     const std::string path = RecordPath();
-    file_ = std::fopen(path.c_str(), continueFile_ ? "a" : "w");
+    // Only a regular file: a FIFO at the path would freeze the program in the open.
+    int error = 0;
+    const int fd =
+        OpenRegularFile(path, O_WRONLY | O_CREAT | (continueFile_ ? O_APPEND : O_TRUNC), error);
+    file_ = fd >= 0 ? ::fdopen(fd, continueFile_ ? "a" : "w") : nullptr;
     if (!file_) {
-        Fail(TRecordFailure::CannotOpen, errno, path);
+        if (fd >= 0) {
+            error = errno;
+            ::close(fd);
+        }
+        Fail(TRecordFailure::CannotOpen, error, path);
         return;
     }
     openPath_ = path;

@@ -3,11 +3,13 @@
 
 #include "datapath/uLocalTime.h"
 #include "project/uFileLoaderText.h"
+#include "project/uRegularFile.h"
 
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -105,13 +107,13 @@ void TRecorder::Add(double value) {
 bool TRecorder::Start(const std::string& path, const TRecordFormat& format) {
     if (Started()) return true;
     const bool append = fileStarted_ && path == path_;
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), error);
     {
         std::lock_guard lock(mutex_);
         path_ = path;
         if (fd < 0) {
-            fault_ = {TRecorderFault::CannotCreate, errno, path, 0};
+            fault_ = {TRecorderFault::CannotCreate, error, path, 0};
             return false;
         }
         fault_ = {};
@@ -175,7 +177,7 @@ void TRecorder::Run() {
         lock.unlock();
         if (!batch.empty()) {
             Format(batch);
-            if (!WriteAll(text_)) {
+            if (!FileStillAtPath() || !WriteAll(text_)) {
                 lock.lock();
                 // Nothing more can reach the file; the fault says so.
                 accepting_ = false;
@@ -186,6 +188,27 @@ void TRecorder::Run() {
         lock.lock();
         if (last) return;
     }
+}
+
+bool TRecorder::FileStillAtPath() {
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd_, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        return true;
+    // Removed or replaced: the records go where the user will look for them.
+    int error = 0;
+    const int fd = OpenRegularFile(path_, O_WRONLY | O_CREAT | O_APPEND, error);
+    if (fd < 0) {
+        Fail(TRecorderFault::CannotCreate, error);
+        return false;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    const bool empty = ::fstat(fd_, &named) == 0 && named.st_size == 0;
+    std::string start = empty && format_.Csv ? "sep=;\n" : "";
+    start += RecorderStartLine(date_());
+    return WriteAll(start);
 }
 
 void TRecorder::Format(const std::vector<TRecord>& batch) {

@@ -63,7 +63,12 @@ public:
     // Opens the file and starts writing. The first start, a start after Restart and a
     // start on another path create the file (emptied if it exists); any other start
     // appends, and the record numbers and times go on from where they stopped. Each
-    // start writes a start line. False when the file cannot be opened (see Fault).
+    // start writes a start line. False when the file cannot be opened (see Fault) or the
+    // path names no regular file (a FIFO, a device, a folder).
+    //
+    // A file removed or replaced while recording is noticed before the next batch is
+    // written: the path is opened again (created when gone) and gets a start line, and
+    // the records go on there.
     bool Start(const std::string& path, const TRecordFormat& format);
     // Writes every value handed over before, then closes the file.
     void Stop();
@@ -87,6 +92,9 @@ private:
     };
 
     void Run();
+    // The open file is still the one at the path, or the path is opened again with a
+    // start line; false when that fails (the fault is kept).
+    bool FileStillAtPath();
     void Format(const std::vector<TRecord>& batch);
     bool WriteAll(const std::string& text);
     void Fail(TRecorderFault::TKind kind, int error);

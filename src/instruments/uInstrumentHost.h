@@ -45,7 +45,17 @@ public:
     // Edit mode of all sheets.
     static bool EditMode();
 
+    // Instruments one sheet holds at most. Qt paints overlapping sibling widgets by a
+    // recursion one level deep per sibling: some 29,000 stacked instruments overflowed
+    // the 8 MB stack. Beyond the limit no instrument is made (read, pasted or added).
+    static constexpr int kMaxInstruments = 20000;
+    static int MaxInstruments() { return maxInstruments; }
+    // For the tests, which need not make 20,000 instruments to reach it.
+    static void SetMaxInstruments(int n) { maxInstruments = n; }
+    bool Full() const { return int(Elements().size()) >= maxInstruments; }
+
 protected:
     ~TInstrumentHost() = default;
+    static inline int maxInstruments = kMaxInstruments;
     static void SetEditMode(bool on);
 };

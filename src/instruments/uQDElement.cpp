@@ -527,7 +527,7 @@ bool TQDElement::KindAvailable(TInstrumentKind kind) {
 }
 
 TQDElement* TQDElement::CreateKind(TInstrumentKind kind, TInstrumentHost* owner) {
-    if (!KindAvailable(kind) || !owner) return nullptr;
+    if (!KindAvailable(kind) || !owner || owner->Full()) return nullptr;
     return Registrations()[std::size_t(kind)].Factory(owner);
 }
 

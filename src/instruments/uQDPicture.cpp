@@ -28,6 +28,8 @@ TText soriginal{"uqdpicture.soriginal", "Originalgröße"};
 TText spicqty{"uqdpicture.spicqty", "Anzahl Bilder"};
 TText spicfile{"uqdpicture.spicfile", "Bilddatei"};
 TText sinit{"uqdpicture.sinit", "Anfangswert"};
+TText soverbudget{"uqdpicture.soverbudget",
+                  "Nicht geladen: die Bilder des Projekts überschritten %1 MB"};
 } // namespace uqdpicture
 
 namespace {
@@ -48,9 +50,17 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent) {
 }
 
 void TImageView::SetImage(const QImage& image) {
+    holder_.reset();
+    reason_.clear();
     image_ = image;
     scaled_ = QImage();
     update();
+}
+
+void TImageView::SetPicture(const TPictureCache::TPicture& picture, const QString& reason) {
+    SetImage(picture.Image ? *picture.Image : QImage());
+    holder_ = picture.Image;
+    reason_ = reason;
 }
 
 void TImageView::SetStretch(bool on) {
@@ -76,7 +86,12 @@ QRect TImageView::PictureRect() const {
 
 void TImageView::paintEvent(QPaintEvent*) {
     const QRect r = PictureRect();
-    if (r.isEmpty()) return;
+    if (r.isEmpty()) {
+        if (reason_.isEmpty()) return;
+        QPainter p(this);
+        p.drawText(rect().adjusted(4, 20, -4, -4), Qt::TextWordWrap | Qt::AlignCenter, reason_);
+        return;
+    }
     QPainter p(this);
     if (r.size() == image_.size()) {
         p.drawImage(0, 0, image_);
@@ -176,12 +191,17 @@ void TQDPicture::SetInitValue(double& v) {
 // ---------------------------------------------------------------- pictures and sizes
 
 void TQDPicture::LoadPicture(int i) {
-    // A file that cannot be read leaves the view empty: the grey panel shows.
-    QImage image;
+    // A file that cannot be read leaves the view empty: the grey panel shows. One that
+    // would take the pictures of the project past their cap says so on the panel.
     const std::string path = MakeAbsolute(PicFiles[std::size_t(i)]);
-    if (!path.empty()) image.load(QString::fromStdString(path));
+    TPictureCache& cache = TPictureCache::Shared();
+    const TPictureCache::TPicture picture =
+        path.empty() ? TPictureCache::TPicture{} : cache.Take(path);
+    const QString reason = picture.Fault == TPictureCache::TFault::OverBudget
+                               ? uqdpicture::soverbudget.Text().arg(cache.BudgetBytes() >> 20)
+                               : QString();
     TImageView* view = Views[std::size_t(i)];
-    view->SetImage(image);
+    view->SetPicture(picture, reason);
     if (i != CurrentIndex) view->hide();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "instruments/uQDElement.h"
+#include "ui/uPictureCache.h"
 #include "ui/uText.h"
 
 #include <QImage>
@@ -23,6 +24,10 @@ class TImageView : public QWidget {
 public:
     explicit TImageView(QWidget* parent);
     void SetImage(const QImage& image);
+    // A picture from the shared cache; a refused one leaves the view empty, with the
+    // reason written on it when there is one.
+    void SetPicture(const TPictureCache::TPicture& picture, const QString& reason);
+    const QString& Reason() const { return reason_; }
     const QImage& Image() const { return image_; }
     bool Empty() const { return image_.isNull(); }
     void SetStretch(bool on);
@@ -35,6 +40,9 @@ protected:
 
 private:
     QImage image_;
+    // Keeps the cache's picture alive (and counted) while this view shows it.
+    std::shared_ptr<const QImage> holder_;
+    QString reason_;
     bool stretch_ = false;
     bool keepAspect_ = true;
     // The picture scaled to the size last drawn, so a repaint does not scale again.
@@ -109,5 +117,5 @@ private:
 // Texts of the kind (German defaults; the language switch replaces them).
 namespace uqdpicture {
 extern TText stitle, sdescription, smode, sfit, sstretch, sfixwidth, sfixheight, soriginal, spicqty,
-    spicfile, sinit;
+    spicfile, sinit, soverbudget;
 } // namespace uqdpicture

@@ -99,6 +99,7 @@ bool TMQTTPort::Connect() {
         mosquitto_disconnect_callback_set(mosq_, &TMQTTPort::OnDisconnect);
         mosquitto_message_callback_set(mosq_, &TMQTTPort::OnMessage);
         mosquitto_subscribe_callback_set(mosq_, &TMQTTPort::OnSubscribe);
+        mosquitto_publish_callback_set(mosq_, &TMQTTPort::OnPublish);
         // A command is a few bytes that someone waits for: sent at once, not gathered.
         mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
         // Soon after a loss, then less and less often while the broker stays away.
@@ -116,6 +117,11 @@ bool TMQTTPort::Connect() {
         std::lock_guard lock(answerLock_);
         answer_ = -1;
     }
+    {
+        std::lock_guard lock(subscribeLock_);
+        link_ = subscribedLink_ = 0;
+    }
+    waiting_.store(0);
     if (opened)
         opened = mosquitto_connect_async(mosq_, s.Host.c_str(), port, std::max(5, s.KeepAlive)) ==
                      MOSQ_ERR_SUCCESS &&
@@ -128,7 +134,6 @@ bool TMQTTPort::Connect() {
         }) && answer_ == 0;
     }
     if (!opened) Close();
-    waitingWhileAway_.store(0);
     dropped_.store(0);
     connected_.store(opened);
     UpdateIndicator();
@@ -142,6 +147,9 @@ void TMQTTPort::Start() {
 }
 
 void TMQTTPort::Subscribe() {
+    std::lock_guard lock(subscribeLock_);
+    if (!started_.load() || link_ == subscribedLink_) return;
+    subscribedLink_ = link_;
     int asked = 0;
     auto subscribe = [&](const std::string& filter) {
         if (mosquitto_sub_topic_check(filter.c_str()) != MOSQ_ERR_SUCCESS) return;
@@ -155,6 +163,10 @@ void TMQTTPort::Subscribe() {
 
 void TMQTTPort::OnSubscribe(mosquitto*, void* self, int, int, const int*) {
     static_cast<TMQTTPort*>(self)->acks_.fetch_add(1);
+}
+
+void TMQTTPort::OnPublish(mosquitto*, void* self, int) {
+    static_cast<TMQTTPort*>(self)->waiting_.fetch_sub(1);
 }
 
 void TMQTTPort::Disconnect() {
@@ -178,17 +190,20 @@ void TMQTTPort::Close() {
 
 void TMQTTPort::OnConnect(mosquitto*, void* self, int rc) {
     auto* port = static_cast<TMQTTPort*>(self);
+    if (rc == 0) {
+        std::lock_guard lock(port->subscribeLock_);
+        ++port->link_;
+        port->acks_.store(0);
+        port->linkUp_.store(true);
+    }
     {
         std::lock_guard lock(port->answerLock_);
         port->answer_ = rc;
     }
     port->answered_.notify_all();
     if (rc != 0) return;
-    port->waitingWhileAway_.store(0);
-    port->acks_.store(0);
-    port->linkUp_.store(true);
     // A clean session: the broker forgot the subscriptions with the connection.
-    if (port->started_.load()) port->Subscribe();
+    port->Subscribe();
     port->ReportLoss(); // not a loss: lets the run loop show the link
 }
 
@@ -237,22 +252,28 @@ void TMQTTPort::DeliverMapped(int channel, std::string_view payload) {
         ParseNumberText(text, value)
             ? BuildNumberTextCommand(channel, text, command_)
             : IsSendableStringPayload(text) && BuildStringCommand(channel, text, command_);
-    if (built) Deliver(command_, false);
+    // Then framed like any received datagram: control characters in the payload go.
+    if (built)
+        framer_.FeedDatagram(
+            command_, [this](std::string_view command, bool silent) { Deliver(command, silent); });
 }
 
 bool TMQTTPort::Send(std::string_view text) {
     if (text.size() > std::size_t(MaxCommandLength)) return false;
     std::lock_guard lock(clientLock_);
     if (!IsConnected() || !mosq_) return false;
-    // While the broker is away the library keeps what is published and sends it when it
-    // is back; only so much may wait.
-    if (!linkUp_.load() && waitingWhileAway_.fetch_add(1) >= kWaitingWhileAway) {
+    // The library keeps what is published until the broker confirms it (sending it again
+    // after a reconnect); only so much may wait, whatever the broker does.
+    if (waiting_.fetch_add(1) >= kWaitingSlots) {
+        waiting_.fetch_sub(1);
         dropped_.fetch_add(1);
         return false;
     }
     const int rc = mosquitto_publish(mosq_, nullptr, active_.OutTopic.c_str(), int(text.size()),
                                      text.data(), kQos, false);
-    return rc == MOSQ_ERR_SUCCESS || rc == MOSQ_ERR_NO_CONN;
+    const bool kept = rc == MOSQ_ERR_SUCCESS || rc == MOSQ_ERR_NO_CONN;
+    if (!kept) waiting_.fetch_sub(1);
+    return kept;
 }
 
 std::string TMQTTPort::Description() const {

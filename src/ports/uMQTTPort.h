@@ -40,9 +40,10 @@ inline constexpr int DefaultMqttKeepAlive = 60;
 
 class TMQTTPort : public TQDPort {
 public:
-    // Commands published while the broker is away wait in the library until it is back;
-    // beyond this many they are dropped and counted.
-    static constexpr int kWaitingWhileAway = 1024;
+    // Commands published and not yet confirmed by the broker wait in the library: while
+    // the broker is away, stalled or slower than the senders. Beyond this many they are
+    // dropped and counted, as on every other port.
+    static constexpr int kWaitingSlots = 1024;
     // How long Connect waits for the broker's answer.
     static constexpr int kConnectTimeoutMs = 3000;
 
@@ -120,6 +121,9 @@ private:
     static void OnDisconnect(mosquitto*, void* self, int rc);
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
     static void OnSubscribe(mosquitto*, void* self, int, int, const int*);
+    static void OnPublish(mosquitto*, void* self, int);
+    // Asks for the subscriptions once per link, whichever of the start and the broker's
+    // answer comes second.
     void Subscribe();
     void HandleMessage(const char* topic, std::string_view payload);
     void DeliverMapped(int channel, std::string_view payload);
@@ -135,7 +139,10 @@ private:
     std::mutex clientLock_;
     std::atomic<bool> started_{false};
     std::atomic<bool> linkUp_{false};
-    std::atomic<int> waitingWhileAway_{0};
+    std::atomic<int> waiting_{0}; // published, not yet confirmed
+    std::mutex subscribeLock_;
+    int link_ = 0;                      // links the broker accepted, under subscribeLock_
+    int subscribedLink_ = 0;            // the link whose subscriptions were asked for, the same
     std::atomic<int> subscriptions_{1}; // asked for on the current link
     std::atomic<int> acks_{0};          // confirmed on it
     std::atomic<std::uint64_t> dropped_{0};

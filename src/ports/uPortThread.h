@@ -21,8 +21,9 @@ public:
     TPortThread& operator=(const TPortThread&) = delete;
 
     // Runs body on a new thread until Stop. Created suspended: nothing runs before this.
+    // Not without a stop descriptor: that thread could never be stopped and joined.
     void Start(std::function<void(std::stop_token)> body) {
-        if (thread_.joinable() || stop_.stop_requested()) return;
+        if (thread_.joinable() || stop_.stop_requested() || !stopWake_.Valid()) return;
         thread_ = std::thread([this, body = std::move(body)] { body(stop_.get_token()); });
     }
     // Asks the thread to end, wakes it from its wait and waits for it.
@@ -32,6 +33,8 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     bool StopRequested() const { return stop_.stop_requested(); }
+    // It can be started (its stop descriptor exists).
+    bool Valid() const { return stopWake_.Valid(); }
     bool Running() const { return thread_.joinable(); }
     // Readable once a stop was requested: the thread waits on it beside its device.
     int StopFd() const { return stopWake_.Fd(); }

@@ -49,6 +49,8 @@ public:
     std::uint64_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
     // A write failed for good: the device is gone.
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
+    // Its wake-up descriptors exist: out of descriptors, a writer cannot be made.
+    bool Ready() const { return work_.Valid() && thread_.Valid(); }
     int Waiting() const;
 
 private:

@@ -8,7 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-TTCPThread::TTCPThread(TTCPPort& port) : port_(port), framer_(port.Input()) {}
+TTCPThread::TTCPThread(TTCPPort& port, int silenceLimitMs)
+    : port_(port), silenceLimitMs_(silenceLimitMs), framer_(port.Input()) {}
 
 TTCPThread::~TTCPThread() {
     Stop();
@@ -16,15 +17,14 @@ TTCPThread::~TTCPThread() {
 
 bool TTCPThread::Open(TTcpMode mode, const std::string& ip, const std::string& port) {
     mode_ = mode;
+    if (!thread_.Valid()) return false;
     int error = 0;
     if (mode == TTcpMode::Server) {
         listenFd_ = tcpsocket::Listen(ip, port, error);
         return listenFd_ >= 0;
     }
     const int fd = tcpsocket::ConnectTo(ip, port, kConnectTimeoutMs, error);
-    if (fd < 0) return false;
-    Adopt(fd);
-    return true;
+    return fd >= 0 && Adopt(fd);
 }
 
 void TTCPThread::Start() {
@@ -38,13 +38,19 @@ void TTCPThread::Stop() {
     listenFd_ = -1;
 }
 
-void TTCPThread::Adopt(int fd) {
-    framer_.Reset();
+bool TTCPThread::Adopt(int fd) {
     auto writer = std::make_unique<TPortWriter>(kQueueSlots);
+    if (!writer->Ready()) {
+        ::close(fd);
+        return false;
+    }
+    framer_.Reset();
+    lastHeard_ = std::chrono::steady_clock::now();
     writer->Start(fd, TPortWriter::TMode::StreamSocket, [this] { port_.ReportLoss(); });
     std::lock_guard lock(writerLock_);
     connectionFd_ = fd;
     writer_ = std::move(writer);
+    return true;
 }
 
 void TTCPThread::DropConnection() {
@@ -89,6 +95,7 @@ bool TTCPThread::ReadConnection() {
     for (;;) {
         const ssize_t n = ::recv(connectionFd_, buffer_, sizeof buffer_, 0);
         if (n > 0) {
+            lastHeard_ = std::chrono::steady_clock::now();
             const std::string_view chars(buffer_, std::size_t(n));
             if (port_.Monitored())
                 for (char c : chars)
@@ -103,12 +110,49 @@ bool TTCPThread::ReadConnection() {
     }
 }
 
+void TTCPThread::TakeClient() {
+    using namespace std::chrono;
+    const int fd = tcpsocket::Accept(listenFd_);
+    if (fd < 0) {
+        const bool waitsStill = errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED;
+        // The client stays readable on the listening socket: without a pause this loop
+        // would spin until a descriptor is free.
+        if (waitsStill) acceptAgain_ = steady_clock::now() + milliseconds(kAcceptPauseMs);
+        acceptFailing_.store(waitsStill);
+        return;
+    }
+    acceptFailing_.store(false);
+    if (connectionFd_ >= 0) {
+        if (steady_clock::now() - lastHeard_ < milliseconds(silenceLimitMs_)) {
+            // One client at a time: a second one is told so by an orderly close.
+            tcpsocket::CloseGracefully(fd);
+            return;
+        }
+        DropConnection();
+    }
+    // Taken with the last descriptor, it could not get a writer: closed, and shown like a
+    // client that cannot be taken.
+    if (!Adopt(fd)) {
+        acceptAgain_ = steady_clock::now() + milliseconds(kAcceptPauseMs);
+        acceptFailing_.store(true);
+    }
+}
+
 void TTCPThread::Run(std::stop_token stop) {
+    using namespace std::chrono;
     while (!stop.stop_requested()) {
-        // Asleep until data or a client comes, or a stop request wakes it.
+        // Asleep until data or a client comes, or a stop request wakes it; after a failed
+        // accept the listening socket rests for a while.
+        int timeoutMs = -1;
+        int listenFd = listenFd_;
+        if (listenFd >= 0 && steady_clock::now() < acceptAgain_) {
+            listenFd = -1;
+            timeoutMs =
+                int(duration_cast<milliseconds>(acceptAgain_ - steady_clock::now()).count()) + 1;
+        }
         pollfd fds[3] = {
-            {thread_.StopFd(), POLLIN, 0}, {connectionFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
+            {thread_.StopFd(), POLLIN, 0}, {connectionFd_, POLLIN, 0}, {listenFd, POLLIN, 0}};
+        if (::poll(fds, 3, timeoutMs) < 0) {
             if (errno != EINTR) thread_.Pause();
             continue;
         }
@@ -120,15 +164,7 @@ void TTCPThread::Run(std::stop_token stop) {
                 port_.ReportLoss();
             }
         }
-        if (fds[2].revents) {
-            const int fd = tcpsocket::Accept(listenFd_);
-            if (fd < 0) continue;
-            // One client at a time: a second one is told so by an orderly close.
-            if (connectionFd_ >= 0)
-                tcpsocket::CloseGracefully(fd);
-            else
-                Adopt(fd);
-        }
+        if (fds[2].revents) TakeClient();
     }
 }
 
@@ -144,7 +180,7 @@ bool TTCPPort::Connect() {
         std::lock_guard lock(settingsLock_);
         mode = mode_, ip = ip_, port = port_;
     }
-    auto thread = std::make_unique<TTCPThread>(*this);
+    auto thread = std::make_unique<TTCPThread>(*this, silenceLimitMs_.load());
     const bool opened = thread->Open(mode, ip, port);
     {
         std::lock_guard lock(threadLock_);
@@ -192,6 +228,11 @@ bool TTCPPort::Send(std::string_view text) {
 bool TTCPPort::HasClient() const {
     std::lock_guard lock(threadLock_);
     return thread_ && thread_->HasClient();
+}
+
+bool TTCPPort::LinkUp() const {
+    std::lock_guard lock(threadLock_);
+    return !thread_ || !thread_->AcceptFailing();
 }
 
 int TTCPPort::ListeningPort() const {

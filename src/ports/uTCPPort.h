@@ -13,6 +13,7 @@
 #include "ports/uPorts.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,8 +29,11 @@ public:
     static constexpr int kQueueSlots = 1024;
     // How long a client waits for the far end to answer its connect.
     static constexpr int kConnectTimeoutMs = 1000;
+    // A server that cannot take a waiting client (no descriptor left) tries again this
+    // much later, and reads its connection meanwhile.
+    static constexpr int kAcceptPauseMs = 200;
 
-    explicit TTCPThread(TTCPPort& port);
+    TTCPThread(TTCPPort& port, int silenceLimitMs);
     ~TTCPThread();
 
     // Connects (client) or starts listening (server); false when it cannot.
@@ -45,12 +49,19 @@ public:
     bool Lost() const;
     bool HasClient() const;
     std::uint64_t Dropped() const;
+    // A server that could not take a waiting client the last time it tried.
+    bool AcceptFailing() const { return acceptFailing_.load(); }
     // The listening socket's port (server mode).
     int ListenFd() const { return listenFd_; }
 
 private:
     void Run(std::stop_token stop);
-    void Adopt(int fd);
+    // A server takes a waiting client: it replaces a connection that said nothing for the
+    // silence limit (a device that rebooted left it behind), else it is closed.
+    void TakeClient();
+    // Takes a connection with a writer of its own; false (the socket closed) when no
+    // writer can be made, as when the system has no descriptor left.
+    bool Adopt(int fd);
     // The connection ended: what was half received is dropped, the socket closed.
     void DropConnection();
     // Reads what the connection has; false when it ended.
@@ -58,7 +69,12 @@ private:
 
     TTCPPort& port_;
     TTcpMode mode_ = TTcpMode::Client;
+    const int silenceLimitMs_;
     int listenFd_ = -1;
+    // Receive thread only: when the connection last delivered bytes; when to accept again.
+    std::chrono::steady_clock::time_point lastHeard_;
+    std::chrono::steady_clock::time_point acceptAgain_;
+    std::atomic<bool> acceptFailing_{false};
     int connectionFd_ = -1; // written by the receive thread only, once running
     std::atomic<bool> lost_{false};
     TInputFramer framer_;
@@ -74,6 +90,8 @@ private:
 
 inline constexpr const char* DefaultTcpIp = "127.0.0.1";
 inline constexpr const char* DefaultTcpPort = "15005";
+// A server's client that sent nothing for this long gives way to a new one.
+inline constexpr int DefaultTcpSilenceLimitMs = 10000;
 
 class TTCPPort : public TQDPort {
 public:
@@ -97,6 +115,11 @@ public:
 
     // A server with a client connected now.
     bool HasClient() const;
+    // A server that cannot take a waiting client (out of descriptors) shows it as a link
+    // that is down.
+    bool LinkUp() const override;
+    // Taken at the next connect.
+    void SetSilenceLimitMs(int ms) { silenceLimitMs_.store(ms); }
     // The port a server listens on (useful after listening on port "0"); 0 otherwise.
     int ListeningPort() const;
 
@@ -118,6 +141,7 @@ private:
     TTcpMode mode_ = TTcpMode::Client;
     std::string ip_ = DefaultTcpIp;
     std::string port_ = DefaultTcpPort;
+    std::atomic<int> silenceLimitMs_{DefaultTcpSilenceLimitMs};
 
     mutable std::mutex threadLock_;
     std::unique_ptr<TTCPThread> thread_;

@@ -47,6 +47,14 @@ addrinfo* Resolve(std::string_view host, std::string_view port, bool passive, in
 void Prepare(int fd) {
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A far end that vanished (a device rebooted, a cable pulled) is noticed within
+    // kKeepIdleS + kKeepCount * kKeepIntervalS seconds even while nothing is sent, and
+    // unanswered data ends the connection after kUserTimeoutMs.
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleS, sizeof kKeepIdleS);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalS, sizeof kKeepIntervalS);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepCount, sizeof kKeepCount);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUserTimeoutMs, sizeof kUserTimeoutMs);
 }
 
 // Waits for a non-blocking connect to finish; the socket's own error tells the result.
@@ -99,7 +107,7 @@ int Listen(std::string_view ip, std::string_view port, int& error) {
         // A port left in TIME_WAIT by the last session can be taken again at once.
         const int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 4) == 0) {
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0) {
             error = 0;
             break;
         }

@@ -10,12 +10,21 @@
 
 namespace tcpsocket {
 
+// Keepalive probes on every connection: the first after this much silence, then one
+// every interval; after this many unanswered the connection is dead.
+inline constexpr int kKeepIdleS = 5;
+inline constexpr int kKeepIntervalS = 2;
+inline constexpr int kKeepCount = 3;
+inline constexpr unsigned kUserTimeoutMs = 15000;
+
 // A connected socket to host:port, or -1 (error set to an errno value, or to ETIMEDOUT
 // when nobody answered within timeoutMs). Host names go through the resolver.
 int ConnectTo(std::string_view host, std::string_view port, int timeoutMs, int& error);
-// A socket listening on ip:port ("0" lets the system choose), or -1 with error set.
+// A socket listening on ip:port ("0" lets the system choose), or -1 with error set. Its
+// queue of waiting connects is the system's largest, so a burst of connects never waits.
 int Listen(std::string_view ip, std::string_view port, int& error);
-// The next waiting client of a listening socket, or -1 when none waits.
+// The next waiting client of a listening socket, or -1 with errno set (EAGAIN: none
+// waits; EMFILE and the like: one waits but cannot be taken now).
 int Accept(int listenFd);
 // The bound local port; 0 when not bound.
 std::uint16_t LocalPort(int fd);

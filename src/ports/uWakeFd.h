@@ -19,6 +19,9 @@ public:
     TWakeFd& operator=(const TWakeFd&) = delete;
 
     int Fd() const { return fd_; }
+    // False when the system had no descriptor left for it: nothing could ever wake the
+    // thread that would wait on it.
+    bool Valid() const { return fd_ >= 0; }
     // Any thread: the descriptor becomes readable until Drain.
     void Signal() {
         const std::uint64_t one = 1;

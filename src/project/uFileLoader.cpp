@@ -183,6 +183,9 @@ void TFileLoad::SaveSet(const TFLSet& set) {
         line.assign(entry->Key);
         line.push_back(' ');
         entry->ValueToText(*CurrentTarget, line);
+        if (entry->Secret && output_ && line.size() > entry->Key.size() + 1 &&
+            std::string_view(line).substr(entry->Key.size() + 1) != "\"\"")
+            output_->HoldsSecret = true;
         WriteLine(line);
     }
 }
@@ -220,7 +223,7 @@ bool TFileLoad::SaveFile() {
         if (file.Open(ProjectFileName)) {
             TFLLineWriter writer([&file](std::string_view data) { return file.Write(data); });
             allDeclared = WriteProject(*Project, writer);
-            ok = writer.Flush() && file.Commit();
+            ok = writer.Flush() && file.Commit(writer.HoldsSecret);
         }
     }
     if (!allDeclared) Project->ReportError(kFLMissingSetMessage);
@@ -252,6 +255,7 @@ void TFileLoad::LoadLine(const TFLSet& set, std::string_view line, int& expected
 
 void TFileLoad::LoadSet(const TFLSet& set) {
     CurrentTarget = set.GetTarget ? set.GetTarget() : nullptr;
+    if (set.GetTarget && !CurrentTarget) ++LastRead.Refused;
     int expected = 0;
     std::string line;
     while (ReadLine(line)) {

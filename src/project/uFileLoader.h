@@ -98,6 +98,7 @@ public:
     struct TReadResult {
         int Sections = 0;  // sections of a declared set
         int Skipped = 0;   // sections of a kind no set declares
+        int Refused = 0;   // sections whose object could not be made (a full sheet)
         bool Blank = true; // nothing but empty lines
     };
     static TReadResult LastRead;
@@ -137,6 +138,8 @@ public:
     virtual ~TFLEintrag() = default;
 
     std::string Key;
+    // A secret such as a password: a file holding one is written for its owner only.
+    bool Secret = false;
     // Written only for the objects it holds for; none: for every object.
     std::function<bool(TFLTarget&)> Used;
 

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +125,19 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// What a new file gets under the process's umask, read without changing it.
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "Umask:", 6) == 0)
+                mask = mode_t(std::strtoul(line + 6, nullptr, 8));
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
 // A symbolic link is kept: the file it points to is replaced.
 std::string ResolveLink(const std::string& path) {
     struct stat st {};
@@ -149,7 +164,7 @@ bool TFLAtomicFile::Open(const std::string& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = dir + ".qndr-save-" + std::to_string(::getpid()) + "-" +
                            std::to_string(counter.fetch_add(1)) + ".tmp";
-        const int fd = fs_.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = fs_.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             fd_ = fd;
             temp_ = std::move(name);
@@ -160,8 +175,8 @@ bool TFLAtomicFile::Open(const std::string& path) {
     if (fd_ < 0) return false;
     // Replacing the file must not change who may read it.
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd_, st.st_mode & 07777);
+    mode_ = ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777
+                                                                     : NewFileMode();
     return true;
 }
 
@@ -179,10 +194,11 @@ bool TFLAtomicFile::Write(std::string_view data) {
     return true;
 }
 
-bool TFLAtomicFile::Commit() {
+bool TFLAtomicFile::Commit(bool isPrivate) {
     if (fd_ < 0 || failed_ || committed_) return false;
     const int fd = fd_;
     fd_ = -1;
+    (void)::fchmod(fd, isPrivate ? 0600 : mode_);
     if (fs_.Sync(fd) != 0) {
         fs_.Close(fd);
         failed_ = true;

@@ -67,6 +67,8 @@ public:
     bool Failed() const { return failed_; }
     const std::string& Text() const { return buffer_; }
     std::string TakeText() { return std::move(buffer_); }
+    // A secret (a saved password) was written: the file is for its owner's eyes only.
+    bool HoldsSecret = false;
 
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
@@ -87,13 +89,16 @@ public:
     bool Open(const std::string& path);
     bool Write(std::string_view data);
     // Flushes to the disk, closes and renames over the target. False on any failure.
-    bool Commit();
+    // The file gets the mode of the file it replaces, or the mode the umask gives a new
+    // one; a private file is 0600 either way. Until then the temporary file is 0600.
+    bool Commit(bool isPrivate = false);
 
 private:
     TFLFileSystem& fs_;
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    mode_t mode_ = 0644;
     bool failed_ = false;
     bool committed_ = false;
 };

@@ -64,6 +64,7 @@ void TSchema::AddEntries(TFLSet& set) const {
                 entry->Used = [used = s.Used, written = s.Written, n](TFLTarget& t) {
                     return (!used || used(t, n)) && (!written || written(t));
                 };
+            entry->Secret = s.Row == srPassword;
             set.Add(std::move(entry));
         }
     }

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <unordered_map>
 
 const char* const TCopyPaste::kFormat = "CF_QDELEMENT";
 
@@ -75,12 +76,26 @@ TQDElement* TCopyPaste::Find(std::uint64_t serial) {
     return nullptr;
 }
 
-std::vector<TQDElement*> TCopyPaste::PasteAction() {
+std::vector<TQDElement*> TCopyPaste::PasteAction(int* refused) {
     std::vector<TQDElement*> clones;
     std::vector<std::uint64_t> serials;
+    if (refused) *refused = 0;
     if (!Paste(serials)) return clones;
-    for (std::uint64_t serial : serials)
-        if (TQDElement* source = Find(serial))
-            if (TQDElement* copy = source->Clone()) clones.push_back(copy);
+    // Looked up once, not on every sheet for every reference.
+    std::unordered_map<std::uint64_t, TQDElement*> bySerial;
+    for (TSheet* sheet : TSheet::List())
+        for (TQDElement* e : sheet->Elements())
+            if (!e->IsOutputPart) bySerial.emplace(e->Serial(), e);
+    int left = 0;
+    for (std::uint64_t serial : serials) {
+        const auto it = bySerial.find(serial);
+        if (it == bySerial.end()) continue;
+        if (TSheet::Current() && TSheet::Current()->Full()) {
+            ++left;
+            continue;
+        }
+        if (TQDElement* copy = it->second->Clone()) clones.push_back(copy);
+    }
+    if (refused) *refused = left;
     return clones;
 }

@@ -27,8 +27,9 @@ public:
     // program run.
     static bool Paste(std::vector<std::uint64_t>& serials);
     // Clones every referenced instrument that still exists onto the current sheet, in
-    // the order they were copied; returns the clones.
-    static std::vector<TQDElement*> PasteAction();
+    // the order they were copied; returns the clones. Never more than a sheet holds
+    // (references come from any program on the desktop): refused counts those left out.
+    static std::vector<TQDElement*> PasteAction(int* refused = nullptr);
 
     // The instrument with this serial number on any sheet; none when it is gone.
     static TQDElement* Find(std::uint64_t serial);

@@ -5,6 +5,7 @@
 #include "project/uSchema.h"
 #include "ui/uColor.h"
 #include "ui/uEERows.h"
+#include "ui/uPictureCache.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
@@ -91,14 +92,13 @@ void TSheetBackground::SetPicFile(std::string& s) {
 void TSheetBackground::LoadPicture() {
     // A file that cannot be read leaves the sheet without picture, silently. A bare
     // name lies in the project's folder.
+    // Shared with every other user of the file, in the format that paints fastest.
     picture_ = QImage();
+    pictureHolder_.reset();
     const std::string path = MakeAbsolute(picFile_);
     if (path.empty()) return;
-    QImage image;
-    if (!image.load(QString::fromStdString(path))) return;
-    // The formats that paint fastest.
-    picture_ = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32);
+    pictureHolder_ = TPictureCache::Shared().Take(path).Image;
+    if (pictureHolder_) picture_ = *pictureHolder_;
 }
 
 void TSheetBackground::SetPicMode(std::int32_t& m) {
@@ -196,6 +196,7 @@ void TSheetBackground::Reset() {
     editColor_ = kEditColor;
     picFile_.clear();
     picture_ = QImage();
+    pictureHolder_.reset();
     picMode_ = pmFixWidth;
     const QSize size = ScreenSize();
     picWidth_ = size.width();

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QPainter;
@@ -93,6 +94,8 @@ private:
     int picWidth_ = 0;  // screen width by default
     int picHeight_ = 0; // screen height by default
     QImage picture_;
+    // Keeps the shared decoded picture alive (and counted) while it is the background.
+    std::shared_ptr<const QImage> pictureHolder_;
     QImage scaled_; // made when first painted
     QSize drawn_{0, 0};
 };

@@ -218,6 +218,7 @@ int TTabLeiste::BaseWidth(int index) const {
 
 void TTabLeiste::AddTab() {
     auto* tab = new TTab(this, sblatt + " " + QString::number(Count() + 1));
+    tab->hide(); // until a layout shows it
     tabs_.push_back(tab);
     emit NewSheet();
     Relayout();
@@ -239,12 +240,12 @@ void TTabLeiste::SelectTab(int index) {
     if (index == active_ || index < 0 || index >= Count()) return;
     previous_ = active_;
     active_ = index;
-    setUpdatesEnabled(false);
+    // No repaint comes between these: painting waits for the event loop. (Switching the
+    // strip's updates off and on would walk every tab, once per sheet a project adds.)
     if (TTab* old = Tab(previous_)) old->SetActive(false);
     tabs_[std::size_t(index)]->SetActive(true);
     Relayout();
     if (active_ > last_) LayoutFrom(FitIndex(active_));
-    setUpdatesEnabled(true);
     emit SheetChanged();
 }
 
@@ -281,8 +282,8 @@ void TTabLeiste::LayoutFrom(int first) {
     spacer_->setGeometry(kArrowWidth, 0, half + 10, h);
     rightArrow_->setGeometry(width() - kArrowWidth, 0, kArrowWidth, h);
 
-    for (int i = 0; i < first && i < Count(); ++i)
-        tabs_[std::size_t(i)]->hide();
+    const std::vector<QPointer<TTab>> before = std::move(shown_);
+    shown_.clear();
     int x = kArrowWidth + spacer_->width();
     last_ = Count() - 1;
     int i = first;
@@ -292,14 +293,15 @@ void TTabLeiste::LayoutFrom(int first) {
         if (t->Active()) x -= half;
         t->setGeometry(x, 0, w, h);
         t->show();
+        shown_.push_back(t);
         x = t->x() + t->width();
         if (x > width() - kArrowWidth + 10) {
             last_ = i - 1;
             break;
         }
     }
-    for (int k = i + 1; k < Count(); ++k)
-        tabs_[std::size_t(k)]->hide();
+    for (const QPointer<TTab>& t : before)
+        if (t && std::find(shown_.begin(), shown_.end(), t) == shown_.end()) t->hide();
     // The active tab lies over its left neighbour; the right arrow over an overflowing tab.
     if (TTab* a = Tab(active_)) a->raise();
     if (renameBox_->isVisible()) renameBox_->raise();

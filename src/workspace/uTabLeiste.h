@@ -152,6 +152,9 @@ private:
     void ParkRenameBox();
 
     std::vector<TTab*> tabs_;
+    // The tabs the last layout showed: the next one hides only those, so a layout costs
+    // what fits on the strip, not the number of sheets.
+    std::vector<QPointer<TTab>> shown_;
     int active_ = 0;
     int previous_ = 0;
     int first_ = 0;

@@ -149,6 +149,15 @@ TEST(AxisMarks, DivideTheRangeAndWriteTheirTexts) {
     EXPECT_TRUE(marks.empty());
     AxisMarks(0, 1, 0, 0, marks);
     EXPECT_TRUE(marks.empty());
+    // A zoomed chart at 1e20 counts marks from zero: k = 5e16 is past 2^53, where k + 1
+    // is k. The marks end, each once, whatever the step.
+    for (const double step : {327680.0, 2000.0, 1.0}) {
+        AxisMarks(1e20, 100000000000001638400.0, 0, step, marks);
+        EXPECT_LE(marks.size(), size_t(kMaxMarks)) << step;
+        EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()) &&
+                    std::adjacent_find(marks.begin(), marks.end()) == marks.end())
+            << step;
+    }
     EXPECT_EQ(NiceStep(3.1), 5);
     EXPECT_EQ(NiceStep(0.011), 0.02);
     EXPECT_EQ(NiceStep(100), 100);

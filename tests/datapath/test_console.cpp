@@ -7,11 +7,15 @@
 
 #include <atomic>
 #include <charconv>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -262,17 +266,43 @@ TEST_F(TConsoleRecord, FileThatCannotBeOpenedIsReportedAndTheViewGoesOn) {
 }
 
 TEST_F(TConsoleRecord, FailedWriteIsReported) {
-    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    console.SetRecordFileName("/dev/full");
+    // The file may not grow past 5 bytes: the header fails as on a full disk.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 5;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    console.SetRecordFileName("record.dat");
     console.SetActive(true);
     console.SetRecording(true);
     console.Start();
-    EXPECT_EQ(console.Failure().Kind, TRecordFailure::CannotWrite);
-    EXPECT_EQ(console.Failure().Path, "/dev/full");
+    const TRecordFailure atStart = console.Failure();
     Feed(console, {"SA"});
     console.Flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(atStart.Kind, TRecordFailure::CannotWrite);
+    EXPECT_EQ(atStart.Path, folder + "record.dat");
     EXPECT_EQ(console.Failure().Kind, TRecordFailure::CannotWrite);
     EXPECT_EQ(LinesOf(console), TLines{"A"});
+}
+
+TEST_F(TConsoleRecord, APathThatNamesNoRegularFileIsRefusedAtOnce) {
+    // With a reader the FIFO would take the lines; without one the open would wait for ever.
+    const std::string fifo = folder + "record.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    console.SetRecordFileName(fifo);
+    console.SetActive(true);
+    console.SetRecording(true);
+    console.Start();
+    EXPECT_FALSE(console.FileOpen());
+    EXPECT_EQ(console.Failure().Kind, TRecordFailure::CannotOpen);
+    console.Stop();
+    ::close(reader);
+    console.Start();
+    EXPECT_FALSE(console.FileOpen()) << "without a reader: refused, not waiting";
 }
 
 // ---- a receive thread against the GUI thread ------------------------------------------

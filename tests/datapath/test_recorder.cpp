@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -198,29 +200,62 @@ TEST_F(TRecorderFile, AFileThatCannotBeCreatedIsReportedUntilAStartSucceeds) {
     EXPECT_EQ(LinesOf(path), (TLines{"--- 7-3-16 14:05:09 ---", "1 2"}));
 }
 
+// The file may not grow past the limit: writes fail as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*savedSignal_)(int) = nullptr;
+};
+
 TEST_F(TRecorderFile, AFullDiskIsReported) {
-    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    EXPECT_FALSE(recorder.Start("/dev/full", {}));
+    {
+        TFileSizeLimit full(5); // not even the start line fits
+        EXPECT_FALSE(recorder.Start(path, {}));
+    }
     const TRecorderFault fault = recorder.Fault();
     EXPECT_EQ(fault.Kind, TRecorderFault::CannotWrite);
-    EXPECT_EQ(fault.Error, ENOSPC);
-    EXPECT_EQ(fault.Path, "/dev/full");
+    EXPECT_EQ(fault.Error, EFBIG);
+    EXPECT_EQ(fault.Path, path);
+}
+
+TEST_F(TRecorderFile, APathThatNamesNoRegularFileIsRefusedAtOnce) {
+    // A FIFO with a reader would take the records; without one the open would wait for
+    // ever. Either way it is refused, as are devices and folders.
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    for (const std::string& other : {fifo, std::string("/dev/null"), dir}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(recorder.Start(other, {}));
+        EXPECT_EQ(recorder.Fault().Kind, TRecorderFault::CannotCreate);
+        EXPECT_NE(recorder.Fault().Error, 0);
+    }
+    ::close(reader);
+    EXPECT_FALSE(recorder.Start(fifo, {})) << "without a reader: refused, not waiting";
 }
 
 TEST_F(TRecorderFile, AFileThatFillsUpWhileRecordingIsReported) {
-    // The file may not grow past 100 bytes: the writer's next batch fails as on a full disk.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    ASSERT_TRUE(recorder.Start(path, {}));
-    for (int i = 0; i < 100; ++i)
-        recorder.Add(i);
-    recorder.Stop();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    {
+        // The writer's next batch fails as on a full disk.
+        TFileSizeLimit full(100);
+        ASSERT_TRUE(recorder.Start(path, {}));
+        for (int i = 0; i < 100; ++i)
+            recorder.Add(i);
+        recorder.Stop();
+    }
 
     const TRecorderFault fault = recorder.Fault();
     EXPECT_EQ(fault.Kind, TRecorderFault::CannotWrite);
@@ -282,6 +317,37 @@ TEST_F(TRecorderConcurrency, WritesWhileStillStarted) {
     EXPECT_TRUE(written);
     EXPECT_TRUE(live.Started());
     live.Stop();
+}
+
+TEST_F(TRecorderConcurrency, AFileRemovedOrReplacedWhileRecordingIsOpenedAgain) {
+    TRecorder live;
+    ASSERT_TRUE(live.Start(path, {true, true, false}));
+    const auto waitForLines = [&](std::size_t count) {
+        for (int i = 0; i < 500 && LinesOf(path).size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return LinesOf(path);
+    };
+    live.Add(1);
+    ASSERT_EQ(waitForLines(3).size(), 3u); // sep=;, the start line, one record
+    ::unlink(path.c_str());
+    live.Add(2);
+    TLines lines = waitForLines(3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "sep=;");
+    EXPECT_TRUE(lines[1].starts_with("--- "));
+    EXPECT_EQ(lines[2], "2;2;") << "numbers go on";
+    // Replaced by another file (an editor saving it, a rotation): it gets a start line.
+    const std::string other = dir + "/other.dat";
+    std::ofstream(other) << "kept\n";
+    ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+    live.Add(3);
+    lines = waitForLines(3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "kept");
+    EXPECT_TRUE(lines[1].starts_with("--- "));
+    EXPECT_EQ(lines[2], "3;3;");
+    live.Stop();
+    EXPECT_EQ(live.Fault().Kind, TRecorderFault::None);
 }
 
 } // namespace

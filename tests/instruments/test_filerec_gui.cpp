@@ -227,11 +227,12 @@ TEST_P(FileRecFault, MarksTheBoxRedAndShowsItWhileConnected) {
     EXPECT_EQ(r->Frame->Fill(), TQDFileRec::kColor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FileRecFault,
-                         ::testing::Values(FaultCase{"MissingFolder", "/nonexistent-folder/r.dat",
-                                                     "Nicht anlegbar: "},
-                                           FaultCase{"FullDisk", "/dev/full", "Schreibfehler: "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileRecFault,
+    ::testing::Values(FaultCase{"MissingFolder", "/nonexistent-folder/r.dat", "Nicht anlegbar: "},
+                      // A device is no record file: refused at once.
+                      FaultCase{"NoRegularFile", "/dev/full", "Nicht anlegbar: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileRec, ADiskThatFillsWhileRecordingIsShownAtOnce) {
     TQDFileRec* r = Make("#5");

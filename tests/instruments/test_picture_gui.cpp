@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace quandor_test;
@@ -190,8 +192,11 @@ TEST_F(Picture, AFileThatCannotBeReadLeavesTheGreyPanel) {
     junk.write("no picture at all");
     junk.close();
     SelectPage(piEdit);
-    for (const std::string& file :
-         {junk.fileName().toStdString(), dir.filePath("gone.png").toStdString(), std::string()}) {
+    // A FIFO would make a plain open wait for a writer for ever.
+    const std::string fifo = dir.filePath("fifo.png").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {junk.fileName().toStdString(),
+                                    dir.filePath("gone.png").toStdString(), fifo, std::string()}) {
         TQDPicture* picture =
             Load("viewMode fixWidth\nsize x=120 y=90\npicFile1 \"" + file + "\"\n");
         ASSERT_NE(picture, nullptr);
@@ -200,6 +205,44 @@ TEST_F(Picture, AFileThatCannotBeReadLeavesTheGreyPanel) {
         EXPECT_EQ(PixelAt(picture, QPoint(60, 60)), TQDPicture::kPanelColor) << file;
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Picture, AFileIsDecodedOnceForAllItsReferencesAndTheDecodedTotalIsCapped) {
+    TPictureCache& cache = TPictureCache::Shared();
+    const std::int64_t before = cache.DecodedBytes();
+    const std::int64_t one = 400 * 300 * 4;
+    const std::string big = MakePicture("big.png", 400, 300);
+    std::string files = "picQty 10\n";
+    for (int i = 1; i <= 10; ++i)
+        files += "picFile" + std::to_string(i) + " \"" + big + "\"\n";
+    TQDPicture* first = Load(files);
+    TQDPicture* second = Load(files);
+    ASSERT_TRUE(first && second);
+    for (TQDPicture* p : {first, second})
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(p->Views[std::size_t(i)]->Image().constBits(),
+                      first->Views[1]->Image().constBits());
+    EXPECT_EQ(cache.DecodedBytes() - before, one) << "twenty references, one decoded picture";
+
+    // Beyond the cap: not decoded, the grey panel says why.
+    cache.SetBudgetBytes(before + one + one / 2);
+    TQDPicture* refused =
+        Load("size x=200 y=150\npicFile1 \"" + MakePicture("other.png", 400, 300) + "\"\n");
+    cache.SetBudgetBytes(TPictureCache::kDefaultBudgetBytes);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->Views[1]->Empty());
+    EXPECT_FALSE(refused->Views[1]->Reason().isEmpty());
+    EXPECT_EQ(cache.DecodedBytes() - before, one);
+
+    // A changed file is read again; the old picture goes with its last holder.
+    MakePicture("big.png", 40, 30);
+    ::utimensat(AT_FDCWD, big.c_str(), nullptr, 0);
+    TQDPicture* third = Load("picFile1 \"" + big + "\"\n");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->Views[1]->Image().size(), QSize(40, 30));
+    for (TQDPicture* p : {first, second})
+        delete p;
+    EXPECT_EQ(cache.DecodedBytes() - before, 40 * 30 * 4);
 }
 
 TEST_F(Picture, AFileInTheProjectFolderIsKeptByItsNameAndFoundThere) {

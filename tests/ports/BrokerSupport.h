@@ -94,9 +94,13 @@ public:
     void Stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
+        ::kill(pid_, SIGCONT); // a paused broker takes the signal only once it runs
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+    // Stalls the broker as a hung machine would: its connections stay open, nothing moves.
+    void Pause() { ::kill(pid_, SIGSTOP); }
+    void Resume() { ::kill(pid_, SIGCONT); }
     std::string Port() const { return std::to_string(port_); }
 
 private:
@@ -149,9 +153,9 @@ public:
         return connected_.load() && subscribed_.load() >= subscriptionsBefore + int(topics_.size());
     }
     int Subscriptions() const { return subscribed_.load(); }
-    bool Publish(const std::string& topic, const std::string& payload) {
+    bool Publish(const std::string& topic, const std::string& payload, bool retain = false) {
         return mosquitto_publish(mosq_, nullptr, topic.c_str(), int(payload.size()), payload.data(),
-                                 1, false) == MOSQ_ERR_SUCCESS;
+                                 1, retain) == MOSQ_ERR_SUCCESS;
     }
     std::vector<std::pair<std::string, std::string>> Received() const {
         std::lock_guard lock(lock_);

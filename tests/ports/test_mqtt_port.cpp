@@ -106,6 +106,51 @@ TEST_F(TMqttPortConcurrency, MappedTopicsBecomeNumberOrTextCommands) {
     EXPECT_EQ(ChannelValue(hub, 7), -3.25);
     EXPECT_EQ(ChannelText(hub, 8), "offen");
     EXPECT_EQ(ChannelValue(hub, 9), 0.0);
+    // Control characters go as from any other input; a relay never passes them on.
+    Deliver({{"hall/x", std::string("a\0b\x1b[2J\x07" "c", 9)}});
+    EXPECT_EQ(ChannelText(hub, 8), "ab[2Jc");
+}
+
+TEST_F(TMqttPortConcurrency, EachStartSubscribesOnceAndARetainedMessageArrivesOnce) {
+    ASSERT_TRUE(device->Publish("quandor/in", "#12F1;", true));
+    Deliver({});
+    list.SelectMonitor(1);
+    const auto retainedSeen = [&] {
+        monitor.Drain();
+        int count = 0;
+        for (std::size_t at = 0; (at = monitor.raw.find("#12F1;|", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    // The start and the broker's answer race; either order subscribes once.
+    for (int round = 0; round < 20; ++round) {
+        list.DisconnectAll();
+        const int before = retainedSeen();
+        ASSERT_TRUE(list.ConnectAll());
+        list.StartAll();
+        ASSERT_TRUE(WaitSeconds(5, [&] { return port.Listening(); }));
+        Deliver({});
+        EXPECT_EQ(retainedSeen() - before, 1) << "round " << round;
+    }
+    list.SelectMonitor(0);
+}
+
+TEST_F(TMqttPortConcurrency, AStalledBrokerFillsABoundedQueueAndDropsTheRest) {
+    broker.Pause();
+    constexpr int kSent = 20000;
+    for (int i = 0; i < kSent; ++i)
+        port.Send("#6F" + std::to_string(i) + ";");
+    // The link looks up (no keep-alive ran out): the bound holds anyway.
+    EXPECT_GE(port.Dropped(), std::uint64_t(kSent - TMQTTPort::kWaitingSlots));
+    broker.Resume();
+    // What waited goes out; then the queue has room again.
+    ASSERT_TRUE(WaitSeconds(10, [&] { return device->Payloads().size() > 0; }));
+    ASSERT_TRUE(WaitSeconds(10, [&] {
+        const std::uint64_t before = port.Dropped();
+        port.Send("#6F-1;");
+        return port.Dropped() == before;
+    }));
+    EXPECT_TRUE(WaitSeconds(10, [&] { return device->Payloads().ends_with("#6F-1;"); }));
 }
 
 TEST_F(TMqttPortConcurrency, EverySentCommandIsPublishedInOrder) {

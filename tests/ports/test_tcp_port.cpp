@@ -6,10 +6,16 @@
 #include "ports/uTcpSocket.h"
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -241,6 +247,127 @@ TEST(TTcpServerConcurrency, SendsNothingWhileNoClientIsThere) {
     list.StartAll();
     EXPECT_FALSE(port.Send("#9F1;"));
     list.DisconnectAll();
+}
+
+TEST(TcpSocket, ABurstOfConnectsIsQueuedAtOnceAndEveryConnectionProbesItsPeer) {
+    int error = 0;
+    const int listener = tcpsocket::Listen("127.0.0.1", "0", error);
+    ASSERT_GE(listener, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(tcpsocket::LocalPort(listener));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Nobody accepts yet: a short listen queue would leave connects waiting a second.
+    std::vector<pollfd> burst;
+    for (int i = 0; i < 32; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        burst.push_back({fd, POLLOUT, 0});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    int done = 0;
+    while (done < int(burst.size()) && std::chrono::steady_clock::now() < deadline) {
+        ::poll(burst.data(), burst.size(), 50);
+        done = int(std::count_if(burst.begin(), burst.end(),
+                                 [](const pollfd& p) { return p.revents & POLLOUT; }));
+    }
+    EXPECT_EQ(done, 32);
+
+    const int accepted = tcpsocket::Accept(listener);
+    const int connected = tcpsocket::ConnectTo(
+        "127.0.0.1", std::to_string(tcpsocket::LocalPort(listener)), 1000, error);
+    for (const int fd : {accepted, connected}) {
+        int on = 0, idle = 0;
+        socklen_t length = sizeof on;
+        ::getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, &length);
+        ::getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, &length);
+        EXPECT_TRUE(on && idle > 0 && idle <= 10) << "a vanished peer is noticed in seconds";
+        ::close(fd);
+    }
+    for (const pollfd& p : burst)
+        ::close(p.fd);
+    ::close(listener);
+}
+
+TEST(TTcpServerConcurrency, ANewClientReplacesOneThatWasSilentTooLong) {
+    TTerminal hub;
+    TPortList list;
+    list.SetHub(&hub);
+    TTCPPort& port = list.AddPort<TTCPPort>();
+    port.SetMode(TTcpMode::Server);
+    port.SetPort("0");
+    port.SetSilenceLimitMs(300);
+    ASSERT_TRUE(list.ConnectAll());
+    list.StartAll();
+    // The rebooted device's old connection: nobody will ever write on it again.
+    TPeer stale = ConnectPeer(port.ListeningPort());
+    ASSERT_TRUE(WaitFor([&] { return port.HasClient(); }));
+    EXPECT_EQ(ConnectPeer(port.ListeningPort()).Read(1), "<end>") << "within the limit";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    TPeer rebooted = ConnectPeer(port.ListeningPort());
+    EXPECT_EQ(stale.Read(1), "<end>");
+    ASSERT_TRUE(rebooted.Write("#8F4;"));
+    EXPECT_TRUE(WaitFor([&] { return ChannelValue(hub, 8) == 4.0; }));
+    EXPECT_TRUE(list.SendAll("#9F1;", 9));
+    EXPECT_EQ(rebooted.Read(5), "#9F1;");
+    list.DisconnectAll();
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+TEST(TTcpServerConcurrency, OutOfDescriptorsItRestsShowsItAndTakesAClientLater) {
+    // No descriptor left for the client, or one: the client is taken with the last one,
+    // and then its writer finds none for its wake-ups (a writer that could never be stopped
+    // would hang the disconnect).
+    for (const int spare : {0, 1}) {
+        SCOPED_TRACE(spare);
+        TTerminal hub;
+        TPortList list;
+        list.SetHub(&hub);
+        TTCPPort& port = list.AddPort<TTCPPort>();
+        port.SetMode(TTcpMode::Server);
+        port.SetPort("0");
+        ASSERT_TRUE(list.ConnectAll());
+        list.StartAll();
+        const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Every descriptor below a lowered limit taken, as by a process that leaks them.
+        rlimit before{};
+        ::getrlimit(RLIMIT_NOFILE, &before);
+        rlimit low = before;
+        low.rlim_cur = rlim_t(OpenDescriptors() + 64);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> fillers;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            fillers.push_back(fd);
+        for (int i = 0; i < spare && !fillers.empty(); ++i) {
+            ::close(fillers.back());
+            fillers.pop_back();
+        }
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(std::uint16_t(port.ListeningPort()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        const bool shown = WaitFor([&] { return !port.LinkUp(); });
+        const double cpu0 = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        for (const int fd : fillers)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &before);
+        EXPECT_TRUE(shown) << "the box shows that a client waits in vain";
+        EXPECT_LT(cpu, 0.15) << "it rests instead of trying again at once";
+        TPeer first(client);
+        TPeer device = spare == 0 ? std::move(first) : ConnectPeer(port.ListeningPort());
+        EXPECT_TRUE(WaitFor([&] { return port.HasClient() && port.LinkUp(); }));
+        ASSERT_TRUE(device.Write("#8F5;"));
+        EXPECT_TRUE(WaitFor([&] { return ChannelValue(hub, 8) == 5.0; }));
+        list.DisconnectAll();
+    }
 }
 
 } // namespace

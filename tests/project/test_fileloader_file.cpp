@@ -142,6 +142,40 @@ TEST_F(TFileLoaderFile, SavingOverAProjectKeepsItsPermissions) {
     EXPECT_NE(ReadAll(file_), oldContent_);
 }
 
+TEST_F(TFileLoaderFile, AProjectHoldingASecretIsWrittenForItsOwnerOnly) {
+    // The probe's name stands for a saved password.
+    for (auto& entry : probeSet_->Entries)
+        entry->Secret = entry->Key == "name";
+    const mode_t umaskBefore = ::umask(022);
+    struct TCase {
+        const char* what;
+        bool existing;    // saved over a 0644 file, or as a new one ("save as")
+        std::string name; // the secret; empty: none held
+        mode_t mode;
+    };
+    for (const TCase& c :
+         {TCase{"new, no secret", false, "", 0644}, TCase{"new, secret", false, "geheim", 0600},
+          TCase{"over a 0644 file, secret", true, "geheim", 0600},
+          TCase{"over a 0644 file, no secret", true, "", 0644}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file_);
+        if (c.existing) {
+            WriteAll(file_, oldContent_);
+            ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
+        }
+        for (auto& p : probes)
+            p.Name = "";
+        probes[3].Name = c.name;
+        ASSERT_TRUE(TFileLoad::SaveFile());
+        struct stat st {};
+        ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    ::umask(umaskBefore);
+    for (auto& entry : probeSet_->Entries)
+        entry->Secret = false;
+}
+
 TEST_F(TFileLoaderFile, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
     const fs::path real = dir_ / "real.qndr";
     WriteAll(real, oldContent_);

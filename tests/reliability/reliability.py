@@ -94,13 +94,35 @@ def udp_project(path, local, peer, count):
 
 def signal_during_load(folder):
     path = os.path.join(folder, "big.qndr")
-    with open(path, "w") as f:
-        f.write("\n".join(["QDSHEET"] + displays(100000)) + "\n")
+    with open(path, "w") as f:  # ten full sheets
+        for _ in range(10):
+            f.write("\n".join(["QDSHEET"] + displays(10000)) + "\n")
     proc = start([path], folder)
     time.sleep(1.0)  # well inside the load of 100,000 instruments (several seconds)
     took = end_time(proc)
     check(took is not None and took < 1.5,
           f"SIGTERM during the load of 100,000 instruments ends the program ({took} s)")
+
+
+def stacked_instruments(folder):
+    """30,000 instruments on one spot overflowed the stack in Qt's painting of overlapping
+    siblings (a crash on the edit page and in run mode): a sheet takes 20,000, the rest is
+    refused with a notice, and the program runs on."""
+    local, peer = free_udp_port(), free_udp_port()
+    path = os.path.join(folder, "stacked.qndr")
+    udp_project(path, local, peer, 0)  # the relay first on the sheet shown after the load
+    with open(path, "a") as f:
+        f.write("".join('QDNUMERICDISP\nposition x=10 y=10\nsize x=85 y=35\nsource "#1"\n'
+                        for _ in range(30000)))
+    proc = start([path, "-connect"], folder)
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", peer))
+    sock.settimeout(0.05)
+    up = any(answers_on(sock, ("127.0.0.1", local), 1, 1.0) for _ in range(30))
+    time.sleep(1.0)  # painted again and again meanwhile: the values change
+    check(up and proc.poll() is None, "30,000 stacked instruments: no crash, the program answers")
+    end_time(proc)
+    sock.close()
 
 
 def paths_that_are_no_files(folder):
@@ -115,6 +137,143 @@ def paths_that_are_no_files(folder):
         took = end_time(proc)
         check(busy and took is not None and took < 1.5,
               f"{os.path.basename(path)} is refused and SIGTERM ends the program ({took} s)")
+
+
+def answers_on(sock, target, value, within):
+    """The relay in udp_project answers #1F<value>; with #200F<value>; within the time."""
+    sock.sendto(f"#1F{value};".encode(), target)
+    deadline = time.monotonic() + within
+    while time.monotonic() < deadline:
+        try:
+            if f"#200F{value};".encode() in sock.recv(65536):
+                return True
+        except socket.timeout:
+            pass
+    return False
+
+
+def fifos_named_by_a_project(folder):
+    """A FIFO as record file, console record file, picture and sheet background: a plain
+    open would wait for a writer or reader for ever, and the ports would never start."""
+    names = {}
+    for what in ("record", "console", "picture", "background"):
+        names[what] = os.path.join(folder, f"{what}.fifo")
+        os.mkfifo(names[what])
+    local, peer = free_udp_port(), free_udp_port()
+    path = os.path.join(folder, "fifos.qndr")
+    udp_project(path, local, peer, 1)
+    with open(path) as f:
+        text = f.read()
+    text = text.replace("QDSHEET\n", f'QDGENERAL\nconsoleActive true\nconsoleRecActive true\n'
+                        f'consoleRecFile "{names["console"]}"\nQDSHEET\n'
+                        f'picFile "{names["background"]}"\n', 1)
+    text += "\n".join(["QDFILEREC", "position x=0 y=100", "size x=200 y=60", 'source "#1"',
+                       f'file "{names["record"]}"', "QDPICTURE", "position x=300 y=100",
+                       "size x=100 y=100", f'picFile1 "{names["picture"]}"']) + "\n"
+    with open(path, "w") as f:
+        f.write(text)
+    proc = start([path, "-connect"], folder)
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", peer))
+    sock.settimeout(0.05)
+    up = any(answers_on(sock, ("127.0.0.1", local), 1, 1.0) for _ in range(10))
+    check(up, "FIFOs as record file, console file, picture and background: the ports start")
+    took = end_time(proc)
+    check(took is not None and took < 1.5, f"... and SIGTERM ends the program ({took} s)")
+    sock.close()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def many_sheets(folder):
+    """Sheets load in linear time: the relay on the last of many sheets answers after a CPU
+    time in proportion (0.3-0.4 ms per sheet; it was quadratic, 11 s for 10,000)."""
+    count = 20000 if LONG else 10000
+    local, peer = free_udp_port(), free_udp_port()
+    path = os.path.join(folder, "sheets.qndr")
+    udp_project(path, local, peer, 0)
+    with open(path) as f:
+        text = f.read()
+    sheets = "".join(f'QDSHEET\nname "S{i}"\n' for i in range(count))
+    text = text.replace("QDSHEET\n", sheets, 1)
+    with open(path, "w") as f:
+        f.write(text)
+    proc = start([path, "-connect"], folder)
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", peer))
+    sock.settimeout(0.05)
+    up = any(answers_on(sock, ("127.0.0.1", local), 1, 1.0) for _ in range(60))
+    cpu = cpu_seconds(proc.pid)
+    limit = count * 0.8e-3  # well below the 11 s that 10,000 sheets took
+    check(up and cpu < limit, f"{count} sheets loaded and the program answers after "
+          f"{cpu:.1f} s of CPU (limit {limit:.0f} s)")
+    end_time(proc)
+    sock.close()
+
+
+def mqtt_relay_with_a_stalled_broker(folder):
+    """A TCP device relayed into an MQTT port whose broker hangs (SIGSTOP): the port's queue
+    is bounded whatever the broker does, so memory stays flat under a flood (it grew by
+    5 MB/s). The run stands for a long one by its growth rate."""
+    if not os.access("/usr/sbin/mosquitto", os.X_OK):
+        check(False, "the Debian package mosquitto is installed")
+        return
+    broker_port, device_port = free_udp_port(), free_udp_port()  # free for TCP as well
+    conf = os.path.join(folder, "mosquitto.conf")
+    with open(conf, "w") as f:
+        f.write(f"listener {broker_port} 127.0.0.1\npersistence false\nlog_dest none\n"
+                "allow_anonymous true\n" + ("user root\n" if os.getuid() == 0 else ""))
+    broker = subprocess.Popen(["/usr/sbin/mosquitto", "-c", conf],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(folder, "mqtt-relay.qndr")
+    with open(path, "w") as f:
+        f.write("\n".join([
+            "QDTCPPORT", "mode server", 'ip "127.0.0.1"', f'port "{device_port}"',
+            "QDMQTTPORT", 'host "127.0.0.1"', f'port "{broker_port}"', "QDSHEET",
+            "QDINOUT", "position x=0 y=0", "size x=120 y=40", 'inSource "#1"',
+            'outSource "#200"']) + "\n")
+    time.sleep(0.5)
+    proc = start([path, "-connect"], folder)
+    device = None
+    for _ in range(50):
+        try:
+            device = socket.create_connection(("127.0.0.1", device_port), timeout=1)
+            break
+        except OSError:
+            time.sleep(0.1)
+    check(device is not None, "the relay's TCP device connects")
+    if device is None:
+        end_time(proc)
+        broker.kill()
+        broker.wait()
+        return
+    time.sleep(0.5)
+    broker.send_signal(signal.SIGSTOP)
+    seconds = 60 if LONG else 8
+    chunk = "".join(f"#1F{i};" for i in range(2000)).encode()
+    samples, t0 = [], time.monotonic()
+    device.settimeout(0.5)
+    while time.monotonic() - t0 < seconds:
+        try:
+            device.sendall(chunk)
+        except (socket.timeout, OSError):
+            pass
+        if time.monotonic() - t0 > seconds / 3:
+            samples.append((time.monotonic(), rss_kb(proc.pid)))
+    growth = (samples[-1][1] - min(v for _, v in samples)) / 1024 if samples else 0
+    rate = growth / max(1e-3, samples[-1][0] - samples[0][0]) if samples else 0
+    check(proc.poll() is None and growth < 5,
+          f"MQTT relay with a stalled broker: memory flat under a flood "
+          f"({growth:.1f} MB, {rate * 3600:.0f} MB per hour)")
+    broker.send_signal(signal.SIGCONT)
+    device.close()
+    end_time(proc)
+    broker.terminate()
+    broker.wait()
 
 
 def flood(folder):
@@ -282,6 +441,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         signal_during_load(folder)
         paths_that_are_no_files(folder)
+        stacked_instruments(folder)
+        fifos_named_by_a_project(folder)
+        many_sheets(folder)
+        mqtt_relay_with_a_stalled_broker(folder)
         flood(folder)
         serial_device_removed(folder)
     if failures:

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests need one QApplication for the whole run.
+#include "ui/uApplication.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 int main(int argc, char** argv) {
     int result = 0;
     {
-        QApplication app(argc, argv);
+        TApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

@@ -235,6 +235,28 @@ TEST_F(CopyPaste, ClipboardContentsThatPasteNothing) {
     EXPECT_EQ(Instruments(TSheet::Current()).size(), 2u);
 }
 
+TEST_F(CopyPaste, APasteOrALoadStopsAtAFullSheetAndCountsWhatItLeftOut) {
+    // References to one instrument many times over, as any program on the desktop can put
+    // them on the clipboard: the sheet takes what it holds, no more.
+    TInstrumentHost::SetMaxInstruments(5);
+    TQDElement* source = Add(ikNumericDisp, QRect(10, 10, 80, 30), "#1");
+    const QByteArray many = TCopyPaste::Encode(std::vector<std::uint64_t>(1000, source->Serial()));
+    SetClipboard(QString::fromLatin1(TCopyPaste::kFormat), many);
+    int refused = 0;
+    EXPECT_EQ(TCopyPaste::PasteAction(&refused).size(), 4u);
+    EXPECT_EQ(refused, 1000 - 4);
+    EXPECT_EQ(int(Instruments(TSheet::Current()).size()), 5);
+    EXPECT_EQ(TQDElement::CreateKind(ikNumericDisp, TSheet::Current()), nullptr);
+
+    // Read from a file: the sections beyond are counted, not made.
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "QDNUMERICDISP\nsize x=80 y=30\n";
+    TFileLoad::LoadText(text);
+    EXPECT_EQ(TFileLoad::LastRead.Refused, 3);
+    TInstrumentHost::SetMaxInstruments(TInstrumentHost::kMaxInstruments);
+}
+
 TEST_F(CopyPaste, TheMenuCopiesItsInstrumentWithTheOtherMarkedOnes) {
     TQDElement* a = Add(ikNumericDisp, QRect(10, 10, 200, 50), "#1");
     TQDElement* b = Add(ikNumericDisp, QRect(10, 100, 200, 50), "#2");
