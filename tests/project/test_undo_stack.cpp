@@ -82,8 +82,8 @@ TEST(UndoStack, UndoingBackToTheSavedTextIsTheSavedState) {
 TEST(UndoStack, AMoveOfManyLinesKeepsOnlyTheChangedLinesAndTheBoundDropsTheOldest) {
     std::string before, after;
     for (int i = 0; i < 1000; ++i) {
-        const std::string head = "QDNUMDISP\ndenom Anzeige " + std::to_string(i) +
-                                 "\nformula a+b*c\nfont Sans,10,0,0\n";
+        const std::string head =
+            "QDNUMDISP\ndenom Anzeige " + std::to_string(i) + "\nformula a+b*c\nfont Sans,10,0,0\n";
         before += head + "position x=" + std::to_string(i) + " y=10\n";
         after += head + "position x=" + std::to_string(i) + " y=20\n";
     }
