@@ -13,8 +13,8 @@ std::string ProjectText(const std::vector<int>& x) {
     std::string text = "QDGENERAL\nshowCompileState false\nQDSHEET\nname \"Blatt 1\"\n";
     for (std::size_t i = 0; i < x.size(); ++i)
         text += "QDNUMERICDISP\ndenom \"Anzeige " + std::to_string(i) +
-                "\"\nsource \"#1\"\nunit \"\"\nposition x=" + std::to_string(x[i]) + " y=" +
-                std::to_string(i * 60) + "\nsize x=200 y=50\nshowName false\ndecimal 2\n" +
+                "\"\nsource \"#1\"\nunit \"\"\nposition x=" + std::to_string(x[i]) +
+                " y=" + std::to_string(i * 60) + "\nsize x=200 y=50\nshowName false\ndecimal 2\n" +
                 "font name=\"\" size=16 color=$20000000\nframewidth 6\n";
     return text;
 }

@@ -3,6 +3,8 @@
 
 #include "instruments/uQDElement.h"
 #include "ui/uColor.h"
+#include "workspace/uCopyPaste.h"
+#include "workspace/uPlacement.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uSheetBackground.h"
@@ -59,6 +61,7 @@ struct TEditState {
     bool rightDown = false;
     bool moved = false;
     QPoint downPoint; // overlay coordinates
+    QPoint menuPoint; // where the background menu opened, overlay coordinates
 };
 
 TEditState& State() {
@@ -347,8 +350,90 @@ void TEditPanel::CopyMarked() {
     if (view && !marked.empty()) view->EditHost().CopyElements(marked);
 }
 
+namespace {
+
+// The instruments of sheet that are not in before, in stacking order.
+std::vector<TQDElement*> NewOn(TSheet* sheet, const std::vector<TQDElement*>& before) {
+    std::vector<TQDElement*> added;
+    for (TQDElement* e : sheet->Elements())
+        if (!e->IsOutputPart && std::find(before.begin(), before.end(), e) == before.end())
+            added.push_back(e);
+    return added;
+}
+
+std::vector<QRect> Bounds(const std::vector<TQDElement*>& elements) {
+    std::vector<QRect> bounds;
+    for (const TQDElement* e : elements)
+        bounds.push_back(e->geometry());
+    return bounds;
+}
+
+// Copies placed and marked instead of what was marked.
+void PlaceAndMark(TSheet* sheet, const std::vector<TQDElement*>& originals,
+                  const std::vector<TQDElement*>& copies, QPoint start, QPoint step) {
+    if (copies.size() == originals.size()) {
+        std::vector<TQDElement*> others;
+        for (TQDElement* e : sheet->Elements())
+            if (std::find(copies.begin(), copies.end(), e) == copies.end()) others.push_back(e);
+        PlaceCopies(originals, copies, FreeOffset(Bounds(originals), others, start, step));
+    }
+    TEditPanel::ClearMarks();
+    for (TQDElement* e : copies)
+        TEditPanel::MarkInstrument(e);
+}
+
+// The clipboard's instruments through the window's paste; with `at`, the top left of
+// them all goes there.
+void PasteWith(const QPoint* at) {
+    TRunSheet* view = View();
+    TSheet* sheet = TSheet::Current();
+    if (!view || !sheet) return;
+    std::vector<TQDElement*> originals;
+    std::vector<std::uint64_t> serials;
+    if (TCopyPaste::Paste(serials))
+        for (std::uint64_t serial : serials)
+            if (TQDElement* e = TCopyPaste::Find(serial)) originals.push_back(e);
+    const std::vector<TQDElement*> before = sheet->Elements();
+    view->EditHost().PasteElement();
+    const std::vector<TQDElement*> copies = NewOn(sheet, before);
+    if (copies.empty()) return;
+    const int step = 2 * TEditPanel::kGrid;
+    QPoint start(step, step);
+    if (at && !originals.empty()) {
+        QRect box;
+        for (const QRect& r : Bounds(originals))
+            box |= r;
+        start = *at - box.topLeft();
+    }
+    PlaceAndMark(sheet, originals, copies, start, QPoint(step, step));
+}
+
+} // namespace
+
 void TEditPanel::Paste() {
-    if (TRunSheet* v = View()) v->EditHost().PasteElement();
+    PasteWith(nullptr);
+}
+
+void TEditPanel::PasteAt(QPoint point) {
+    PasteWith(&point);
+}
+
+QPoint TEditPanel::MenuPoint() {
+    return State().menuPoint;
+}
+
+void TEditPanel::Duplicate() {
+    TSheet* sheet = TSheet::Current();
+    if (!sheet) return;
+    std::vector<TQDElement*> originals;
+    for (TQDElement* e : MarkedInstruments())
+        if (TSheet::Of(e) == sheet) originals.push_back(e);
+    if (originals.empty()) return;
+    std::vector<TQDElement*> copies;
+    for (TQDElement* e : originals)
+        if (TQDElement* copy = e->Clone()) copies.push_back(copy);
+    if (copies.size() != originals.size()) originals.resize(0);
+    PlaceAndMark(sheet, originals, copies, QPoint(kGrid, kGrid), QPoint(kGrid, kGrid));
 }
 
 void TEditPanel::ToFront(TEditComp* handle) {
@@ -381,6 +466,10 @@ bool TEditPanel::EditKeyDown(QKeyEvent* e) {
     if (marked.empty()) return false;
     if (ctrl && e->key() == Qt::Key_C) {
         CopyMarked();
+        return true;
+    }
+    if (ctrl && e->key() == Qt::Key_D) {
+        Duplicate();
         return true;
     }
     switch (e->key()) {
@@ -524,6 +613,7 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* e) {
     }
     if (e->button() == Qt::RightButton && rightDown_) {
         rightDown_ = false;
+        State().menuPoint = e->position().toPoint();
         if (EditMode())
             if (TRunSheet* view = View())
                 view->BackgroundMenu->popup(e->globalPosition().toPoint());

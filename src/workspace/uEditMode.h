@@ -94,7 +94,14 @@ public:
     static std::vector<TQDElement*> MarkedInstruments();
     // Copies every marked instrument.
     static void CopyMarked();
+    // The clipboard's instruments onto the current sheet, marked: offset from their
+    // originals, or with their top left at a point of the sheet; never on an instrument.
     static void Paste();
+    static void PasteAt(QPoint point);
+    // Where the background menu was last opened, in sheet coordinates.
+    static QPoint MenuPoint();
+    // Copies of the marked instruments, offset by the grid, marked instead of them.
+    static void Duplicate();
     static void ToFront(TEditComp* handle);
     static void ToBack(TEditComp* handle);
     // The handle on which the context menu was last opened.
