@@ -112,8 +112,10 @@ void TEditPage::BuildPalettes() {
             const TInstrumentKind kind = row.Kind;
             kinds.push_back(kind);
             const QIcon icon(QPixmap::fromImage(PictureOf(row.Picture)));
+            // The instrument goes where the user next clicks, or with Return into view.
             QAction* a = menu->addAction(icon, QString(), this, [kind] {
-                if (TSheet* sheet = TSheet::Current()) TQDElement::CreateKind(kind, sheet);
+                TEditPanel::BeginPlacement(
+                    [kind](TSheet* sheet) { return TQDElement::CreateKind(kind, sheet); });
             });
             Captions.Bind(a, row.Caption, &QAction::setText);
             // Kinds that are not built into this program are offered, but disabled.

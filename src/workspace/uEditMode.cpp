@@ -3,8 +3,6 @@
 
 #include "instruments/uQDElement.h"
 #include "ui/uColor.h"
-#include "workspace/uCopyPaste.h"
-#include "workspace/uPlacement.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uSheetBackground.h"
@@ -244,6 +242,7 @@ bool TEditPanel::EditMode() {
 
 void TEditPanel::SetEditMode(bool on) {
     if (!on) {
+        CancelPlacement();
         for (TSheet* s : TSheet::List())
             Of(s)->hide();
         ClearMarks();
@@ -350,90 +349,8 @@ void TEditPanel::CopyMarked() {
     if (view && !marked.empty()) view->EditHost().CopyElements(marked);
 }
 
-namespace {
-
-// The instruments of sheet that are not in before, in stacking order.
-std::vector<TQDElement*> NewOn(TSheet* sheet, const std::vector<TQDElement*>& before) {
-    std::vector<TQDElement*> added;
-    for (TQDElement* e : sheet->Elements())
-        if (!e->IsOutputPart && std::find(before.begin(), before.end(), e) == before.end())
-            added.push_back(e);
-    return added;
-}
-
-std::vector<QRect> Bounds(const std::vector<TQDElement*>& elements) {
-    std::vector<QRect> bounds;
-    for (const TQDElement* e : elements)
-        bounds.push_back(e->geometry());
-    return bounds;
-}
-
-// Copies placed and marked instead of what was marked.
-void PlaceAndMark(TSheet* sheet, const std::vector<TQDElement*>& originals,
-                  const std::vector<TQDElement*>& copies, QPoint start, QPoint step) {
-    if (copies.size() == originals.size()) {
-        std::vector<TQDElement*> others;
-        for (TQDElement* e : sheet->Elements())
-            if (std::find(copies.begin(), copies.end(), e) == copies.end()) others.push_back(e);
-        PlaceCopies(originals, copies, FreeOffset(Bounds(originals), others, start, step));
-    }
-    TEditPanel::ClearMarks();
-    for (TQDElement* e : copies)
-        TEditPanel::MarkInstrument(e);
-}
-
-// The clipboard's instruments through the window's paste; with `at`, the top left of
-// them all goes there.
-void PasteWith(const QPoint* at) {
-    TRunSheet* view = View();
-    TSheet* sheet = TSheet::Current();
-    if (!view || !sheet) return;
-    std::vector<TQDElement*> originals;
-    std::vector<std::uint64_t> serials;
-    if (TCopyPaste::Paste(serials))
-        for (std::uint64_t serial : serials)
-            if (TQDElement* e = TCopyPaste::Find(serial)) originals.push_back(e);
-    const std::vector<TQDElement*> before = sheet->Elements();
-    view->EditHost().PasteElement();
-    const std::vector<TQDElement*> copies = NewOn(sheet, before);
-    if (copies.empty()) return;
-    const int step = 2 * TEditPanel::kGrid;
-    QPoint start(step, step);
-    if (at && !originals.empty()) {
-        QRect box;
-        for (const QRect& r : Bounds(originals))
-            box |= r;
-        start = *at - box.topLeft();
-    }
-    PlaceAndMark(sheet, originals, copies, start, QPoint(step, step));
-}
-
-} // namespace
-
-void TEditPanel::Paste() {
-    PasteWith(nullptr);
-}
-
-void TEditPanel::PasteAt(QPoint point) {
-    PasteWith(&point);
-}
-
 QPoint TEditPanel::MenuPoint() {
     return State().menuPoint;
-}
-
-void TEditPanel::Duplicate() {
-    TSheet* sheet = TSheet::Current();
-    if (!sheet) return;
-    std::vector<TQDElement*> originals;
-    for (TQDElement* e : MarkedInstruments())
-        if (TSheet::Of(e) == sheet) originals.push_back(e);
-    if (originals.empty()) return;
-    std::vector<TQDElement*> copies;
-    for (TQDElement* e : originals)
-        if (TQDElement* copy = e->Clone()) copies.push_back(copy);
-    if (copies.size() != originals.size()) originals.resize(0);
-    PlaceAndMark(sheet, originals, copies, QPoint(kGrid, kGrid), QPoint(kGrid, kGrid));
 }
 
 void TEditPanel::ToFront(TEditComp* handle) {
@@ -457,6 +374,11 @@ void TEditPanel::ToBack(TEditComp* handle) {
 
 bool TEditPanel::EditKeyDown(QKeyEvent* e) {
     if (!EditMode()) return false;
+    if (Placing()) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) PlaceNew(std::nullopt);
+        if (e->key() == Qt::Key_Escape) CancelPlacement();
+        return true;
+    }
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (ctrl && e->key() == Qt::Key_V) {
         Paste();
@@ -522,6 +444,10 @@ void TEditPanel::HandlePress(TEditComp* handle, Qt::MouseButton button, Qt::Keyb
                              QPoint pos) {
     auto& st = State();
     FocusCurrentSheet();
+    if (Placing() && button == Qt::LeftButton) {
+        PlaceNew(pos);
+        return;
+    }
     if (!Additive(mods)) ClearMarks();
     Mark(handle);
     if (button == Qt::LeftButton) st.leftDown = true;
@@ -581,6 +507,10 @@ void TEditPanel::HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint
 void TEditPanel::mousePressEvent(QMouseEvent* e) {
     if (!EditMode()) return;
     FocusCurrentSheet();
+    if (Placing() && e->button() == Qt::LeftButton) {
+        PlaceNew(e->position().toPoint());
+        return;
+    }
     // Ctrl or Shift keeps the marks, so that a rubber band adds to them.
     if (!Additive(e->modifiers())) ClearMarks();
     HideProperties();

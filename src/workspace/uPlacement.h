@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where copies of instruments go. A copy made with the keyboard lands offset from its
-// original, one made at the pointer lands there; either way never exactly on an
-// instrument of the sheet, where it would hide it and look like nothing had happened.
+// Where new and copied instruments go (the edit mode's paste, duplicate and palette
+// placement live here). A new instrument goes where the user next clicks. A copy made with
+// the keyboard lands offset from its original, one made at the pointer lands there; either
+// way never exactly on an instrument of the sheet, where it would hide it and look like
+// nothing had happened. What was placed is marked, so that it can be moved on at once.
 #pragma once
 
 #include <QPoint>

@@ -298,4 +298,41 @@ TEST_F(CopyPaste, TheMenuCopiesItsInstrumentWithTheOtherMarkedOnes) {
     (void)b;
 }
 
+// A kind chosen from the palette waits for a click on the sheet; Return puts it at the
+// first free spot in view instead, Escape drops it. Placed, it is marked and its
+// properties show.
+TEST_F(CopyPaste, ANewInstrumentGoesWhereTheUserNextClicks) {
+    if (!TQDElement::KindAvailable(ikNumericDisp)) GTEST_SKIP() << "no numeric display";
+    TQDElement* first = Add(ikNumericDisp, QRect(0, 0, 200, 50), "#1");
+    QWidget* overlay = TSheet::Current()->EditOverlay();
+    ASSERT_NE(overlay, nullptr);
+    auto place = [] {
+        TEditPanel::BeginPlacement(
+            [](TSheet* sheet) { return TQDElement::CreateKind(ikNumericDisp, sheet); });
+    };
+    place();
+    EXPECT_EQ(overlay->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(Instruments(TSheet::Current()).size(), 1u) << "nothing before the click";
+    Click(overlay, Qt::LeftButton, QPoint(347, 253));
+    std::vector<TQDElement*> all = Instruments(TSheet::Current());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->pos(), QPoint(340, 250)); // on the grid
+    EXPECT_EQ(TEditPanel::MarkedInstruments(), std::vector<TQDElement*>{all[1]});
+    EXPECT_EQ(overlay->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form->PanelProperties->isVisible());
+
+    place();
+    Key(TSheet::Current(), Qt::Key_Return);
+    all = Instruments(TSheet::Current());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_FALSE(all[2]->geometry().intersects(first->geometry()));
+    EXPECT_FALSE(all[2]->geometry().intersects(all[1]->geometry()));
+    EXPECT_EQ(all[2]->pos().y(), 0) << "the first row with room";
+
+    place();
+    Key(TSheet::Current(), Qt::Key_Escape);
+    Click(overlay, Qt::LeftButton, QPoint(500, 500));
+    EXPECT_EQ(Instruments(TSheet::Current()).size(), 3u);
+}
+
 } // namespace
