@@ -172,6 +172,9 @@ void TEditPanel::BeginPlacement(std::function<TQDElement*(TSheet*)> create) {
     Pending() = std::move(create);
     ClearMarks();
     SetPlacingCursor(true);
+    // Return must reach the sheet, not a property row that had the focus.
+    if (TRunSheet* view = TRunSheet::Instance()) view->EditHost().HideProperties();
+    if (TSheet* sheet = TSheet::Current()) sheet->setFocus(Qt::OtherFocusReason);
 }
 
 bool TEditPanel::Placing() {
