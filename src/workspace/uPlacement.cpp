@@ -199,5 +199,7 @@ void TEditPanel::PlaceNew(std::optional<QPoint> point) {
     e->PropertyChanged();
     ClearMarks();
     MarkInstrument(e);
-    if (TRunSheet* view = TRunSheet::Instance()) view->EditHost().ShowProperties(e);
+    // A stand-in kind without a property page has nothing to show.
+    if (TRunSheet* view = TRunSheet::Instance(); view && e->GetPropertyListing())
+        view->EditHost().ShowProperties(e);
 }
