@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uEditPage.h"
 
+#include "app/uFileHandling.h"
 #include "app/uHubGui.h"
 #include "app/uLangStrings.h"
 #include "app/uRibbonButton.h"
@@ -11,11 +12,14 @@
 #include "workspace/uSheet.h"
 #include "workspace/uSheetBackground.h"
 #include "workspace/uTabLeiste.h"
+#include "workspace/uUndo.h"
 
 namespace ueditpage {
 TText sgroupedit{"tmainform.groupeditedit.caption", "Bearbeiten"};
 TText sgroupadd{"tmainform.groupeditadd.caption", "Instrumente Hinzufügen"};
 TText sgrouptools{"tmainform.groupedittools.caption", "Hilfsmittel"};
+TText sbuttonundo{"tmainform.buttonundo.caption", "Rückgängig"};
+TText sbuttonredo{"tmainform.buttonredo.caption", "Wiederholen"};
 } // namespace ueditpage
 
 namespace {
@@ -41,6 +45,8 @@ TEditPage::TEditPage(TPageHost& host) : TPage(host) {
     TRibbon* r = Ribbon();
     r->Group(sgroupedit);
     ButtonDelete = r->Large(sbuttondeleteinstrument, "entfernen");
+    ButtonUndo = r->Small(&sbuttonundo, "rueckgaengig", 0, 1);
+    ButtonRedo = r->Small(&sbuttonredo, "wiederholen", 1, 1);
 
     r->Group(sgroupadd);
     for (int g = 0; g < pgGroupCount; ++g) {
@@ -62,6 +68,37 @@ TEditPage::TEditPage(TPageHost& host) : TPage(host) {
         if (TSheet* sheet = TSheet::Current()) sheet->Background()->ShowProperties();
     });
     BuildPalettes();
+    BuildUndo();
+}
+
+void TEditPage::BuildUndo() {
+    // The history belongs to the file handling, which is made after the pages.
+    auto undo = [] {
+        if (TFileHandling* files = FileHandling()) files->Undo().Undo();
+    };
+    auto redo = [] {
+        if (TFileHandling* files = FileHandling()) files->Undo().Redo();
+    };
+    connect(ButtonUndo, &TRibbonButton::clicked, this, undo);
+    connect(ButtonRedo, &TRibbonButton::clicked, this, redo);
+    QWidget* window = Host.ViewArea();
+    ActionUndo = new QAction(window);
+    ActionUndo->setShortcut(QKeySequence::Undo);
+    ActionRedo = new QAction(window);
+    ActionRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {ActionUndo, ActionRedo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(a);
+    }
+    connect(ActionUndo, &QAction::triggered, this, undo);
+    connect(ActionRedo, &QAction::triggered, this, redo);
+}
+
+void TEditPage::UpdateUndoButtons() {
+    TFileHandling* files = FileHandling();
+    ButtonUndo->setEnabled(files && files->Undo().CanUndo());
+    ButtonRedo->setEnabled(files && files->Undo().CanRedo());
 }
 
 void TEditPage::BuildPalettes() {
@@ -75,8 +112,10 @@ void TEditPage::BuildPalettes() {
             const TInstrumentKind kind = row.Kind;
             kinds.push_back(kind);
             const QIcon icon(QPixmap::fromImage(PictureOf(row.Picture)));
+            // The instrument goes where the user next clicks, or with Return into view.
             QAction* a = menu->addAction(icon, QString(), this, [kind] {
-                if (TSheet* sheet = TSheet::Current()) TQDElement::CreateKind(kind, sheet);
+                TEditPanel::BeginPlacement(
+                    [kind](TSheet* sheet) { return TQDElement::CreateKind(kind, sheet); });
             });
             Captions.Bind(a, row.Caption, &QAction::setText);
             // Kinds that are not built into this program are offered, but disabled.
@@ -114,4 +153,9 @@ void TEditPage::Enter() {
     if (sheets) sheets->EditMode();
     ProgramPorts().HideIndicators();
     if (sheets) sheets->Strip()->SetEditAllowed(true);
+    if (TFileHandling* files = FileHandling(); files && !undoWatched_) {
+        undoWatched_ = true;
+        connect(&files->Undo(), &TUndo::StateChanged, this, [this] { UpdateUndoButtons(); });
+    }
+    UpdateUndoButtons();
 }

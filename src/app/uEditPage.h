@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The edit page ("Bearbeiten"): delete the marked instruments, add instruments from the
-// six palettes, the channel list and the sheet background. Its view is the worksheet
-// view in edit mode. The palettes are made from the table of kinds.
+// The edit page ("Bearbeiten"): delete the marked instruments, undo and redo, add
+// instruments from the six palettes, the channel list and the sheet background. Its view is the
+// worksheet view in edit mode. The palettes are made from the table of kinds.
 #pragma once
 
 #include "app/uPage.h"
@@ -22,6 +22,11 @@ public:
     void Enter() override;
 
     TRibbonButton* ButtonDelete;
+    TRibbonButton* ButtonUndo;
+    TRibbonButton* ButtonRedo;
+    // Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z. On the whole window: every change can be undone.
+    QAction* ActionUndo;
+    QAction* ActionRedo;
     TRibbonButton* ButtonKanalliste;
     TRibbonButton* ButtonHintergrund;
     // The button that opens a group's palette.
@@ -36,8 +41,11 @@ public:
 
 private:
     void BuildPalettes();
+    void BuildUndo();
+    void UpdateUndoButtons();
 
     std::array<TRibbonButton*, pgGroupCount> buttons_{};
     std::array<QMenu*, pgGroupCount> palettes_{};
     std::array<QAction*, ikKindCount> actions_{};
+    bool undoWatched_ = false;
 };

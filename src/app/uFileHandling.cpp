@@ -14,6 +14,7 @@
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
 #include "workspace/uTabLeiste.h"
+#include "workspace/uUndo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace ufilehandling {
 TText sfileopen{"ufilehandling.sfileopen", "Öffnen"};
@@ -117,10 +119,19 @@ TFileHandling::TFileHandling(TMainForm& form) : form_(form), startDir_(QDir::cur
     instance = this;
     form.Files = this;
     UpdateTitle(false);
+    undo_ = new TUndo(
+        *this, [this] { return ProjectText(); }, [this](const std::string& t) { ReloadText(t); });
+    undo_->BeforeApply = [this] {
+        TEditPanel::ClearMarks();
+        form_.HidePropertyPanel();
+        form_.HideChannelTable();
+    };
+    undo_->Watch();
     MarkUnchanged();
 }
 
 TFileHandling::~TFileHandling() {
+    delete undo_;
     QObject::disconnect(languageChanged_);
     if (TFileLoad::Project == this) TFileLoad::Project = nullptr;
     if (instance == this) instance = nullptr;
@@ -158,6 +169,26 @@ void TFileHandling::Clear() {
     if (form_.RunSheet) form_.RunSheet->ResetSheets();
     TFileLoad::ProjectFileName.clear();
     if (form_.TabBar) form_.TabBar->Select(piEdit);
+    undoFresh_ = true;
+}
+
+void TFileHandling::ReloadText(const std::string& text) {
+    const std::string name = TFileLoad::ProjectFileName;
+    const std::string path = TFileLoad::ProjectPath;
+    const int page = form_.TabBar ? form_.TabBar->ActiveIndex() : -1;
+    const int sheet = TSheet::IndexOf(TSheet::Current());
+    Clear();
+    undoFresh_ = false;
+    TFileLoad::ProjectFileName = name;
+    TFileLoad::ProjectPath = path;
+    // As on opening: read onto a hidden sheet, polished in one pass, shown once.
+    if (TSheet* s = TSheet::Current()) s->hide();
+    TFileLoad::LoadText(text);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    if (form_.RunSheet)
+        form_.RunSheet->Strip()->SelectTab(std::clamp(sheet, 0, int(TSheet::List().size()) - 1));
+    if (form_.TabBar && page >= 0) form_.TabBar->Select(page);
+    if (TSheet* s = TSheet::Current()) s->show();
 }
 
 void TFileHandling::New() {
@@ -296,6 +327,15 @@ bool TFileHandling::Changed() {
 void TFileHandling::MarkUnchanged() {
     saved_ = ProjectText();
     lostSections_ = false;
+    if (undo_) {
+        // Before the first step (start-up, a port the program added itself) there is
+        // nothing to go back to: the history starts here.
+        if (undoFresh_ || undo_->Stack().Depth() == 0)
+            undo_->Reset();
+        else
+            undo_->MarkSaved();
+    }
+    undoFresh_ = false;
 }
 
 bool TFileHandling::ConfirmDiscard() {

@@ -17,6 +17,7 @@
 class QFileDialog;
 class QWidget;
 class TMainForm;
+class TUndo;
 
 // Translatable texts (German defaults; the language switch replaces them).
 namespace ufilehandling {
@@ -63,6 +64,10 @@ public:
 
     // Whether the project differs from what was last opened, saved or started anew.
     bool Changed();
+    // The history of changes since the project was opened or started anew.
+    TUndo& Undo() const { return *undo_; }
+    // The whole project read anew from text, under the same file name; for undo.
+    void ReloadText(const std::string& text);
     void UpdateTitle(bool withFileName);
     // After a language switch: dialog titles and the window title again.
     void UpdateCaptions();
@@ -108,6 +113,9 @@ private:
     bool quiet_ = false;
     // Sections were dropped on opening: the project differs from its file whatever it holds.
     bool lostSections_ = false;
+    TUndo* undo_ = nullptr;
+    // The project was emptied: the next unchanged state starts a new history.
+    bool undoFresh_ = true;
 };
 
 // The program's one instance, while it exists.

@@ -59,6 +59,7 @@ struct TEditState {
     bool rightDown = false;
     bool moved = false;
     QPoint downPoint; // overlay coordinates
+    QPoint menuPoint; // where the background menu opened, overlay coordinates
 };
 
 TEditState& State() {
@@ -241,6 +242,7 @@ bool TEditPanel::EditMode() {
 
 void TEditPanel::SetEditMode(bool on) {
     if (!on) {
+        CancelPlacement();
         for (TSheet* s : TSheet::List())
             Of(s)->hide();
         ClearMarks();
@@ -347,8 +349,8 @@ void TEditPanel::CopyMarked() {
     if (view && !marked.empty()) view->EditHost().CopyElements(marked);
 }
 
-void TEditPanel::Paste() {
-    if (TRunSheet* v = View()) v->EditHost().PasteElement();
+QPoint TEditPanel::MenuPoint() {
+    return State().menuPoint;
 }
 
 void TEditPanel::ToFront(TEditComp* handle) {
@@ -372,6 +374,11 @@ void TEditPanel::ToBack(TEditComp* handle) {
 
 bool TEditPanel::EditKeyDown(QKeyEvent* e) {
     if (!EditMode()) return false;
+    if (Placing()) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) PlaceNew(std::nullopt);
+        if (e->key() == Qt::Key_Escape) CancelPlacement();
+        return true;
+    }
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (ctrl && e->key() == Qt::Key_V) {
         Paste();
@@ -381,6 +388,10 @@ bool TEditPanel::EditKeyDown(QKeyEvent* e) {
     if (marked.empty()) return false;
     if (ctrl && e->key() == Qt::Key_C) {
         CopyMarked();
+        return true;
+    }
+    if (ctrl && e->key() == Qt::Key_D) {
+        Duplicate();
         return true;
     }
     switch (e->key()) {
@@ -433,6 +444,10 @@ void TEditPanel::HandlePress(TEditComp* handle, Qt::MouseButton button, Qt::Keyb
                              QPoint pos) {
     auto& st = State();
     FocusCurrentSheet();
+    if (Placing() && button == Qt::LeftButton) {
+        PlaceNew(pos);
+        return;
+    }
     if (!Additive(mods)) ClearMarks();
     Mark(handle);
     if (button == Qt::LeftButton) st.leftDown = true;
@@ -492,6 +507,10 @@ void TEditPanel::HandleRelease(TEditComp* handle, Qt::MouseButton button, QPoint
 void TEditPanel::mousePressEvent(QMouseEvent* e) {
     if (!EditMode()) return;
     FocusCurrentSheet();
+    if (Placing() && e->button() == Qt::LeftButton) {
+        PlaceNew(e->position().toPoint());
+        return;
+    }
     // Ctrl or Shift keeps the marks, so that a rubber band adds to them.
     if (!Additive(e->modifiers())) ClearMarks();
     HideProperties();
@@ -524,6 +543,7 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* e) {
     }
     if (e->button() == Qt::RightButton && rightDown_) {
         rightDown_ = false;
+        State().menuPoint = e->position().toPoint();
         if (EditMode())
             if (TRunSheet* view = View())
                 view->BackgroundMenu->popup(e->globalPosition().toPoint());

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -94,7 +96,23 @@ public:
     static std::vector<TQDElement*> MarkedInstruments();
     // Copies every marked instrument.
     static void CopyMarked();
+    // The clipboard's instruments onto the current sheet, marked: offset from their
+    // originals, or with their top left at a point of the sheet; never on an instrument.
     static void Paste();
+    static void PasteAt(QPoint point);
+    // Where the background menu was last opened, in sheet coordinates.
+    static QPoint MenuPoint();
+    // Copies of the marked instruments, offset by the grid, marked instead of them.
+    static void Duplicate();
+
+    // A new instrument waits for the next click on a sheet, which places its top left
+    // there (on the grid); Return places it at the first free spot in view, Escape drops
+    // it. Placed, it is marked and its properties open.
+    static void BeginPlacement(std::function<TQDElement*(TSheet*)> create);
+    static bool Placing();
+    static void CancelPlacement();
+    // The waiting instrument made and placed: at a point of the current sheet, or none.
+    static void PlaceNew(std::optional<QPoint> point);
     static void ToFront(TEditComp* handle);
     static void ToBack(TEditComp* handle);
     // The handle on which the context menu was last opened.

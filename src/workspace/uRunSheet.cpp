@@ -23,6 +23,7 @@ TText TRunSheet::stoback{"urunsheet.stoback", "Nach Hinten"};
 TText TRunSheet::scopy{"urunsheet.scopy", "Kopieren"};
 TText TRunSheet::spaste{"urunsheet.spaste", "Einfügen"};
 TText TRunSheet::sdelete{"urunsheet.sdelete", "Löschen"};
+TText TRunSheet::sduplicate{"urunsheet.sduplicate", "Duplizieren"};
 
 TRunSheet* TRunSheet::Instance() {
     return instance;
@@ -60,10 +61,14 @@ void TRunSheet::BuildEditMenus() {
     HandleMenu->addSeparator();
     MenuItem_Copy = HandleMenu->addAction(scopy, this, &TRunSheet::MenuItem_CopyClick);
     MenuItem_Paste = HandleMenu->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
+    MenuItem_Duplicate = HandleMenu->addAction(sduplicate, this, [] { TEditPanel::Duplicate(); });
+    MenuItem_Duplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    MenuItem_Duplicate->setShortcutVisibleInContextMenu(true);
     HandleMenu->addSeparator();
     MenuItem_Del = HandleMenu->addAction(sdelete, this, &TRunSheet::MenuItem_DelClick);
     BackgroundMenu = new QMenu(this);
-    MenuItem_PasteHere = BackgroundMenu->addAction(spaste, this, &TRunSheet::MenuItem_PasteClick);
+    MenuItem_PasteHere =
+        BackgroundMenu->addAction(spaste, this, &TRunSheet::MenuItem_PasteHereClick);
 }
 
 void TRunSheet::UpdateCaptions() {
@@ -71,6 +76,7 @@ void TRunSheet::UpdateCaptions() {
     MenuItem_ToBack->setText(stoback);
     MenuItem_Copy->setText(scopy);
     MenuItem_Paste->setText(spaste);
+    MenuItem_Duplicate->setText(sduplicate);
     MenuItem_Del->setText(sdelete);
     MenuItem_PasteHere->setText(spaste);
 }
@@ -97,6 +103,10 @@ void TRunSheet::MenuItem_CopyClick() {
 
 void TRunSheet::MenuItem_PasteClick() {
     TEditPanel::Paste();
+}
+
+void TRunSheet::MenuItem_PasteHereClick() {
+    TEditPanel::PasteAt(TEditPanel::MenuPoint());
 }
 
 void TRunSheet::MenuItem_DelClick() {

@@ -78,6 +78,7 @@ public:
     QAction* MenuItem_ToBack;
     QAction* MenuItem_Copy;
     QAction* MenuItem_Paste;
+    QAction* MenuItem_Duplicate;
     QAction* MenuItem_Del;
     QMenu* BackgroundMenu;
     QAction* MenuItem_PasteHere;
@@ -85,10 +86,11 @@ public:
     void MenuItem_ToBackClick();
     void MenuItem_CopyClick();
     void MenuItem_PasteClick();
+    void MenuItem_PasteHereClick();
     void MenuItem_DelClick();
 
     // Translatable texts of the edit menus.
-    static TText stofront, stoback, scopy, spaste, sdelete;
+    static TText stofront, stoback, scopy, spaste, sdelete, sduplicate;
     void UpdateCaptions();
 
 signals:

@@ -556,6 +556,7 @@ TEST_F(FileCommands, ARelayProjectSavedInTheWindowWorksWhenStartedAgain) {
     SelectPage(piEdit);
     emit form->EditPage->Palette(pgExtended)->aboutToShow();
     form->EditPage->PaletteAction(ikInOut)->trigger();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     ASSERT_EQ(SheetAt(0)->Elements().size(), 2u) << "the relay and its output part";
     auto* relay = static_cast<TQDInOut*>(SheetAt(0)->Elements()[0]);
     std::string in = "#5*2", out = "#6";

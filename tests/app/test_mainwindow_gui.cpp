@@ -314,6 +314,7 @@ TEST_F(MainWindow, PaletteOffersOnlyKindsThatExist) {
     EXPECT_TRUE(form->EditPage->PaletteAction(ikTimeChart)->isEnabled());
     EXPECT_FALSE(form->EditPage->PaletteAction(ikMultiTimeChart)->isEnabled());
     form->EditPage->PaletteAction(ikTimeChart)->trigger();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     EXPECT_EQ(TSheet::Current()->Elements()[0]->pos(), QPoint(0, 0));
     for (TInstrumentKind kind : {ikTimeChart, ikMultiTimeChart})

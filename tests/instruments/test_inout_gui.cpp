@@ -240,6 +240,7 @@ TEST_F(InOut, FromThePaletteThroughThePage) {
     emit form->EditPage->Palette(pgExtended)->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     ASSERT_EQ(TSheet::Current()->Elements().size(), 2u);
     auto* r = dynamic_cast<TQDInOut*>(TSheet::Current()->Elements()[0]);
     ASSERT_NE(r, nullptr);

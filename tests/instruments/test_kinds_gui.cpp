@@ -101,6 +101,7 @@ TEST_P(Kinds, ThePaletteMakesOneWithItsPageAndHandle) {
     emit palette->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     Process();
 
     ASSERT_FALSE(TSheet::Current()->Elements().empty());

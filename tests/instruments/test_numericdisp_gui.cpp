@@ -201,6 +201,7 @@ TEST_F(NumericDisp, FromThePaletteToAValueOnTheRunPage) {
     emit form->EditPage->Palette(pgAnalogDigital)->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     auto* d = dynamic_cast<TQDNumericDisp*>(TSheet::Current()->Elements()[0]);
     ASSERT_NE(d, nullptr);

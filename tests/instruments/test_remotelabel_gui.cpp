@@ -120,6 +120,7 @@ TEST_F(RemoteLabel, FromThePaletteToATextOnTheRunPage) {
     emit form->EditPage->Palette(pgText)->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     auto* r = dynamic_cast<TQDRemoteLabel*>(TSheet::Current()->Elements()[0]);
     ASSERT_NE(r, nullptr);

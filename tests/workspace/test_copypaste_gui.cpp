@@ -129,7 +129,8 @@ TEST_F(CopyPaste, MarkedInstrumentsAreClonedOntoTheCurrentSheetAndSurviveTheFile
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(clones[i]->Kind(), originals[i]->Kind());
-        EXPECT_EQ(clones[i]->pos(), QPoint(0, 0));
+        // Offset from the original, as a keyboard paste puts it.
+        EXPECT_EQ(clones[i]->pos(), originals[i]->pos() + QPoint(20, 20));
         EXPECT_EQ(clones[i]->size(), originals[i]->size());
         EXPECT_EQ(Entries(clones[i], false), Entries(originals[i], false));
         EXPECT_NE(clones[i]->Serial(), originals[i]->Serial());
@@ -137,7 +138,8 @@ TEST_F(CopyPaste, MarkedInstrumentsAreClonedOntoTheCurrentSheetAndSurviveTheFile
     EXPECT_EQ(clones[0]->Source, "#6+1");
     EXPECT_EQ(Instruments(first).size(), 3u);
     EXPECT_EQ(a->pos(), QPoint(30, 40));
-    EXPECT_EQ(TEditPanel::MarkedCount(), 0);
+    // The copies are marked, ready to be moved on.
+    EXPECT_EQ(TEditPanel::MarkedInstruments(), clones);
 
     // Saved and opened again: both sheets with every setting.
     std::vector<std::vector<std::string>> saved;
@@ -168,18 +170,50 @@ TEST_F(CopyPaste, MarkedInstrumentsAreClonedOntoTheCurrentSheetAndSurviveTheFile
     TFileLoad::ProjectPath.clear();
 }
 
-TEST_F(CopyPaste, EachPastePutsAnotherCopyAtTheTopLeft) {
+TEST_F(CopyPaste, EachPasteLandsApartFromTheOthersOrWhereTheMenuWasOpened) {
     TQDElement* a = Add(ikNumericDisp, QRect(80, 90, 240, 70), "#1");
+    TQDElement* b = Add(ikNumericDisp, QRect(380, 90, 240, 70), "#2");
     TEditPanel::MarkInstrument(a);
+    TEditPanel::MarkInstrument(b);
     CtrlKey(Qt::Key_C);
     CtrlKey(Qt::Key_V);
-    form->RunSheet->MenuItem_PasteHere->trigger();
-    Process();
+    CtrlKey(Qt::Key_V); // the spot of the first copies is taken: one step further
+    // Right-click on the empty sheet, "Einfügen": the copies' top left goes there, twice.
+    QWidget* overlay = TSheet::Current()->EditOverlay();
+    ASSERT_NE(overlay, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SendMouse(overlay, QEvent::MouseButtonPress, QPoint(300, 400), Qt::RightButton);
+        SendMouse(overlay, QEvent::MouseButtonRelease, QPoint(300, 400), Qt::RightButton);
+        form->RunSheet->BackgroundMenu->hide();
+        form->RunSheet->MenuItem_PasteHere->trigger();
+        Process();
+    }
     const std::vector<TQDElement*> all = Instruments(TSheet::Current());
-    ASSERT_EQ(all.size(), 3u);
-    for (TQDElement* copy : {all[1], all[2]})
-        EXPECT_EQ(copy->geometry(), QRect(0, 0, 240, 70));
+    ASSERT_EQ(all.size(), 10u);
+    const QPoint expected[] = {{100, 110}, {400, 110}, {120, 130}, {420, 130},
+                               {300, 400}, {600, 400}, {320, 420}, {620, 420}};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(all[i + 2]->geometry(), QRect(expected[i], QSize(240, 70))) << i;
+    }
     EXPECT_EQ(a->geometry(), QRect(80, 90, 240, 70));
+    EXPECT_EQ(TEditPanel::MarkedInstruments(), (std::vector<TQDElement*>{all[8], all[9]}));
+}
+
+TEST_F(CopyPaste, DuplicateCopiesTheMarkedInstrumentsOffsetByTheGridAndMarksThem) {
+    TQDElement* a = Add(ikNumericDisp, QRect(80, 90, 240, 70), "#1");
+    TQDElement* b = Add(ikLed, QRect(400, 90, 40, 40), "#2");
+    TEditPanel::MarkInstrument(a);
+    TEditPanel::MarkInstrument(b);
+    CtrlKey(Qt::Key_D);
+    CtrlKey(Qt::Key_D); // the copies of the copies
+    const std::vector<TQDElement*> all = Instruments(TSheet::Current());
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[2]->geometry(), QRect(90, 100, 240, 70));
+    EXPECT_EQ(all[3]->pos(), QPoint(410, 100));
+    EXPECT_EQ(all[4]->geometry(), QRect(100, 110, 240, 70));
+    EXPECT_EQ(all[5]->Kind(), ikLed);
+    EXPECT_EQ(all[5]->Source, "#2");
+    EXPECT_EQ(TEditPanel::MarkedInstruments(), (std::vector<TQDElement*>{all[4], all[5]}));
 }
 
 // A reference names the instrument it was taken from or none: a paste never reaches an
@@ -284,6 +318,43 @@ TEST_F(CopyPaste, TheMenuCopiesItsInstrumentWithTheOtherMarkedOnes) {
     ASSERT_TRUE(TCopyPaste::Paste(serials));
     EXPECT_EQ(serials, (std::vector<std::uint64_t>{a->Serial(), c->Serial()}));
     (void)b;
+}
+
+// A kind chosen from the palette waits for a click on the sheet; Return puts it at the
+// first free spot in view instead, Escape drops it. Placed, it is marked and its
+// properties show.
+TEST_F(CopyPaste, ANewInstrumentGoesWhereTheUserNextClicks) {
+    if (!TQDElement::KindAvailable(ikNumericDisp)) GTEST_SKIP() << "no numeric display";
+    TQDElement* first = Add(ikNumericDisp, QRect(0, 0, 200, 50), "#1");
+    QWidget* overlay = TSheet::Current()->EditOverlay();
+    ASSERT_NE(overlay, nullptr);
+    auto place = [] {
+        TEditPanel::BeginPlacement(
+            [](TSheet* sheet) { return TQDElement::CreateKind(ikNumericDisp, sheet); });
+    };
+    place();
+    EXPECT_EQ(overlay->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(Instruments(TSheet::Current()).size(), 1u) << "nothing before the click";
+    Click(overlay, Qt::LeftButton, QPoint(347, 253));
+    std::vector<TQDElement*> all = Instruments(TSheet::Current());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->pos(), QPoint(340, 250)); // on the grid
+    EXPECT_EQ(TEditPanel::MarkedInstruments(), std::vector<TQDElement*>{all[1]});
+    EXPECT_EQ(overlay->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form->PanelProperties->isVisible());
+
+    place();
+    Key(TSheet::Current(), Qt::Key_Return);
+    all = Instruments(TSheet::Current());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_FALSE(all[2]->geometry().intersects(first->geometry()));
+    EXPECT_FALSE(all[2]->geometry().intersects(all[1]->geometry()));
+    EXPECT_EQ(all[2]->pos().y(), 0) << "the first row with room";
+
+    place();
+    Key(TSheet::Current(), Qt::Key_Escape);
+    Click(overlay, Qt::LeftButton, QPoint(500, 500));
+    EXPECT_EQ(Instruments(TSheet::Current()).size(), 3u);
 }
 
 } // namespace

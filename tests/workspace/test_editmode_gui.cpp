@@ -605,6 +605,7 @@ TEST_F(EditMode, AnInstrumentFromThePaletteShowsItsOwnLookOnItsHandle) {
         form->EditPage->PaletteButton(pgAnalogDigital)); // the palette enables the kinds that exist
     form->EditPage->PaletteAction(ikNumericDisp)->trigger();
     form->EditPage->Palette(pgAnalogDigital)->hide();
+    Key(TSheet::Current(), Qt::Key_Return); // into view, where nothing stands
     Process();
     ASSERT_EQ(TSheet::Current()->Elements().size(), 1u);
     TQDElement* e = TSheet::Current()->Elements().front();
