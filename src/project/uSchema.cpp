@@ -60,6 +60,7 @@ void TSchema::AddEntries(TFLSet& set) const {
             std::unique_ptr<TFLEintrag> entry = EntryOf(s, n);
             if (!entry) continue;
             if (s.Used) entry->Used = [used = s.Used, n](TFLTarget& t) { return used(t, n); };
+            entry->Absent = s.Absent;
             set.Add(std::move(entry));
         }
     }

@@ -23,8 +23,8 @@ TEST(ValueQueue, EveryValueArrivesInOrderWhileTheReaderDrains) {
     std::size_t next = 0;
     bool inOrder = true;
     const auto take = [&](const TTimedValue& v) {
-        inOrder = inOrder && v.Time == double(next) && v.Value == double(next) * 3 &&
-                  v.Curve == next % 4;
+        inOrder =
+            inOrder && v.Time == double(next) && v.Value == double(next) * 3 && v.Curve == next % 4;
         ++next;
     };
     while (!done.load())
