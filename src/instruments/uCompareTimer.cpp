@@ -58,6 +58,20 @@ void TCompareTimer::Reset() {
     std::lock_guard lock(mutex_);
     accumulated_ = 0;
     nextDue_ = origin_ = Now();
+    Share();
+}
+
+void TCompareTimer::Share() {
+    shared_.store(active_ ? origin_ : -(accumulated_ + 1), std::memory_order_release);
+}
+
+double TCompareTimer::ElapsedSeconds() const {
+    using namespace std::chrono;
+    const std::int64_t shared = shared_.load(std::memory_order_acquire);
+    if (shared < 0) return double(-(shared + 1)) / 1000.0;
+    const std::int64_t now =
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return double(now - shared * 1000) / 1e6;
 }
 
 std::int64_t TCompareTimer::Elapsed() const {
@@ -76,6 +90,7 @@ void TCompareTimer::Run() {
         nextDue_ = now;
         origin_ = now - accumulated_;
         active_ = true;
+        Share();
         while (running_ && !quit_) {
             now = Now();
             if (now - nextDue_ >= activeInterval_) {
@@ -97,5 +112,6 @@ void TCompareTimer::Run() {
         }
         accumulated_ = now - origin_;
         active_ = false;
+        Share();
     }
 }

@@ -23,17 +23,19 @@ constexpr std::array<const char*, TQDChartBase::kMaxCurves> kDefaultFormulas{"#5
 // The input of curves 2 to 4: a value of any curve makes the chart draw.
 class TQDMultiTimeChart::TCurveInput : public TQDElement {
 public:
-    explicit TCurveInput(TQDMultiTimeChart* chart) : TQDElement(chart), chart_(chart) {
+    TCurveInput(TQDMultiTimeChart* chart, int curve)
+        : TQDElement(chart), chart_(chart), curve_(curve) {
         IOKind = ioNumericInput;
         hide();
     }
     void SetValue(double v) override {
         TQDElement::SetValue(v);
-        chart_->MarkSeen();
+        chart_->ValueArrived(curve_, v);
     }
 
 private:
     TQDMultiTimeChart* chart_;
+    int curve_;
 };
 
 TQDMultiTimeChart::TQDMultiTimeChart(TInstrumentHost* owner)
@@ -41,7 +43,7 @@ TQDMultiTimeChart::TQDMultiTimeChart(TInstrumentHost* owner)
     SetSource(kDefaultFormulas[0]);
     Inputs = {this};
     for (std::size_t k = 0; k < CurveInputs.size(); ++k) {
-        CurveInputs[k] = new TCurveInput(this);
+        CurveInputs[k] = new TCurveInput(this, int(k) + 1);
         CurveInputs[k]->SetSource(kDefaultFormulas[k + 1]);
         Inputs.push_back(CurveInputs[k]);
     }
@@ -62,7 +64,7 @@ TQDMultiTimeChart::~TQDMultiTimeChart() {
 
 void TQDMultiTimeChart::SetValue(double v) {
     TQDElement::SetValue(v);
-    MarkSeen();
+    ValueArrived(0, v);
 }
 
 std::optional<std::string> TQDMultiTimeChart::CaptionText() const {

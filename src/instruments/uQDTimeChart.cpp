@@ -22,7 +22,7 @@ TQDTimeChart::TQDTimeChart(TInstrumentHost* owner) : TQDChartBase(owner, ikTimeC
 
 void TQDTimeChart::SetValue(double v) {
     TQDElement::SetValue(v);
-    MarkSeen();
+    ValueArrived(0, v);
 }
 
 std::optional<std::string> TQDTimeChart::CaptionText() const {
