@@ -13,6 +13,7 @@ TText sdescription{
 TText sinput{"uqdmultitimechart.sinput", "Eingang Kanal %1"};
 TText sactive{"uqdmultitimechart.sactive", "Aktiv"};
 TText scurvecolor{"uqdmultitimechart.scurvecolor", "Farbe Messkurve %1"};
+TText slegend{"uqdmultitimechart.slegend", "Legende"};
 } // namespace uqdmultitimechart
 
 namespace {
@@ -49,7 +50,9 @@ TQDMultiTimeChart::TQDMultiTimeChart(TInstrumentHost* owner)
     }
     for (int k = 0; k < kMaxCurves; ++k)
         SetDefaultCurveColor(k, kCurveColors[std::size_t(k)]);
+    Chart->ShowLegend(ShowLegend);
     UpdateCaptions();
+    SourceChanged();
 }
 
 TQDMultiTimeChart::~TQDMultiTimeChart() {
@@ -65,6 +68,17 @@ TQDMultiTimeChart::~TQDMultiTimeChart() {
 void TQDMultiTimeChart::SetValue(double v) {
     TQDElement::SetValue(v);
     ValueArrived(0, v);
+}
+
+void TQDMultiTimeChart::SourceChanged() {
+    TQDChartBase::SourceChanged();
+    // The legend names each curve by its formula.
+    for (int k = 0; k < kMaxCurves; ++k)
+        Chart->SetSeriesCaption(k, QString::fromStdString(CurveSource(k)));
+}
+
+void TQDMultiTimeChart::LegendChanged() {
+    Chart->ShowLegend(ShowLegend);
 }
 
 std::optional<std::string> TQDMultiTimeChart::CaptionText() const {
@@ -132,6 +146,10 @@ void TQDMultiTimeChart::Describe(TSchemaOf<TQDMultiTimeChart>& s) {
              [k](D& d, bool& b) { d.SetSourceActive(k, b); })
             .Beside("source" + number(k), "uqdmultitimechart.sactive");
     AddChartSettings(s, 3);
+    s.Bool("legend", &D::ShowLegend)
+        .Then(&D::LegendChanged)
+        .Row(srCheck, "uqdmultitimechart.slegend", 6)
+        .AbsentMeans("false");
     for (int k = 0; k < kMaxCurves; ++k)
         s.Color(
              "curve" + number(k) + "Color", [k](const D& d) { return d.CurveColor(k); },

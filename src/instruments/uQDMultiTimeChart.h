@@ -1,7 +1,7 @@
 // The multi time chart: the time chart with four curves, each drawn from a formula of its
-// own. Curve 1 is the instrument's own input; curves 2 to 4 are inner input parts, which
-// the data path compiles and feeds like any element but which are neither drawn nor saved
-// by themselves.
+// own, and a legend that names them by their formulas. Curve 1 is the instrument's own input;
+// curves 2 to 4 are inner input parts, which the data path compiles and feeds like any element but
+// which are neither drawn nor saved by themselves.
 #pragma once
 
 #include "instruments/uQDChartBase.h"
@@ -24,8 +24,12 @@ public:
     // Curves 2, 3 and 4.
     std::array<TQDElement*, kMaxCurves - 1> CurveInputs{};
     std::array<bool, kMaxCurves> SourceActive{true, true, true, true};
+    // On for a new chart; a chart from a file without the key has none, as before.
+    bool ShowLegend = true;
 
     void SetValue(double v) override;
+    void SourceChanged() override;
+    void LegendChanged();
     // Over all four formulas.
     void ShowCompileColor() override;
 
@@ -46,5 +50,5 @@ private:
 };
 
 namespace uqdmultitimechart {
-extern TText stitle, sdescription, sinput, sactive, scurvecolor;
+extern TText stitle, sdescription, sinput, sactive, scurvecolor, slegend;
 } // namespace uqdmultitimechart
