@@ -201,6 +201,7 @@ void TChartView::DrawTools(QPainter& p) {
         p.drawRect(QRectF(c.x() + 1, c.y() - 5, 3, 10));
     }
     p.setPen(text);
+    p.setBrush(Qt::NoBrush);
     p.drawText(cursorButton_, Qt::AlignCenter, QStringLiteral("A|B"));
     p.setRenderHint(QPainter::Antialiasing, false);
 
@@ -256,6 +257,7 @@ void TChartView::DrawReadout(QPainter& p) {
                     lineHeight * int(lines.size()) + 6);
     p.fillRect(box, QColor(0xFF, 0xFF, 0xFF, 215));
     p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(box.adjusted(0, 0, -1, -1));
     for (int i = 0; i < int(lines.size()); ++i) {
         const int y = box.top() + 3 + i * lineHeight;

@@ -337,6 +337,8 @@ void TChartView::mouseReleaseEvent(QMouseEvent* e) {
         MoveCursor(std::abs(a.x() - at.x()) <= std::abs(b.x() - at.x()) ? 1 : 2, at);
     };
     if (panning_) {
+        // Moves the toolkit merged still count.
+        PanBy(at.x() - panFromX_);
         panning_ = false;
         placeCursor();
         return;

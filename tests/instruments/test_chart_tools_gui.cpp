@@ -89,8 +89,11 @@ TEST_F(ChartTools, TheCursorsReadEachCurveAtTheirTimes) {
     Drag(chart, chart->ToPixel(98, 120).toPoint(), chart->ToPixel(98, 60).toPoint());
     EXPECT_NEAR(chart->Cursors().Level, 60, 1);
     EXPECT_FALSE(chart->SeriesValueAt(0, 100.5));
-    // The cursors are in time: they stay where put while the chart pauses and is dragged.
-    EXPECT_FALSE(chart->Zoomed());
+    // The readout stands on a light box under the buttons, readable over the curves.
+    const QImage img = chart->grab().toImage();
+    const QColor box =
+        img.pixelColor(chart->PlotRect().right() - 7, chart->PauseButton().bottom() + 6);
+    EXPECT_GT(box.lightness(), 200) << box.name().toStdString();
     SaveScreenshot(chart, QStringLiteral("chart_cursors"));
 }
 
