@@ -164,6 +164,32 @@ std::size_t TPointStore::MemoryBytes() const {
     return reduced_.MemoryBytes() + recent_.MemoryBytes();
 }
 
+// ---------------------------------------------------------------- statistics
+
+TCurveStatistics Statistics(const TPointStore& store, double t0, double t1) {
+    TCurveStatistics st;
+    const std::size_t i0 = store.LowerBound(t0), i1 = store.UpperBound(t1);
+    if (i1 <= i0) return st;
+    st.Count = i1 - i0;
+    const TValueRange r = store.Range(i0, i1);
+    st.Min = r.Min;
+    st.Max = r.Max;
+    // Sums about the first value, so that a large offset costs no precision.
+    const double shift = store[i0].Value;
+    double sum = 0, squares = 0, all = 0;
+    for (std::size_t i = i0; i < i1; ++i) {
+        const double v = store[i].Value;
+        sum += v - shift;
+        squares += (v - shift) * (v - shift);
+        all += v * v;
+    }
+    const double n = double(st.Count);
+    st.Mean = shift + sum / n;
+    st.Rms = std::sqrt(all / n);
+    st.StdDev = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+    return st;
+}
+
 // ---------------------------------------------------------------- decimation
 
 int ColumnOf(double t, double t0, double t1, int columns) {

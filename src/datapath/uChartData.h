@@ -139,6 +139,17 @@ struct TDecimated {
     std::size_t Inside = 0;
 };
 
+// What the points of a curve between two times come to.
+struct TCurveStatistics {
+    std::size_t Count = 0;
+    double Min = 0, Max = 0, Mean = 0, Rms = 0, StdDev = 0;
+};
+
+// Over the points from t0 to t1, both included (as kept: in the reduced history, the
+// lowest and highest point of each bucket). The standard deviation is that of the points
+// themselves (divided by their number).
+TCurveStatistics Statistics(const TPointStore& store, double t0, double t1);
+
 // The column of a time among `columns` columns of equal width from t0 to t1 (t0 < t1),
 // where t1 belongs to the last column; times outside are held to the first or last.
 int ColumnOf(double t, double t0, double t1, int columns);

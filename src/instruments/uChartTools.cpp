@@ -65,6 +65,11 @@ void TChartView::SetCursors(double a, double b, double level) {
     update();
 }
 
+void TChartView::ShowStatistics(bool on) {
+    stats_ = on;
+    update();
+}
+
 void TChartView::ShowLegend(bool on) {
     legend_ = on;
     update();
@@ -108,6 +113,10 @@ bool TChartView::PressTool(QPoint at) {
     }
     if (cursorButton_.contains(at)) {
         ShowCursors(!cursors_);
+        return true;
+    }
+    if (statsButton_.contains(at)) {
+        ShowStatistics(!stats_);
         return true;
     }
     for (std::size_t i = 0; legend_ && i < legendEntries_.size(); ++i)
@@ -176,9 +185,12 @@ void TChartView::DrawTools(QPainter& p) {
     const int cursorWidth = fm.horizontalAdvance(QStringLiteral("A|B")) + 10;
     cursorButton_ = QRect(pauseButton_.left() - cursorWidth - 3, pauseButton_.top(), cursorWidth,
                           kButtonHeight);
+    const int statsWidth = fm.horizontalAdvance(QStringLiteral("Σ")) + 12;
+    statsButton_ =
+        QRect(cursorButton_.left() - statsWidth - 3, pauseButton_.top(), statsWidth, kButtonHeight);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const QRect& r : {pauseButton_, cursorButton_}) {
-        const bool on = (&r == &cursorButton_ && cursors_) || (&r == &pauseButton_ && paused_);
+    for (const auto& [r, on] :
+         {std::pair{pauseButton_, paused_}, {cursorButton_, cursors_}, {statsButton_, stats_}}) {
         p.setPen(QColor(0x90, 0x90, 0x90));
         p.setBrush(on ? QColor(0xFF, 0xE0, 0xB0, 230) : QColor(0xF4, 0xF4, 0xF4, 220));
         p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
@@ -203,6 +215,7 @@ void TChartView::DrawTools(QPainter& p) {
     p.setPen(text);
     p.setBrush(Qt::NoBrush);
     p.drawText(cursorButton_, Qt::AlignCenter, QStringLiteral("A|B"));
+    p.drawText(statsButton_, Qt::AlignCenter, QStringLiteral("Σ"));
     p.setRenderHint(QPainter::Antialiasing, false);
 
     // The legend along the plot's top left: a click hides or shows a curve.
@@ -224,6 +237,41 @@ void TChartView::DrawTools(QPainter& p) {
         }
     }
     if (cursors_) DrawReadout(p);
+    if (stats_) DrawStatistics(p);
+}
+
+void TChartView::DrawStatistics(QPainter& p) {
+    const TChartExtent view = View();
+    QStringList lines;
+    std::vector<QColor> colours;
+    for (const auto& s : series_) {
+        if (!s->Visible || s->Hidden) continue;
+        const TCurveStatistics st = Statistics(s->Points, view.TMin, view.TMax);
+        lines << (st.Count == 0 ? QStringLiteral("n 0")
+                                : QStringLiteral("n %1   min %2   max %3   x̄ %4   RMS %5   σ %6")
+                                      .arg(st.Count)
+                                      .arg(Number(st.Min), Number(st.Max), Number(st.Mean),
+                                           Number(st.Rms), Number(st.StdDev)));
+        colours.push_back(s->Color);
+    }
+    if (lines.isEmpty()) return;
+    const QFontMetrics fm = fontMetrics();
+    int w = 0;
+    for (const QString& l : lines)
+        w = std::max(w, fm.horizontalAdvance(l));
+    const int lineHeight = fm.height();
+    const int h = lineHeight * int(lines.size()) + 6;
+    const QRect box(plot_.left() + 4, plot_.bottom() - h - 3, w + 20, h);
+    p.fillRect(box, QColor(0xFF, 0xFF, 0xFF, 215));
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int y = box.top() + 3 + i * lineHeight;
+        p.fillRect(QRect(box.left() + 4, y + lineHeight / 2 - 3, 7, 7), colours[std::size_t(i)]);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(box.left() + 15, y + fm.ascent(), lines[i]);
+    }
 }
 
 void TChartView::DrawReadout(QPainter& p) {

@@ -11,8 +11,8 @@
 // The chart is also a measuring tool (uChartTools.cpp): a pause button (and the space bar)
 // freezes the view while the points go on being stored, the mouse then drags the time
 // axis and the wheel zooms back through the whole history, and "Live" returns; two time
-// cursors A and B and a level cursor with their readouts; a legend whose entries hide and
-// show their curves.
+// cursors A and B and a level cursor with their readouts; the statistics of the visible
+// span; a legend whose entries hide and show their curves.
 #pragma once
 
 #include "datapath/uChartData.h"
@@ -100,6 +100,9 @@ public:
     void ShowCursors(bool on);
     void SetCursors(double a, double b, double level);
     TCursorReading Cursors() const;
+    // The statistics of the visible span per curve, in a table at the plot's foot.
+    bool StatisticsShown() const { return stats_; }
+    void ShowStatistics(bool on);
     bool LegendShown() const { return legend_; }
     void ShowLegend(bool on);
     void SetSeriesCaption(int i, const QString& caption);
@@ -108,6 +111,7 @@ public:
     // Where the tool buttons and legend entries lie, as the last paint left them.
     QRect PauseButton() const { return pauseButton_; }
     QRect CursorButton() const { return cursorButton_; }
+    QRect StatisticsButton() const { return statsButton_; }
     QRect LegendEntry(int i) const;
 
     // The plot area inside the widget, as the last layout left it.
@@ -135,6 +139,7 @@ private:
     // The tools over the plot: cursors, legend, buttons, readout.
     void DrawTools(QPainter& p);
     void DrawReadout(QPainter& p);
+    void DrawStatistics(QPainter& p);
     // A press on a tool; true when one took it.
     bool PressTool(QPoint at);
     // 1 A, 2 B, 3 the level: the cursor line near a point, or 0.
@@ -170,7 +175,8 @@ private:
     double cursorA_ = 0, cursorB_ = 0, level_ = 0;
     int draggedCursor_ = 0;
     bool legend_ = false;
-    QRect pauseButton_, cursorButton_;
+    bool stats_ = false;
+    QRect pauseButton_, cursorButton_, statsButton_;
     std::vector<QRect> legendEntries_;
 
     TDecimated decimated_;

@@ -9,6 +9,10 @@ TText sdescription{
     "Zeichnet wie das Zeitdiagramm auf, jedoch vier Kurven, die durch ihre jeweilige Formel "
     "bestimmt werden.\n"
     "Die Aufzeichnung erfolgt im Abstand der \"Abtastperiode\" (in Sekunden).\n"
+    "Mit \"Aufzeichnung: Jeder Wert\" wird jeder Wert der Formel zu seiner Ankunftszeit "
+    "aufgezeichnet.\n"
+    "Im Betrieb hält die Pause-Taste (oder die Leertaste) die Ansicht an, während weiter "
+    "aufgezeichnet wird; \"A|B\" zeigt Messcursor mit ihren Werten.\n"
     "Beispiel: Eingang \"#5\", mit dem Befehl \"#5F12,3;\" wird 12,3 aufgezeichnet."};
 TText sinput{"uqdmultitimechart.sinput", "Eingang Kanal %1"};
 TText sactive{"uqdmultitimechart.sactive", "Aktiv"};

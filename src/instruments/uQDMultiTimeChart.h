@@ -13,7 +13,7 @@ template <class C> class TSchemaOf;
 class TQDMultiTimeChart : public TQDChartBase {
     Q_OBJECT
 public:
-    static constexpr int kDescriptionHeight = 160;
+    static constexpr int kDescriptionHeight = 230;
     static constexpr std::size_t kMaxFormulaLength = 255;
     static constexpr std::array<std::uint32_t, kMaxCurves> kCurveColors{0x1C46F0, 0x926221,
                                                                         0x0F8815, 0x4E34A7};

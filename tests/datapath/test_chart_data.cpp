@@ -133,6 +133,45 @@ INSTANTIATE_TEST_SUITE_P(Chart, History,
                                            // Merged many times over.
                                            HistoryCase{TPointStore::kMinBudget, 8'000'000}));
 
+// ---------------------------------------------------------------- statistics
+
+struct StatisticsCase {
+    std::vector<double> values; // at times 0, 1, 2 ...
+    double t0, t1;
+    TCurveStatistics expected;
+};
+
+class CurveStatistics : public ::testing::TestWithParam<StatisticsCase> {};
+
+TEST_P(CurveStatistics, OverThePointsOfTheSpan) {
+    const StatisticsCase& c = GetParam();
+    TPointStore store;
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+        store.Append(double(i), c.values[i]);
+    const TCurveStatistics st = Statistics(store, c.t0, c.t1);
+    EXPECT_EQ(st.Count, c.expected.Count);
+    if (st.Count == 0) return;
+    EXPECT_DOUBLE_EQ(st.Min, c.expected.Min);
+    EXPECT_DOUBLE_EQ(st.Max, c.expected.Max);
+    EXPECT_NEAR(st.Mean, c.expected.Mean, 1e-9 * std::max(1.0, std::fabs(c.expected.Mean)));
+    EXPECT_NEAR(st.Rms, c.expected.Rms, 1e-9 * std::max(1.0, c.expected.Rms));
+    EXPECT_NEAR(st.StdDev, c.expected.StdDev, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, CurveStatistics,
+    ::testing::Values(
+        // A square wave of +-1: mean 0, RMS and deviation 1.
+        StatisticsCase{{1, -1, 1, -1, 1, -1}, 0, 5, {6, -1, 1, 0, 1, 1}},
+        // Only the span counts: times 1 to 3 hold 2, 4, 6.
+        StatisticsCase{
+            {100, 2, 4, 6, 100}, 1, 3, {3, 2, 6, 4, std::sqrt(56.0 / 3), std::sqrt(8.0 / 3)}},
+        // A large offset keeps its small deviation.
+        StatisticsCase{
+            {1e9 + 1, 1e9 - 1, 1e9 + 1, 1e9 - 1}, 0, 3, {4, 1e9 - 1, 1e9 + 1, 1e9, 1e9, 1}},
+        // No point in the span.
+        StatisticsCase{{1, 2}, 5, 6, {}}));
+
 // ---------------------------------------------------------------- decimation
 
 struct DecimateCase {

@@ -94,6 +94,12 @@ TEST_F(ChartTools, TheCursorsReadEachCurveAtTheirTimes) {
     const QColor box =
         img.pixelColor(chart->PlotRect().right() - 7, chart->PauseButton().bottom() + 6);
     EXPECT_GT(box.lightness(), 200) << box.name().toStdString();
+    // The statistics of the visible span on request: 2 t from 80 to 100, 21 points.
+    Click(chart, Qt::LeftButton, chart->StatisticsButton().center());
+    EXPECT_TRUE(chart->StatisticsShown());
+    const TCurveStatistics st = Statistics(chart->Series(0).Points, 80, 100);
+    EXPECT_EQ(st.Count, 21u);
+    EXPECT_DOUBLE_EQ(st.Mean, 180);
     SaveScreenshot(chart, QStringLiteral("chart_cursors"));
 }
 
