@@ -50,7 +50,8 @@ void TEEEWertAuswahl::SetItems(const QStringList& captions) {
     const QString typed = Combo->isEditable() ? Combo->currentText() : QString();
     Combo->clear();
     for (std::size_t i = 0; i < Values.size(); ++i)
-        Combo->addItem(i < std::size_t(captions.size()) ? captions[int(i)] : ValueTextOf(Values[i]));
+        Combo->addItem(i < std::size_t(captions.size()) ? captions[int(i)]
+                                                        : ValueTextOf(Values[i]));
     if (Combo->isEditable())
         Combo->setEditText(typed);
     else
