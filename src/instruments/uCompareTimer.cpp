@@ -95,7 +95,9 @@ void TCompareTimer::Run() {
             now = Now();
             if (now - nextDue_ >= activeInterval_) {
                 nextDue_ += activeInterval_;
-                const std::int64_t elapsed = now - origin_;
+                // The time the tick was due: ticks caught up after a sleep or a late wake
+                // keep their places one interval apart instead of all taking the time now.
+                const std::int64_t elapsed = nextDue_ - origin_;
                 // A Wake from here on is not lost: it keeps the thread from sleeping.
                 woken_ = false;
                 lock.unlock();
