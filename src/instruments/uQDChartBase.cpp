@@ -133,9 +133,14 @@ bool TQDChartBase::Sample(std::int64_t elapsedMs) {
     bool any = false;
     {
         std::lock_guard lock(Terminal->HubLock);
+        // Nothing before the chart's first value; then each curve from its own first value
+        // on. The curves that one command reaches start together, though each is stamped a
+        // moment after the other.
+        double first = kNever;
+        for (const auto& at : firstValueAt_)
+            first = std::min(first, at.load());
         for (std::size_t k = 0; k < Inputs.size() && k < s.Values.size(); ++k) {
-            // Before its first value a curve has none to show.
-            const bool has = s.Time >= firstValueAt_[k].load();
+            const bool has = s.Time >= first && firstValueAt_[k].load() != kNever;
             s.Values[k] = has ? Inputs[k]->Value : std::numeric_limits<double>::quiet_NaN();
             any = any || has;
         }
