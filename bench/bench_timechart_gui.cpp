@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The time charts: one repaint of a 300 x 200 chart zoomed out to all of its points, with
-// a million and ten million of them, and the refresh tick of four multi time charts with
-// four curves each that have sampled every 10 ms for an hour.
+// a million and ten million of them (the points beyond the chart's memory budget reduced
+// to its history), without and with the cursors and the legend, and the refresh tick of
+// four multi time charts with four curves each that have sampled every 10 ms for an hour.
 #include "WindowBench.h"
 
 #include "instruments/uQDMultiTimeChart.h"
@@ -29,18 +30,20 @@ void BM_RepaintAllPoints(benchmark::State& state) {
     double min = 0, max = double(n) * 0.01;
     chart->SetScaleTMax(max);
     chart->SetScaleTMin(min);
+    const bool tools = state.range(1) != 0;
+    chart->Chart->ShowCursors(tools);
+    chart->Chart->ShowLegend(tools);
     QImage image(chart->Chart->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         chart->Chart->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["bytes_per_point"] = double(points.MemoryBytes()) / double(n);
+    state.counters["points_kept"] = double(points.Count());
     delete chart;
 }
 BENCHMARK(BM_RepaintAllPoints)
-    ->Arg(1'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
+    ->ArgsProduct({{1'000, 1'000'000, 10'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Four charts of four curves at 10 ms, an hour of samples each; a tick drains the 40
@@ -66,6 +69,12 @@ void BM_RefreshTickAfterAnHour(benchmark::State& state) {
             for (TQDMultiTimeChart* c : charts)
                 c->Sample(now);
     };
+    // Every curve has a value from the start.
+    for (TQDMultiTimeChart* c : charts) {
+        c->SetValue(1);
+        for (TQDElement* input : c->CurveInputs)
+            input->SetValue(2);
+    }
     while (now < kHourMs) {
         advance(now + kTickMs);
         for (TQDMultiTimeChart* c : charts)

@@ -7,10 +7,13 @@
         One multi time chart of 700 x 340, four curves sampling every 10 ms, "Diagramme
         fluessig" on, fed over a pseudo-terminal serial line at 1000 lines a second, each
         line "#1F...;#2F...;#3F...;#4F...;". Run it under a real X server (Xvfb) so the
-        repaints are drawn and shown.
+        repaints are drawn and shown. RATE=10000 in the environment: that many lines a
+        second; EVERY=1: the chart keeps every value ("Jeder Wert") instead of sampling;
+        SMOOTH=0: pages instead of the smooth window.
     bench/chart_cost.py idle [path/to/quandor] [seconds]
-        Connected to one UDP port, no traffic: ten time charts against none, measured from
-        25 s after connecting.
+        Connected to one UDP port, no traffic, "Diagramme fluessig" on: ten time charts
+        (sampling every 10 ms, and ten keeping every value) against none, measured from
+        5 s after connecting.
 """
 import math, os, pty, sys, tempfile, threading, time
 
@@ -29,6 +32,8 @@ def measure(project, feed=None, settle=5.0):
 
 folder = tempfile.mkdtemp()
 
+rate = float(os.environ.get("RATE", "1000"))
+
 if mode == "serial":
     master, slave = pty.openpty()
     project = os.path.join(folder, "serial.qndr")
@@ -41,6 +46,8 @@ if mode == "serial":
         f.write('QDMULTITIMECHART\nsource1 "#1"\nsource2 "#2"\nsource3 "#3"\nsource4 "#4"\n'
                 'position x=10 y=10\nsize x=700 y=340\ndutycycle 0.01\nscaleYMin -2\n'
                 'scaleYMax 2\n')
+        if os.environ.get("EVERY") == "1":
+            f.write("sampling every\n")
 
     def feed(stop):
         n, start = 0, time.monotonic()
@@ -52,31 +59,34 @@ if mode == "serial":
                            for k in range(1, 5)) + "\n"
             os.write(master, line.encode())
             n += 1
-            delay = start + n / 1000.0 - time.monotonic()
+            delay = start + n / rate - time.monotonic()
             if delay > 0:
                 time.sleep(delay)
 
     # Reads what the program sends, so the line never blocks.
     threading.Thread(target=lambda: [os.read(master, 4096) for _ in iter(int, 1)],
                      daemon=True).start()
-    print("serial, 1000 lines/s, %s multi chart: %.2f %% of one core over %.0f s"
-          % ("paged" if os.environ.get("SMOOTH") == "0" else "smooth", measure(project, feed),
-             seconds))
+    print("serial, %.0f lines/s, %s multi chart, %s: %.2f %% of one core over %.0f s"
+          % (rate, "paged" if os.environ.get("SMOOTH") == "0" else "smooth",
+             "every value" if os.environ.get("EVERY") == "1" else "sampled every 10 ms",
+             measure(project, feed), seconds))
 else:
-    def project(charts):
-        path = os.path.join(folder, "idle%d.qndr" % charts)
+    def project(charts, every):
+        path = os.path.join(folder, "idle%d%s.qndr" % (charts, "every" if every else ""))
         with open(path, "w") as f:
+            f.write("QDGENERAL\nsmoothCharts true\n")
             f.write('QDUDPPORT\nip "127.0.0.1"\nport "%d"\nclientIp "127.0.0.2"\n'
                     'clientPort "%d"\n' % (free_port(), free_port()))
             f.write('QDSHEET\nname "Blatt 1"\n')
             for i in range(charts):
-                f.write('QDTIMECHART\nsource "#%d"\nposition x=%d y=%d\n'
-                        % (i + 1, 310 * (i % 3), 210 * (i // 3)))
+                f.write('QDTIMECHART\nsource "#%d"\nposition x=%d y=%d\ndutycycle 0.01\n%s'
+                        % (i + 1, 310 * (i % 3), 210 * (i // 3),
+                           "sampling every\n" if every else ""))
         return path
-    # A chart whose input has had no value samples until its buffer of 100 is full (20 s at
-    # the default period), then sleeps: measured from 25 s after connecting.
-    without = measure(project(0), settle=25)
-    with_charts = measure(project(10), settle=25)
-    print("idle, connected, no traffic: %.3f %% without charts, %.3f %% with ten "
-          "(difference %.3f %% of one core) over %.0f s each"
-          % (without, with_charts, with_charts - without, seconds))
+    # A chart whose input has had no value takes no samples and draws nothing.
+    without = measure(project(0, False))
+    sampled = measure(project(10, False))
+    every = measure(project(10, True))
+    print("idle, connected, no traffic, smooth charts: %.3f %% without charts, %.3f %% with "
+          "ten sampling every 10 ms, %.3f %% with ten keeping every value, of one core over "
+          "%.0f s each" % (without, sampled, every, seconds))

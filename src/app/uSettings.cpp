@@ -38,6 +38,9 @@ TFLSet* TSettings::DeclareSet() {
     set.Color("consoleBackColor", &S::GetConsoleBackColor, &S::SetConsoleBackColor);
     set.Bool("autoReconnect", &S::GetAutoReconnect, &S::SetAutoReconnect);
     set.Bool("smoothCharts", &S::GetSmoothCharts, &S::SetSmoothCharts);
+    // Not written at its default, so a project from before stays as it was.
+    set.Integer("chartMemoryMB", &S::GetChartMemory, &S::SetChartMemory).Absent =
+        std::to_string(TQDChartBase::kDefaultBudgetMB);
     declared = &set;
     return declared;
 }
@@ -102,6 +105,14 @@ void TSettings::SetAutoReconnect(bool& v) {
 
 void TSettings::GetSmoothCharts(bool& v) {
     v = TQDChartBase::SmoothCharts();
+}
+
+void TSettings::GetChartMemory(std::int32_t& v) {
+    v = TQDChartBase::MemoryBudgetMB();
+}
+
+void TSettings::SetChartMemory(std::int32_t& v) {
+    TQDChartBase::SetMemoryBudgetMB(v);
 }
 
 void TSettings::SetSmoothCharts(bool& v) {

@@ -38,6 +38,9 @@ public:
     void SetAutoReconnect(bool& v);
     void GetSmoothCharts(bool& v);
     void SetSmoothCharts(bool& v);
+    // The memory budget of each chart, in MB.
+    void GetChartMemory(std::int32_t& v);
+    void SetChartMemory(std::int32_t& v);
 
 private:
     TMainForm& form_;

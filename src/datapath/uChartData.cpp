@@ -5,34 +5,132 @@
 #include <cmath>
 #include <limits>
 
-// ---------------------------------------------------------------- store
+// ---------------------------------------------------------------- chunks
 
-void TPointStore::Append(double time, double value) {
-    if (std::isnan(time) || std::isnan(value)) return;
-    if (count_ > 0) time = std::max(time, Last().Time);
+namespace {
+constexpr TValueRange kNoRange{std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+
+void Widen(TValueRange& r, const TValueRange& by) {
+    r.Min = std::min(r.Min, by.Min);
+    r.Max = std::max(r.Max, by.Max);
+}
+} // namespace
+
+void TPointChunks::Append(double time, double value) {
+    if (count_ > 0) time = std::max(time, (*this)[count_ - 1].Time);
     const std::size_t off = count_ % kChunkPoints;
     if (off == 0 && count_ / kChunkPoints == chunks_.size())
         chunks_.push_back(std::make_unique_for_overwrite<TChunk>());
     TChunk& chunk = *chunks_[count_ / kChunkPoints];
     chunk.Points[off] = TChartPoint{time, value};
     TValueRange& block = chunk.Blocks[off / kBlockPoints];
-    if (off % kBlockPoints == 0) {
+    if (off % kBlockPoints == 0)
         block = TValueRange{value, value};
-    } else {
-        block.Min = std::min(block.Min, value);
-        block.Max = std::max(block.Max, value);
-    }
+    else
+        Widen(block, TValueRange{value, value});
     ++count_;
 }
 
-void TPointStore::Clear() {
+void TPointChunks::Clear() {
     chunks_.clear();
     chunks_.shrink_to_fit();
     count_ = 0;
 }
 
+void TPointChunks::DropFirstChunk() {
+    chunks_.pop_front();
+    count_ -= kChunkPoints;
+}
+
+TValueRange TPointChunks::Range(std::size_t from, std::size_t to) const {
+    TValueRange r = kNoRange;
+    std::size_t i = from;
+    while (i < to) {
+        const TChunk& chunk = *chunks_[i / kChunkPoints];
+        const std::size_t off = i % kChunkPoints;
+        if (off % kBlockPoints == 0 && to - i >= kBlockPoints) {
+            // A whole block: every one of its points is stored, as they all lie below to.
+            Widen(r, chunk.Blocks[off / kBlockPoints]);
+            i += kBlockPoints;
+        } else {
+            const double v = chunk.Points[off].Value;
+            Widen(r, TValueRange{v, v});
+            ++i;
+        }
+    }
+    return r;
+}
+
+std::size_t TPointChunks::MemoryBytes() const {
+    return chunks_.size() * (sizeof(TChunk) + sizeof(chunks_[0]));
+}
+
+// ---------------------------------------------------------------- store
+
+void TPointStore::SetBudget(std::size_t bytes) {
+    budget_ = bytes == 0 ? 0 : std::max(bytes, kMinBudget);
+}
+
+void TPointStore::Append(double time, double value) {
+    if (std::isnan(time) || std::isnan(value)) return;
+    if (!Empty()) time = std::max(time, Last().Time);
+    recent_.Append(time, value);
+    if (budget_ == 0) return;
+    // Half the budget for the whole points, a quarter for the history, which a merge
+    // needs one and a half times for a moment.
+    while (recent_.MemoryBytes() > budget_ / 2 && recent_.Count() > kChunkPoints)
+        ReduceOldestChunk();
+    if (reduced_.MemoryBytes() > budget_ / 4) MergeHistory();
+}
+
+void TPointStore::Clear() {
+    reduced_.Clear();
+    recent_.Clear();
+    bucket_ = kFirstBucket;
+}
+
+void TPointStore::ReduceOldestChunk() {
+    // Each bucket becomes its lowest and highest point, the earlier of them first (one
+    // point twice when they are the same), so the history keeps pairs.
+    for (std::size_t b = 0; b < kChunkPoints; b += bucket_) {
+        std::size_t lo = b, hi = b;
+        for (std::size_t i = b + 1; i < b + bucket_; ++i) {
+            if (recent_[i].Value < recent_[lo].Value) lo = i;
+            if (recent_[i].Value > recent_[hi].Value) hi = i;
+        }
+        const TChartPoint& first = recent_[std::min(lo, hi)];
+        const TChartPoint& second = recent_[std::max(lo, hi)];
+        reduced_.Append(first.Time, first.Value);
+        reduced_.Append(second.Time, second.Value);
+    }
+    recent_.DropFirstChunk();
+}
+
+void TPointStore::MergeHistory() {
+    // Two neighbouring pairs become one: the lowest and highest of their four points.
+    TPointChunks merged;
+    const std::size_t n = reduced_.Count();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::size_t lo = i, hi = i;
+        for (std::size_t k = i + 1; k < i + 4; ++k) {
+            if (reduced_[k].Value < reduced_[lo].Value) lo = k;
+            if (reduced_[k].Value > reduced_[hi].Value) hi = k;
+        }
+        const TChartPoint& first = reduced_[std::min(lo, hi)];
+        const TChartPoint& second = reduced_[std::max(lo, hi)];
+        merged.Append(first.Time, first.Value);
+        merged.Append(second.Time, second.Value);
+    }
+    for (; i < n; ++i)
+        merged.Append(reduced_[i].Time, reduced_[i].Value);
+    reduced_ = std::move(merged);
+    bucket_ = std::min(bucket_ * 2, kChunkPoints);
+}
+
 std::size_t TPointStore::LowerBound(double t) const {
-    std::size_t lo = 0, hi = count_;
+    std::size_t lo = 0, hi = Count();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if ((*this)[mid].Time < t)
@@ -44,7 +142,7 @@ std::size_t TPointStore::LowerBound(double t) const {
 }
 
 std::size_t TPointStore::UpperBound(double t) const {
-    std::size_t lo = 0, hi = count_;
+    std::size_t lo = 0, hi = Count();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if ((*this)[mid].Time <= t)
@@ -56,30 +154,41 @@ std::size_t TPointStore::UpperBound(double t) const {
 }
 
 TValueRange TPointStore::Range(std::size_t from, std::size_t to) const {
-    TValueRange r{std::numeric_limits<double>::infinity(),
-                  -std::numeric_limits<double>::infinity()};
-    std::size_t i = from;
-    while (i < to) {
-        const TChunk& chunk = *chunks_[i / kChunkPoints];
-        const std::size_t off = i % kChunkPoints;
-        if (off % kBlockPoints == 0 && to - i >= kBlockPoints) {
-            // A whole block: every one of its points is stored, as they all lie below to.
-            const TValueRange& block = chunk.Blocks[off / kBlockPoints];
-            r.Min = std::min(r.Min, block.Min);
-            r.Max = std::max(r.Max, block.Max);
-            i += kBlockPoints;
-        } else {
-            const double v = chunk.Points[off].Value;
-            r.Min = std::min(r.Min, v);
-            r.Max = std::max(r.Max, v);
-            ++i;
-        }
-    }
-    return r;
+    const std::size_t r = reduced_.Count();
+    TValueRange range = kNoRange;
+    if (from < r) Widen(range, reduced_.Range(from, std::min(to, r)));
+    if (to > r) Widen(range, recent_.Range(std::max(from, r) - r, to - r));
+    return range;
 }
 
 std::size_t TPointStore::MemoryBytes() const {
-    return chunks_.size() * sizeof(TChunk) + chunks_.capacity() * sizeof(chunks_[0]);
+    return reduced_.MemoryBytes() + recent_.MemoryBytes();
+}
+
+// ---------------------------------------------------------------- statistics
+
+TCurveStatistics Statistics(const TPointStore& store, double t0, double t1) {
+    TCurveStatistics st;
+    const std::size_t i0 = store.LowerBound(t0), i1 = store.UpperBound(t1);
+    if (i1 <= i0) return st;
+    st.Count = i1 - i0;
+    const TValueRange r = store.Range(i0, i1);
+    st.Min = r.Min;
+    st.Max = r.Max;
+    // Sums about the first value, so that a large offset costs no precision.
+    const double shift = store[i0].Value;
+    double sum = 0, squares = 0, all = 0;
+    for (std::size_t i = i0; i < i1; ++i) {
+        const double v = store[i].Value;
+        sum += v - shift;
+        squares += (v - shift) * (v - shift);
+        all += v * v;
+    }
+    const double n = double(st.Count);
+    st.Mean = shift + sum / n;
+    st.Rms = std::sqrt(all / n);
+    st.StdDev = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+    return st;
 }
 
 // ---------------------------------------------------------------- decimation

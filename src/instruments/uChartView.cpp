@@ -201,7 +201,8 @@ void TChartView::paintEvent(QPaintEvent*) {
 
     p.setClipRect(plot_);
     for (const auto& s : series_)
-        if (s->Visible && !s->Points.Empty()) DrawSeries(p, *s, view);
+        if (s->Visible && !s->Hidden && !s->Points.Empty()) DrawSeries(p, *s, view);
+    DrawTools(p);
 
     if (dragging_) {
         p.setClipping(false);
@@ -285,26 +286,69 @@ void TChartView::DrawSeries(QPainter& p, const TChartSeries& s, const TChartExte
 // ---------------------------------------------------------------- zoom
 
 void TChartView::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
     if (e->button() == Qt::RightButton) {
         Unzoom();
         return;
     }
     if (e->button() != Qt::LeftButton) return;
+    if (PressTool(at)) return;
+    if (cursors_) {
+        draggedCursor_ = CursorNear(at);
+        if (draggedCursor_ != 0) return;
+    }
+    if (paused_) {
+        // Paused, the mouse drags the time axis.
+        panning_ = true;
+        panFromX_ = at.x();
+        dragFrom_ = at;
+        return;
+    }
     dragging_ = true;
-    dragFrom_ = dragTo_ = e->position().toPoint();
+    dragFrom_ = dragTo_ = at;
 }
 
 void TChartView::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (draggedCursor_ != 0) {
+        MoveCursor(draggedCursor_, at);
+        return;
+    }
+    if (panning_) {
+        PanBy(at.x() - panFromX_);
+        panFromX_ = at.x();
+        return;
+    }
     if (!dragging_) return;
-    dragTo_ = e->position().toPoint();
+    dragTo_ = at;
     update();
 }
 
 void TChartView::mouseReleaseEvent(QMouseEvent* e) {
-    if (!dragging_ || e->button() != Qt::LeftButton) return;
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint at = e->position().toPoint();
+    if (draggedCursor_ != 0) {
+        draggedCursor_ = 0;
+        return;
+    }
+    // A click, not a drag: with the cursors on, the nearer of A and B comes here.
+    const auto placeCursor = [&] {
+        if (!cursors_ || (at - dragFrom_).manhattanLength() >= kMinZoomDrag) return;
+        const QPointF a = ToPixel(cursorA_, 0), b = ToPixel(cursorB_, 0);
+        MoveCursor(std::abs(a.x() - at.x()) <= std::abs(b.x() - at.x()) ? 1 : 2, at);
+    };
+    if (panning_) {
+        // Moves the toolkit merged still count.
+        PanBy(at.x() - panFromX_);
+        panning_ = false;
+        placeCursor();
+        return;
+    }
+    if (!dragging_) return;
     dragging_ = false;
-    dragTo_ = e->position().toPoint();
+    dragTo_ = at;
     update();
+    placeCursor();
     const QRect r = QRect(dragFrom_, dragTo_).normalized().intersected(PlotRect());
     if (r.width() < kMinZoomDrag || r.height() < kMinZoomDrag) return;
     const TChartExtent view = View();
@@ -321,6 +365,12 @@ void TChartView::wheelEvent(QWheelEvent* e) {
     TChartExtent next = view;
     next.TMin = t - (t - view.TMin) * factor;
     next.TMax = t + (view.TMax - t) * factor;
+    e->accept();
+    // Paused, the wheel zooms through the whole history.
+    if (paused_) {
+        SetPausedView(next);
+        return;
+    }
     // Zoomed out as far as the full extent or beyond: the full extent.
     if (next.TMax - next.TMin >= extent_.TMax - extent_.TMin && view.YMin == extent_.YMin &&
         view.YMax == extent_.YMax) {
@@ -328,13 +378,16 @@ void TChartView::wheelEvent(QWheelEvent* e) {
     } else {
         ZoomTo(next);
     }
-    e->accept();
 }
 
 void TChartView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && (zoomed_ || dragging_)) {
         Unzoom();
         update();
+        return;
+    }
+    if (e->key() == Qt::Key_Space || (e->key() == Qt::Key_Escape && paused_)) {
+        SetPaused(e->key() == Qt::Key_Space && !paused_);
         return;
     }
     QWidget::keyPressEvent(e);

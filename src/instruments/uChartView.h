@@ -8,6 +8,12 @@
 // A repaint looks only at the points inside the visible times and reduces them to a
 // minimum and maximum per pixel column, so it costs about the same for a thousand points
 // as for ten million.
+//
+// The chart is also a measuring tool (uChartTools.cpp): a pause button (and the space bar)
+// freezes the view while the points go on being stored, the mouse then drags the time
+// axis and the wheel zooms back through the whole history, and "Live" returns; two time
+// cursors A and B and a level cursor with their readouts; the statistics of the visible
+// span; a legend whose entries hide and show their curves.
 #pragma once
 
 #include "datapath/uChartData.h"
@@ -17,6 +23,7 @@
 #include <QRect>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TChartExtent {
@@ -30,6 +37,15 @@ public:
     TPointStore Points;
     QColor Color{0xF0, 0x46, 0x1C};
     bool Visible = true;
+    // Hidden by a click on its legend entry, for the view only.
+    bool Hidden = false;
+    QString Caption;
+};
+
+// What the cursors show: their times and level, and each curve's value at A and B.
+struct TCursorReading {
+    double A = 0, B = 0, Level = 0;
+    std::vector<std::optional<double>> AtA, AtB;
 };
 
 class TChartView : public QWidget {
@@ -41,6 +57,8 @@ public:
     static constexpr int kMinZoomDrag = 4;
     // One wheel notch zooms the time axis by this factor.
     static constexpr double kWheelFactor = 1.25;
+    // A press this close to a cursor line takes it.
+    static constexpr int kCursorGrip = 5;
 
     explicit TChartView(QWidget* parent, int seriesCount = 1);
 
@@ -51,8 +69,8 @@ public:
     // The extent the program sets; the view shows it unless the user has zoomed.
     void SetExtent(const TChartExtent& e);
     const TChartExtent& Extent() const { return extent_; }
-    // What is on show: the zoomed part, or the extent.
-    TChartExtent View() const { return zoomed_ ? zoom_ : extent_; }
+    // What is on show: the paused view, the zoomed part, or the extent.
+    TChartExtent View() const { return paused_ ? pausedView_ : zoomed_ ? zoom_ : extent_; }
     bool Zoomed() const { return zoomed_; }
     void ZoomTo(const TChartExtent& e);
     void Unzoom();
@@ -73,6 +91,30 @@ public:
     // Removes every point of every series.
     void ClearPoints();
 
+    // ---- measuring (uChartTools.cpp)
+    // Paused: the view stays as it was while the points go on; back to live, the extent.
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
+    // While paused: the view, which the mouse moves through the history.
+    void SetPausedView(const TChartExtent& e);
+    bool CursorsShown() const { return cursors_; }
+    void ShowCursors(bool on);
+    void SetCursors(double a, double b, double level);
+    TCursorReading Cursors() const;
+    // The statistics of the visible span per curve, in a table at the plot's foot.
+    bool StatisticsShown() const { return stats_; }
+    void ShowStatistics(bool on);
+    bool LegendShown() const { return legend_; }
+    void ShowLegend(bool on);
+    void SetSeriesCaption(int i, const QString& caption);
+    // The value of a series at a time, on the line between its points; none outside them.
+    std::optional<double> SeriesValueAt(int i, double t) const;
+    // Where the tool buttons and legend entries lie, as the last paint left them.
+    QRect PauseButton() const { return pauseButton_; }
+    QRect CursorButton() const { return cursorButton_; }
+    QRect StatisticsButton() const { return statsButton_; }
+    QRect LegendEntry(int i) const;
+
     // The plot area inside the widget, as the last layout left it.
     QRect PlotRect() const;
     // Where a time and value lands in the plot (the view's extent).
@@ -81,6 +123,7 @@ public:
 signals:
     // The user zoomed in or returned to the full extent.
     void ZoomChanged(bool zoomed);
+    void PausedChanged(bool paused);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -94,6 +137,16 @@ protected:
 private:
     void Layout(const TChartExtent& view);
     void DrawSeries(class QPainter& p, const TChartSeries& s, const TChartExtent& view);
+    // The tools over the plot: cursors, legend, buttons, readout.
+    void DrawTools(QPainter& p);
+    void DrawReadout(QPainter& p);
+    void DrawStatistics(QPainter& p);
+    // A press on a tool; true when one took it.
+    bool PressTool(QPoint at);
+    // 1 A, 2 B, 3 the level: the cursor line near a point, or 0.
+    int CursorNear(QPoint at) const;
+    void MoveCursor(int which, QPoint to);
+    void PanBy(int dx);
     // The time and value under a pixel of the plot.
     double TimeAt(double x, const TChartExtent& view) const;
     double ValueAt(double y, const TChartExtent& view) const;
@@ -114,6 +167,18 @@ private:
 
     bool dragging_ = false;
     QPoint dragFrom_, dragTo_;
+
+    bool paused_ = false;
+    TChartExtent pausedView_;
+    bool panning_ = false;
+    int panFromX_ = 0;
+    bool cursors_ = false;
+    double cursorA_ = 0, cursorB_ = 0, level_ = 0;
+    int draggedCursor_ = 0;
+    bool legend_ = false;
+    bool stats_ = false;
+    QRect pauseButton_, cursorButton_, statsButton_;
+    std::vector<QRect> legendEntries_;
 
     TDecimated decimated_;
     std::vector<QPointF> line_;

@@ -59,6 +59,20 @@ void TCompareTimer::Reset() {
     std::lock_guard lock(mutex_);
     accumulated_ = 0;
     nextDue_ = origin_ = Now();
+    Share();
+}
+
+void TCompareTimer::Share() {
+    shared_.store(active_ ? origin_ : -(accumulated_ + 1), std::memory_order_release);
+}
+
+double TCompareTimer::ElapsedSeconds() const {
+    using namespace std::chrono;
+    const std::int64_t shared = shared_.load(std::memory_order_acquire);
+    if (shared < 0) return double(-(shared + 1)) / 1000.0;
+    const std::int64_t now =
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return double(now - shared * 1000) / 1e6;
 }
 
 std::int64_t TCompareTimer::Elapsed() const {
@@ -77,11 +91,14 @@ void TCompareTimer::Run() {
         nextDue_ = now;
         origin_ = now - accumulated_;
         active_ = true;
+        Share();
         while (running_ && !quit_) {
             now = Now();
             if (now - nextDue_ >= activeInterval_) {
                 nextDue_ += activeInterval_;
-                const std::int64_t elapsed = now - origin_;
+                // The time the tick was due: ticks caught up after a sleep or a late wake
+                // keep their places one interval apart instead of all taking the time now.
+                const std::int64_t elapsed = nextDue_ - origin_;
                 // A Wake from here on is not lost: it keeps the thread from sleeping.
                 woken_ = false;
                 lock.unlock();
@@ -98,5 +115,6 @@ void TCompareTimer::Run() {
         }
         accumulated_ = now - origin_;
         active_ = false;
+        Share();
     }
 }

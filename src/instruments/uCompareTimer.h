@@ -8,6 +8,7 @@
 // not poll. It ends and is joined when the clock is destroyed.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ public:
     void Reset();
     // The elapsed time now, in milliseconds.
     std::int64_t Elapsed() const;
+    // The same in seconds, finer, and without a lock: for a receive thread that stamps
+    // each value with its arrival.
+    double ElapsedSeconds() const;
 
 private:
     static std::int64_t Now();
@@ -56,5 +60,8 @@ private:
     std::int64_t origin_ = 0;
     std::int64_t nextDue_ = 0;
     std::int64_t accumulated_ = 0;
+    // For ElapsedSeconds: origin_ while active, else -(accumulated_ + 1).
+    std::atomic<std::int64_t> shared_{-1};
+    void Share();
     std::thread thread_;
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace uqdchart {
@@ -21,10 +22,16 @@ TText sdivisions{"uqdchart.sdivisions", "Skalenteilung"};
 TText sdivtime{"uqdchart.sdivtime", "Zeit X"};
 TText sdivvalue{"uqdchart.sdivvalue", "Wert Y"};
 TText splotcolor{"uqdchart.splotcolor", "Kurvenhintergrund"};
+TText ssampling{"uqdchart.ssampling", "Aufzeichnung"};
+TText ssampleperiod{"uqdchart.ssampleperiod", "Abtastperiode"};
+TText severyvalue{"uqdchart.severyvalue", "Jeder Wert"};
 } // namespace uqdchart
 
 namespace {
 bool smoothCharts = false;
+int budgetMB = TQDChartBase::kDefaultBudgetMB;
+int quietFrames = 0;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 QTimer& SmoothTimer() {
     static QTimer* timer = [] {
@@ -63,6 +70,9 @@ TQDChartBase::TQDChartBase(TInstrumentHost* owner, TInstrumentKind kind, int cur
     Font.Set(AxisFont());
     window_.Configure(ScaleTMin, ScaleTMax);
     ShowExtent();
+    for (auto& at : firstValueAt_)
+        at.store(kNever);
+    ApplyBudget();
     resize(kDefaultWidth, kDefaultHeight);
     All().push_back(this);
     sampler_ = std::make_unique<TCompareTimer>([this](std::int64_t e) { return Sample(e); });
@@ -101,21 +111,44 @@ void TQDChartBase::SetDefaultCurveColor(int k, std::uint32_t c) {
 
 // ---------------------------------------------------------------- sampling
 
-void TQDChartBase::MarkSeen() {
+void TQDChartBase::ValueArrived(int k, double v) {
+    const double now = sampler_ ? sampler_->ElapsedSeconds() : 0;
+    auto& first = firstValueAt_[std::size_t(k)];
+    if (first.load(std::memory_order_relaxed) == kNever) first.store(now);
+    if (everyValue_.load(std::memory_order_acquire)) {
+        seen_.store(true);
+        queue_->Push(TTimedValue{now, v, std::uint32_t(k)});
+        MarkChanged();
+        return;
+    }
     if (seen_.exchange(true)) return;
     // Under the hub lock: the sampler takes it too, but never while it waits to be woken.
     if (sampler_) sampler_->Wake();
 }
 
 bool TQDChartBase::Sample(std::int64_t elapsedMs) {
+    // Every value comes through the queue: the clock runs, the thread sleeps.
+    if (everyValue_.load()) return false;
     SampledTime.store(SampledTime.load() + activePeriod_.load());
     TSample s{double(elapsedMs) / 1000.0, {}};
+    bool any = false;
     {
         std::lock_guard lock(Terminal->HubLock);
-        for (std::size_t k = 0; k < Inputs.size() && k < s.Values.size(); ++k)
-            s.Values[k] = Inputs[k]->Value;
+        // Nothing before the chart's first value; then each curve from its own first value
+        // on. The curves that one command reaches start together, though each is stamped a
+        // moment after the other.
+        double first = kNever;
+        for (const auto& at : firstValueAt_)
+            first = std::min(first, at.load());
+        for (std::size_t k = 0; k < Inputs.size() && k < s.Values.size(); ++k) {
+            const bool has = s.Time >= first && firstValueAt_[k].load() != kNever;
+            s.Values[k] = has ? Inputs[k]->Value : std::numeric_limits<double>::quiet_NaN();
+            any = any || has;
+        }
     }
-    bool full;
+    // Nothing to store before the first value: the thread sleeps until it comes, then
+    // catches up.
+    if (!any) return seen_.load();
     {
         std::lock_guard lock(bufferLock_);
         int& count = counts_[std::size_t(writing_)];
@@ -123,27 +156,24 @@ bool TQDChartBase::Sample(std::int64_t elapsedMs) {
             buffers_[std::size_t(writing_)][std::size_t(count++)] = s;
         else
             lost_.fetch_add(1);
-        full = count == kBufferRecords;
     }
-    // Nothing is drawn before the first value: the chart of an input that never gets one
-    // stays empty.
-    if (seen_.load()) {
-        MarkChanged();
-        return true;
-    }
-    // Full before the first value: the samples until then would only be dropped, so the
-    // thread sleeps instead of waking for them, and counts them when the value comes.
-    return !full;
+    MarkChanged();
+    return true;
 }
 
 bool TQDChartBase::Drain() {
+    bool drained = false;
+    if (queue_)
+        drained = queue_->Drain([this](const TTimedValue& v) {
+            Chart->Series(int(v.Curve)).Points.Append(v.Time, v.Value);
+        }) > 0;
     int taken;
     int count;
     {
         std::lock_guard lock(bufferLock_);
         taken = writing_;
         count = counts_[std::size_t(taken)];
-        if (count == 0) return false;
+        if (count == 0) return drained;
         writing_ = 1 - writing_;
     }
     // The sampler writes the other buffer now.
@@ -157,26 +187,41 @@ bool TQDChartBase::Drain() {
     return true;
 }
 
+double TQDChartBase::RecordedTime() const {
+    return everyValue_.load() ? sampler_->ElapsedSeconds() : SampledTime.load();
+}
+
 void TQDChartBase::UpdateDisplay() {
     TQDElement::UpdateDisplay();
+    // The first value, or the first after a quiet spell: smooth frames again.
+    if (seen_.load() && (!seenShown_ || !SmoothTimer().isActive())) {
+        seenShown_ = true;
+        UpdateSmoothTimer();
+    }
     if (!Drain()) return;
-    if (!(smoothCharts && streaming_)) window_.Advance(SampledTime.load(), Chart->Zoomed());
+    if (!(smoothCharts && streaming_)) window_.Advance(RecordedTime(), Chart->Zoomed());
     ShowExtent();
     Chart->update();
 }
 
-void TQDChartBase::SmoothFrame() {
-    if (!seen_.load() || !streaming_) return;
+bool TQDChartBase::SmoothFrame() {
+    if (!seenShown_ || !streaming_) return false;
     const bool drained = Drain();
+    // Every value kept and none came: nothing is drawn, the window waits for the next.
+    if (!drained && everyValue_.load()) return false;
     const bool moved = window_.Follow(double(sampler_->Elapsed()) / 1000.0);
     if (moved) ShowExtent();
     if (drained || moved) Chart->update();
+    return drained || moved;
 }
 
 void TQDChartBase::ResetDisplay() {
     sampler_->Reset();
     UpdateDisplay();
     Chart->ClearPoints();
+    // A curve that had a value has it from the new start on.
+    for (auto& at : firstValueAt_)
+        if (at.load() != kNever) at.store(0);
     SampledTime.store(0);
     window_.Configure(ScaleTMin, ScaleTMax);
     Chart->Unzoom();
@@ -185,6 +230,8 @@ void TQDChartBase::ResetDisplay() {
 
 void TQDChartBase::StreamStart() {
     activePeriod_.store(SamplePeriod);
+    if (Sampling == smEveryValue && !queue_) queue_ = std::make_unique<TValueQueue>(kQueueBlocks);
+    everyValue_.store(Sampling == smEveryValue, std::memory_order_release);
     sampler_->SetInterval(std::int32_t(std::lround(SamplePeriod * 1000)));
     sampler_->SetRunning(true);
     streaming_ = true;
@@ -192,6 +239,7 @@ void TQDChartBase::StreamStart() {
 }
 
 void TQDChartBase::StreamStop() {
+    everyValue_.store(false);
     sampler_->SetRunning(false);
     streaming_ = false;
     UpdateSmoothTimer();
@@ -201,6 +249,22 @@ void TQDChartBase::StreamStop() {
 
 bool TQDChartBase::SmoothCharts() {
     return smoothCharts;
+}
+
+int TQDChartBase::MemoryBudgetMB() {
+    return budgetMB;
+}
+
+void TQDChartBase::SetMemoryBudgetMB(int mb) {
+    budgetMB = std::clamp(mb, kMinBudgetMB, kMaxBudgetMB);
+    for (TQDChartBase* c : All())
+        c->ApplyBudget();
+}
+
+void TQDChartBase::ApplyBudget() {
+    const std::size_t bytes = std::size_t(budgetMB) << 20;
+    for (int k = 0; k < Chart->SeriesCount(); ++k)
+        Chart->Series(k).Points.SetBudget(bytes / std::size_t(Chart->SeriesCount()));
 }
 
 void TQDChartBase::SetSmoothCharts(bool on) {
@@ -220,14 +284,23 @@ void TQDChartBase::UpdateSmoothTimer() {
     static bool connected = false;
     if (!connected) {
         QObject::connect(&timer, &QTimer::timeout, [] {
+            bool drew = false;
             for (TQDChartBase* c : All())
-                c->SmoothFrame();
+                drew = c->SmoothFrame() || drew;
+            quietFrames = drew ? 0 : quietFrames + 1;
+            // Idle: no frames until a value comes (UpdateDisplay starts them again).
+            if (quietFrames > kQuietFrames) SmoothTimer().stop();
         });
         connected = true;
     }
-    const bool any = smoothCharts && std::any_of(All().begin(), All().end(),
-                                                 [](TQDChartBase* c) { return c->streaming_; });
-    if (any && !timer.isActive()) timer.start();
+    // Frames only for charts that have something to show.
+    const bool any = smoothCharts && std::any_of(All().begin(), All().end(), [](TQDChartBase* c) {
+                         return c->streaming_ && c->seenShown_;
+                     });
+    if (any && !timer.isActive()) {
+        quietFrames = 0;
+        timer.start();
+    }
     if (!any && timer.isActive()) timer.stop();
 }
 
@@ -301,6 +374,12 @@ void TQDChartBase::SetCurveColor(int k, std::uint32_t& c) {
     if (k < 0 || k >= curves_) return;
     curveColors_[std::size_t(k)] = c;
     ShowCurveColor(k);
+    PropertyChanged();
+}
+
+void TQDChartBase::SetSampling(std::int32_t& v) {
+    // Takes effect at the next connection.
+    Sampling = v == smEveryValue ? smEveryValue : smPeriod;
     PropertyChanged();
 }
 

@@ -10,10 +10,15 @@ TText sdescription{
     "Zeichnet wie das Zeitdiagramm auf, jedoch vier Kurven, die durch ihre jeweilige Formel "
     "bestimmt werden.\n"
     "Die Aufzeichnung erfolgt im Abstand der \"Abtastperiode\" (in Sekunden).\n"
+    "Mit \"Aufzeichnung: Jeder Wert\" wird jeder Wert der Formel zu seiner Ankunftszeit "
+    "aufgezeichnet.\n"
+    "Im Betrieb hält die Pause-Taste (oder die Leertaste) die Ansicht an, während weiter "
+    "aufgezeichnet wird; \"A|B\" zeigt Messcursor mit ihren Werten.\n"
     "Beispiel: Eingang \"#5\", mit dem Befehl \"#5F12,3;\" wird 12,3 aufgezeichnet."};
 TText sinput{"uqdmultitimechart.sinput", "Eingang Kanal %1"};
 TText sactive{"uqdmultitimechart.sactive", "Aktiv"};
 TText scurvecolor{"uqdmultitimechart.scurvecolor", "Farbe Messkurve %1"};
+TText slegend{"uqdmultitimechart.slegend", "Legende"};
 } // namespace uqdmultitimechart
 
 namespace {
@@ -24,17 +29,19 @@ constexpr std::array<const char*, TQDChartBase::kMaxCurves> kDefaultFormulas{"#5
 // The input of curves 2 to 4: a value of any curve makes the chart draw.
 class TQDMultiTimeChart::TCurveInput : public TQDElement {
 public:
-    explicit TCurveInput(TQDMultiTimeChart* chart) : TQDElement(chart), chart_(chart) {
+    TCurveInput(TQDMultiTimeChart* chart, int curve)
+        : TQDElement(chart), chart_(chart), curve_(curve) {
         IOKind = ioNumericInput;
         hide();
     }
     void SetValue(double v) override {
         TQDElement::SetValue(v);
-        chart_->MarkSeen();
+        chart_->ValueArrived(curve_, v);
     }
 
 private:
     TQDMultiTimeChart* chart_;
+    int curve_;
 };
 
 TQDMultiTimeChart::TQDMultiTimeChart(TInstrumentHost* owner)
@@ -42,13 +49,15 @@ TQDMultiTimeChart::TQDMultiTimeChart(TInstrumentHost* owner)
     SetSource(kDefaultFormulas[0]);
     Inputs = {this};
     for (std::size_t k = 0; k < CurveInputs.size(); ++k) {
-        CurveInputs[k] = new TCurveInput(this);
+        CurveInputs[k] = new TCurveInput(this, int(k) + 1);
         CurveInputs[k]->SetSource(kDefaultFormulas[k + 1]);
         Inputs.push_back(CurveInputs[k]);
     }
     for (int k = 0; k < kMaxCurves; ++k)
         SetDefaultCurveColor(k, kCurveColors[std::size_t(k)]);
+    Chart->ShowLegend(ShowLegend);
     UpdateCaptions();
+    SourceChanged();
 }
 
 TQDMultiTimeChart::~TQDMultiTimeChart() {
@@ -63,7 +72,18 @@ TQDMultiTimeChart::~TQDMultiTimeChart() {
 
 void TQDMultiTimeChart::SetValue(double v) {
     TQDElement::SetValue(v);
-    MarkSeen();
+    ValueArrived(0, v);
+}
+
+void TQDMultiTimeChart::SourceChanged() {
+    TQDChartBase::SourceChanged();
+    // The legend names each curve by its formula.
+    for (int k = 0; k < kMaxCurves; ++k)
+        Chart->SetSeriesCaption(k, QString::fromStdString(CurveSource(k)));
+}
+
+void TQDMultiTimeChart::LegendChanged() {
+    Chart->ShowLegend(ShowLegend);
 }
 
 std::optional<std::string> TQDMultiTimeChart::CaptionText() const {
@@ -131,6 +151,10 @@ void TQDMultiTimeChart::Describe(TSchemaOf<TQDMultiTimeChart>& s) {
              [k](D& d, bool& b) { d.SetSourceActive(k, b); })
             .Beside("source" + number(k), "uqdmultitimechart.sactive");
     AddChartSettings(s, 3);
+    s.Bool("legend", &D::ShowLegend)
+        .Then(&D::LegendChanged)
+        .Row(srCheck, "uqdmultitimechart.slegend", 6)
+        .AbsentMeans("false");
     for (int k = 0; k < kMaxCurves; ++k)
         s.Color(
              "curve" + number(k) + "Color", [k](const D& d) { return d.CurveColor(k); },

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The multi time chart: the time chart with four curves, each drawn from a formula of its
-// own. Curve 1 is the instrument's own input; curves 2 to 4 are inner input parts, which
-// the data path compiles and feeds like any element but which are neither drawn nor saved
-// by themselves.
+// own, and a legend that names them by their formulas. Curve 1 is the instrument's own input;
+// curves 2 to 4 are inner input parts, which the data path compiles and feeds like any element but
+// which are neither drawn nor saved by themselves.
 #pragma once
 
 #include "instruments/uQDChartBase.h"
@@ -14,7 +14,7 @@ template <class C> class TSchemaOf;
 class TQDMultiTimeChart : public TQDChartBase {
     Q_OBJECT
 public:
-    static constexpr int kDescriptionHeight = 160;
+    static constexpr int kDescriptionHeight = 230;
     static constexpr std::size_t kMaxFormulaLength = 255;
     static constexpr std::array<std::uint32_t, kMaxCurves> kCurveColors{0x1C46F0, 0x926221,
                                                                         0x0F8815, 0x4E34A7};
@@ -25,8 +25,12 @@ public:
     // Curves 2, 3 and 4.
     std::array<TQDElement*, kMaxCurves - 1> CurveInputs{};
     std::array<bool, kMaxCurves> SourceActive{true, true, true, true};
+    // On for a new chart; a chart from a file without the key has none, as before.
+    bool ShowLegend = true;
 
     void SetValue(double v) override;
+    void SourceChanged() override;
+    void LegendChanged();
     // Over all four formulas.
     void ShowCompileColor() override;
 
@@ -47,5 +51,5 @@ private:
 };
 
 namespace uqdmultitimechart {
-extern TText stitle, sdescription, sinput, sactive, scurvecolor;
+extern TText stitle, sdescription, sinput, sactive, scurvecolor, slegend;
 } // namespace uqdmultitimechart

@@ -11,6 +11,10 @@ TText sdescription{
     "berechnet werden.\n"
     "Die Aufzeichnung erfolgt im Abstand der \"Abtastperiode\" (in Sekunden) aus dem internen "
     "Speicher, der Eingang muss also nicht im selben Takt aktualisiert werden.\n"
+    "Mit \"Aufzeichnung: Jeder Wert\" wird jeder Wert der Formel zu seiner Ankunftszeit "
+    "aufgezeichnet.\n"
+    "Im Betrieb hält die Pause-Taste (oder die Leertaste) die Ansicht an, während weiter "
+    "aufgezeichnet wird; \"A|B\" zeigt Messcursor mit ihren Werten.\n"
     "Beispiel: Eingang \"#5\", mit dem Befehl \"#5F12,3;\" wird 12,3 aufgezeichnet."};
 TText scurvecolor{"uqdtimechart.scurvecolor", "Farbe Messkurve"};
 } // namespace uqdtimechart
@@ -23,7 +27,7 @@ TQDTimeChart::TQDTimeChart(TInstrumentHost* owner) : TQDChartBase(owner, ikTimeC
 
 void TQDTimeChart::SetValue(double v) {
     TQDElement::SetValue(v);
-    MarkSeen();
+    ValueArrived(0, v);
 }
 
 std::optional<std::string> TQDTimeChart::CaptionText() const {

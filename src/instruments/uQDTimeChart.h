@@ -11,7 +11,7 @@ class TQDTimeChart : public TQDChartBase {
     Q_OBJECT
 public:
     static constexpr std::uint32_t kCurveColor = 0x1C46F0;
-    static constexpr int kDescriptionHeight = 180;
+    static constexpr int kDescriptionHeight = 250;
 
     explicit TQDTimeChart(TInstrumentHost* owner);
 

@@ -63,6 +63,14 @@ TFLSet* TFileLoad::FindSet(std::string_view headerLine) {
 
 TFLEintrag::TFLEintrag(std::string_view key) : Key(CutTo(key, kMaxKeyLength)) {}
 
+bool TFLEintrag::WrittenFor(TFLTarget& target) {
+    if (Used && !Used(target)) return false;
+    if (!Absent) return true;
+    std::string text;
+    ValueToText(target, text);
+    return text != *Absent;
+}
+
 bool TFLEintrag::Matches(std::string_view line) const {
     return line.size() > Key.size() && line[Key.size()] == ' ' && line.starts_with(Key);
 }
@@ -238,7 +246,7 @@ std::string TFileLoad::SaveText(TFLProject& project) {
 
 // ---- loading ------------------------------------------------------------------
 
-void TFileLoad::LoadLine(const TFLSet& set, std::string_view line, int& expected) {
+int TFileLoad::LoadLine(const TFLSet& set, std::string_view line, int& expected) {
     const auto& entries = set.Entries;
     const int count = int(entries.size());
     int found = -1;
@@ -248,15 +256,17 @@ void TFileLoad::LoadLine(const TFLSet& set, std::string_view line, int& expected
         for (int i = 0; i < count && found < 0; ++i)
             if (entries[std::size_t(i)]->Matches(line)) found = i;
     }
-    if (found < 0) return;
+    if (found < 0) return -1;
     expected = found + 1;
     if (CurrentTarget) entries[std::size_t(found)]->Load(*CurrentTarget, line);
+    return found;
 }
 
 void TFileLoad::LoadSet(const TFLSet& set) {
     CurrentTarget = set.GetTarget ? set.GetTarget() : nullptr;
     if (set.GetTarget && !CurrentTarget) ++LastRead.Refused;
     int expected = 0;
+    std::vector<bool> read(set.Entries.size());
     std::string line;
     while (ReadLine(line)) {
         if (line.empty()) continue;
@@ -264,8 +274,13 @@ void TFileLoad::LoadSet(const TFLSet& set) {
             PushBackLine(line);
             break;
         }
-        LoadLine(set, line, expected);
+        if (const int found = LoadLine(set, line, expected); found >= 0)
+            read[std::size_t(found)] = true;
     }
+    if (!CurrentTarget) return;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if (!read[i] && set.Entries[i]->Absent)
+            set.Entries[i]->LoadValue(*CurrentTarget, *set.Entries[i]->Absent);
 }
 
 void TFileLoad::ReadProject(TFLLineReader& reader) {

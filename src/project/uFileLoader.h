@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,7 +115,8 @@ public:
     static void LoadSet(const TFLSet& set);
     // Applies one entry line to CurrentTarget. `expected` is the entry the line most
     // likely belongs to; lines in declaration order need one key comparison each.
-    static void LoadLine(const TFLSet& set, std::string_view line, int& expected);
+    // Returns the index of the entry that took the line, or -1.
+    static int LoadLine(const TFLSet& set, std::string_view line, int& expected);
     // Copies every value of the set, written or not, without passing through text.
     static void ValueCopy(const TFLSet& set, TFLTarget& dest, TFLTarget& source);
 
@@ -143,8 +145,13 @@ public:
     // Written only for the objects it holds for; none: for every object.
     std::function<bool(TFLTarget&)> Used;
 
+    // The value text a section without this entry stands for, set when the section has
+    // been read; an entry at that value is not written. For a setting added later, its
+    // behaviour before, so that older files read and are written as they were.
+    std::optional<std::string> Absent;
+
     // Whether saving target writes this entry.
-    bool WrittenFor(TFLTarget& target) const { return !Used || Used(target); }
+    bool WrittenFor(TFLTarget& target);
 
     // True when the line begins with the key and one blank.
     bool Matches(std::string_view line) const;

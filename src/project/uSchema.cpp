@@ -65,6 +65,7 @@ void TSchema::AddEntries(TFLSet& set) const {
                     return (!used || used(t, n)) && (!written || written(t));
                 };
             entry->Secret = s.Row == srPassword;
+            entry->Absent = s.Absent;
             set.Add(std::move(entry));
         }
     }

@@ -88,6 +88,9 @@ struct TSetting {
     std::vector<std::string> Names;       // the words of stEnum in the file
     // The file text a new object writes; empty when not stated.
     std::string Default;
+    // The value a section without the key stands for, which is then not written (a
+    // setting added later: its behaviour before).
+    std::optional<std::string> Absent;
     std::optional<double> Min, Max;
     // A numbered family: one entry and one row for each of First to Last.
     int First = 0;
@@ -255,6 +258,12 @@ public:
     }
     TSettingOf& Default(std::string_view text) {
         s_.Default = text;
+        return *this;
+    }
+    // A section without this key stands for the value text, which is then not written:
+    // a setting added later keeps the behaviour of older files and writes them as before.
+    TSettingOf& AbsentMeans(std::string_view text) {
+        s_.Absent = std::string(text);
         return *this;
     }
     TSettingOf& Family(int first, int last) {

@@ -5,6 +5,7 @@
 #include "app/uConsolePage.h"
 #include "app/uFileHandling.h"
 #include "instruments/uQDChartBase.h"
+#include "instruments/uQDTimeChart.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,6 +99,23 @@ TEST_F(Settings, AProjectWithoutThemLeavesTheOptionsAlone) {
     form->ConsolePage->CheckBoxConsActive->setChecked(true);
     TFileLoad::LoadText("QDSHEET\nname \"Blatt 1\"\n");
     EXPECT_TRUE(form->ConsolePage->CheckBoxConsActive->isChecked());
+}
+
+// The memory budget of the charts: a general setting written only when it is not the
+// default, so a project from before stays as it was and opens with the default.
+TEST_F(Settings, TheChartBudgetIsWrittenOnlyAwayFromItsDefault) {
+    auto* chart = new TQDTimeChart(TSheet::Current());
+    files->SaveAs();
+    EXPECT_EQ(Saved().find("chartMemoryMB"), std::string::npos) << Saved();
+    TQDChartBase::SetMemoryBudgetMB(16);
+    EXPECT_EQ(chart->Chart->Series(0).Points.Budget(), std::size_t(16) << 20);
+    files->SaveAs();
+    EXPECT_NE(Saved().find("\nchartMemoryMB 16\n"), std::string::npos) << Saved();
+    TQDChartBase::SetMemoryBudgetMB(TQDChartBase::kDefaultBudgetMB);
+    Reopen();
+    EXPECT_EQ(TQDChartBase::MemoryBudgetMB(), 16);
+    TFileLoad::LoadText("QDGENERAL\nsmoothCharts false\n");
+    EXPECT_EQ(TQDChartBase::MemoryBudgetMB(), TQDChartBase::kDefaultBudgetMB);
 }
 
 } // namespace

@@ -73,6 +73,106 @@ TEST(PointStore, HoldsAPointInSixteenBytesPlusChunkOverhead) {
     EXPECT_EQ(store.MemoryBytes(), 0u);
 }
 
+// ---------------------------------------------------------------- history
+
+struct HistoryCase {
+    std::size_t budget;
+    std::size_t points;
+};
+
+class History : public ::testing::TestWithParam<HistoryCase> {};
+
+// A noisy sine with a lone spike up early and one down late: within the budget at every
+// point, the recent points whole, and the whole session's envelope kept, the spikes at
+// their times.
+TEST_P(History, StaysWithinItsBudgetAndKeepsTheEnvelope) {
+    const HistoryCase c = GetParam();
+    TPointStore store;
+    store.SetBudget(c.budget);
+    const std::size_t upAt = c.points / 10, downAt = c.points * 6 / 10;
+    const auto value = [&](std::size_t i) {
+        if (i == upAt) return 50.0;
+        if (i == downAt) return -50.0;
+        return std::sin(double(i) * 0.001) + 0.1 * std::sin(double(i) * 0.7);
+    };
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < c.points; ++i) {
+        store.Append(double(i) * 0.01, value(i));
+        peak = std::max(peak, store.MemoryBytes());
+    }
+    EXPECT_LE(peak, c.budget);
+    ASSERT_GT(store.ReducedCount(), 0u);
+    EXPECT_LT(store.Count(), c.points);
+    // The newest points as they came.
+    const std::size_t whole = store.Count() - store.ReducedCount();
+    EXPECT_GE(whole * 16, c.budget / 4);
+    for (std::size_t k = 1; k <= whole; k += 997) {
+        EXPECT_EQ(store[store.Count() - k].Time, double(c.points - k) * 0.01);
+        EXPECT_EQ(store[store.Count() - k].Value, value(c.points - k));
+    }
+    // Times in order, the spikes where they were.
+    for (std::size_t i = 1; i < store.Count(); ++i)
+        ASSERT_LE(store[i - 1].Time, store[i].Time) << i;
+    const TValueRange all = store.Range(0, store.Count());
+    EXPECT_EQ(all.Max, 50);
+    EXPECT_EQ(all.Min, -50);
+    for (std::size_t at : {upAt, downAt}) {
+        const double t = double(at) * 0.01;
+        const TValueRange r = store.Range(store.LowerBound(t), store.UpperBound(t));
+        EXPECT_EQ(at == upAt ? r.Max : r.Min, value(at)) << at;
+    }
+    // The quiet signal's envelope, about -1.1 to 1.1, everywhere else.
+    const TValueRange early = store.Range(0, store.LowerBound(double(upAt) * 0.01));
+    EXPECT_NEAR(early.Max, 1.1, 0.05);
+    store.Clear();
+    EXPECT_EQ(store.MemoryBytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, History,
+                         ::testing::Values(HistoryCase{TPointStore::kMinBudget, 600'000},
+                                           HistoryCase{4 << 20, 3'000'000},
+                                           // Merged many times over.
+                                           HistoryCase{TPointStore::kMinBudget, 8'000'000}));
+
+// ---------------------------------------------------------------- statistics
+
+struct StatisticsCase {
+    std::vector<double> values; // at times 0, 1, 2 ...
+    double t0, t1;
+    TCurveStatistics expected;
+};
+
+class CurveStatistics : public ::testing::TestWithParam<StatisticsCase> {};
+
+TEST_P(CurveStatistics, OverThePointsOfTheSpan) {
+    const StatisticsCase& c = GetParam();
+    TPointStore store;
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+        store.Append(double(i), c.values[i]);
+    const TCurveStatistics st = Statistics(store, c.t0, c.t1);
+    EXPECT_EQ(st.Count, c.expected.Count);
+    if (st.Count == 0) return;
+    EXPECT_DOUBLE_EQ(st.Min, c.expected.Min);
+    EXPECT_DOUBLE_EQ(st.Max, c.expected.Max);
+    EXPECT_NEAR(st.Mean, c.expected.Mean, 1e-9 * std::max(1.0, std::fabs(c.expected.Mean)));
+    EXPECT_NEAR(st.Rms, c.expected.Rms, 1e-9 * std::max(1.0, c.expected.Rms));
+    EXPECT_NEAR(st.StdDev, c.expected.StdDev, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, CurveStatistics,
+    ::testing::Values(
+        // A square wave of +-1: mean 0, RMS and deviation 1.
+        StatisticsCase{{1, -1, 1, -1, 1, -1}, 0, 5, {6, -1, 1, 0, 1, 1}},
+        // Only the span counts: times 1 to 3 hold 2, 4, 6.
+        StatisticsCase{
+            {100, 2, 4, 6, 100}, 1, 3, {3, 2, 6, 4, std::sqrt(56.0 / 3), std::sqrt(8.0 / 3)}},
+        // A large offset keeps its small deviation.
+        StatisticsCase{
+            {1e9 + 1, 1e9 - 1, 1e9 + 1, 1e9 - 1}, 0, 3, {4, 1e9 - 1, 1e9 + 1, 1e9, 1e9, 1}},
+        // No point in the span.
+        StatisticsCase{{1, 2}, 5, 6, {}}));
+
 // ---------------------------------------------------------------- decimation
 
 struct DecimateCase {

@@ -233,6 +233,7 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
         const TSetting* setting;
         int n;
         std::string line;
+        std::string value;
     };
     std::vector<TGiven> given;
     for (const TSetting& s : schema->Settings) {
@@ -246,14 +247,15 @@ TEST_P(Kinds, EverySettingOfTheSchemaSurvivesTheFileAndShowsOnThePage) {
             const std::string other = OtherValue(s, now);
             entry->LoadValue(*e, other);
             EXPECT_EQ(ValueText(*entry, *e), other) << s.KeyAt(n);
-            given.push_back({&s, n, s.KeyAt(n) + " " + other});
+            given.push_back({&s, n, s.KeyAt(n) + " " + other, other});
         }
     }
     const std::string saved = SavedSection();
     // A value that the object's other settings leave unused (such as the free text of a
-    // button in another mode) is not written.
+    // button in another mode) is not written, nor one that a missing key stands for.
     for (const TGiven& g : given)
-        EXPECT_EQ(saved.find(g.line + "\n") != std::string::npos, g.setting->UsedFor(*e, g.n))
+        EXPECT_EQ(saved.find(g.line + "\n") != std::string::npos,
+                  g.setting->UsedFor(*e, g.n) && g.value != g.setting->Absent)
             << g.line;
     for (const std::string& d : defaults)
         if (d != KindRow(kind).SetName) {
@@ -443,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             "showSource true\n"
                                             "showUnit true\n"
                                             "dutycycle 0.05\n"
+                                            "sampling every\n"
                                             "scaleTMin 10\n"
                                             "scaleTMax 70\n"
                                             "scaleYMin -5\n"
@@ -471,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "source3Active false\n"
                                                  "source4Active false\n"
                                                  "dutycycle 0.01\n"
+                                                 "sampling every\n"
                                                  "scaleTMin -10\n"
                                                  "scaleTMax 50\n"
                                                  "scaleYMin 100\n"

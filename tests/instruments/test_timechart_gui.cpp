@@ -158,21 +158,22 @@ TEST_F(Charts, AConnectedChartSamplesItsInputAndMovesOnByPages) {
     EXPECT_LT(c->Sampler().Elapsed(), 400);
 }
 
-TEST_F(Charts, BeforeTheFirstValueTheSamplerSleepsOnceItsBufferIsFull) {
+TEST_F(Charts, BeforeTheFirstValueNothingIsSampledAndNoLineComesFromZero) {
     auto* c = Make<TQDTimeChart>("#5");
     Connect();
-    // 100 samples of 10 ms fill the buffer; then no more are taken.
-    ASSERT_TRUE(WaitFor([&] { return c->SampledTime.load() >= 0.995; }));
+    // One tick finds no value and the sampler sleeps.
     Process(300);
-    EXPECT_NEAR(c->SampledTime.load(), 1.0, 1e-9);
-    // The value wakes it; the periods it slept through are counted, their samples lost as
-    // those of a full buffer are.
+    EXPECT_LE(c->SampledTime.load(), 0.02 + 1e-9);
+    // The value wakes it; the periods it slept through are counted, and the curve begins
+    // at the value's arrival, not at 0 with a value that never came.
+    const double arrival = c->Sampler().Elapsed() / 1000.0;
     Receive("#5F2;");
-    ASSERT_TRUE(WaitFor([&] { return Points(c) > 100; }));
-    EXPECT_GT(c->SampledTime.load(), 1.2);
-    EXPECT_GT(c->LostSamples(), 10u);
+    ASSERT_TRUE(WaitFor([&] { return Points(c) > 10; }));
+    EXPECT_GT(c->SampledTime.load(), 0.3);
+    EXPECT_EQ(c->LostSamples(), 0u);
     const TPointStore& points = c->Chart->Series(0).Points;
-    EXPECT_EQ(points[0].Value, 0);
+    EXPECT_EQ(points[0].Value, 2);
+    EXPECT_GE(points[0].Time, arrival);
     EXPECT_EQ(points.Last().Value, 2);
 }
 
@@ -293,6 +294,9 @@ TEST_F(Charts, TheOtherCurvesAreDrawnWithoutAValueOfTheFirst) {
     Process(1000);
     EXPECT_EQ(c->LostSamples(), 0u);
     EXPECT_EQ(c->Chart->Series(1).Points.Last().Value, 4);
+    // The curves whose formulas never gave a value draw nothing.
+    for (int k : {0, 2, 3})
+        EXPECT_EQ(Points(c, k), 0u) << k;
 }
 
 struct CompileColourCase {

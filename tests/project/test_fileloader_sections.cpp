@@ -185,6 +185,22 @@ TEST_F(TFileLoaderSections, UnusedEntriesAreNotWrittenButStillRead) {
     EXPECT_EQ(probes[0]->Mode, 1);
 }
 
+// A setting added later: a section without its key stands for the old behaviour, which
+// a new object need not have, and that value is not written, so an old file stays as it was.
+TEST_F(TFileLoaderSections, AnAbsentEntryStandsForItsOldValueWhichIsNotWritten) {
+    modeEntry_->Absent = "blink";
+    const auto& probes = Load({"QDPROBE", "count 5", "QDPROBE", "mode steadyOn"});
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->Mode, 1);
+    EXPECT_EQ(probes[0]->Count, 5);
+    EXPECT_EQ(probes[1]->Mode, 2);
+    TProbe probe;
+    probe.Mode = 1;
+    EXPECT_EQ(SaveProbe(probe).find("\nmode"), std::string::npos);
+    probe.Mode = 0;
+    EXPECT_NE(SaveProbe(probe).find("\nmode off\n"), std::string::npos);
+}
+
 // ---- copying --------------------------------------------------------------------
 
 TEST_F(TFileLoaderSections, ValueCopyCarriesEveryValueEvenThoseTextCannot) {
