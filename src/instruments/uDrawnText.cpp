@@ -38,6 +38,13 @@ void TDrawnText::Paint(QPainter& p) const {
     p.save();
     p.setFont(font());
     p.setPen(TextColor());
-    p.drawText(bounds_, int(alignment_) | Qt::TextSingleLine, text_);
+    const QString shown =
+        elided_ ? p.fontMetrics().elidedText(text_, Qt::ElideRight, bounds_.width()) : text_;
+    p.drawText(bounds_, int(alignment_) | Qt::TextSingleLine, shown);
     p.restore();
+}
+
+int CaptionRoom(int room, int captionWidth, int valueWidth, int gap) {
+    if (valueWidth <= 0) gap = 0;
+    return std::clamp(room - valueWidth - gap, 0, std::max(0, captionWidth));
 }

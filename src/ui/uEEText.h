@@ -98,6 +98,8 @@ protected:
 };
 
 // The input formula of an instrument and whether the caption shows it.
+class TFormulaHint;
+
 class TEEEEingangUAuswahl : public TEEEZeichenUAuswahl {
 public:
     static constexpr std::uint32_t kColor = 0xFEEDDC;
@@ -110,6 +112,7 @@ public:
                    MakeFLSetter<C, bool>(setShow));
     }
     QLabel* Sign;
+    TFormulaHint* Hint;
 
 protected:
     friend class TEEEZeichenUAuswahl;
@@ -128,6 +131,7 @@ public:
                    MakeFLGetter<C, bool>(getShow), MakeFLSetter<C, bool>(setShow));
     }
     QLabel* Sign;
+    TFormulaHint* Hint;
 
 protected:
     friend class TEEEZeichenUAuswahl;
@@ -148,6 +152,7 @@ public:
     QLabel* Label;
     QLabel* Sign;
     TEEEdit* Edit;
+    TFormulaHint* Hint;
     TEETextGetter Get;
     TEETextSetter Set;
 

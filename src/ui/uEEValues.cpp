@@ -4,7 +4,7 @@
 #include <algorithm>
 
 namespace {
-QString TextOf(const std::string& s) {
+QString QTextOf(const std::string& s) {
     return QString::fromStdString(s);
 }
 } // namespace
@@ -39,7 +39,7 @@ void TEEEWertAuswahl::SetValues(std::vector<std::string> values) {
     Values = std::move(values);
     QStringList texts;
     for (const std::string& v : Values)
-        texts << TextOf(v);
+        texts << QTextOf(v);
     SetItems(texts);
 }
 
@@ -50,7 +50,7 @@ void TEEEWertAuswahl::SetItems(const QStringList& captions) {
     const QString typed = Combo->isEditable() ? Combo->currentText() : QString();
     Combo->clear();
     for (std::size_t i = 0; i < Values.size(); ++i)
-        Combo->addItem(i < std::size_t(captions.size()) ? captions[int(i)] : TextOf(Values[i]));
+        Combo->addItem(i < std::size_t(captions.size()) ? captions[int(i)] : QTextOf(Values[i]));
     if (Combo->isEditable())
         Combo->setEditText(typed);
     else
@@ -62,7 +62,7 @@ void TEEEWertAuswahl::LoadValue(TFLTarget& object) {
     if (Get) Get(object, value);
     const QSignalBlocker block(Combo);
     if (Combo->isEditable()) {
-        Combo->setEditText(TextOf(value));
+        Combo->setEditText(QTextOf(value));
         Combo->lineEdit()->setModified(false);
         return;
     }
@@ -106,8 +106,8 @@ void TEEEZeichenPaar::LoadValue(TFLTarget& object) {
     std::string a, b;
     if (Get1) Get1(object, a);
     if (Get2) Get2(object, b);
-    FirstEdit->ShowText(TextOf(a));
-    SecondEdit->ShowText(TextOf(b));
+    FirstEdit->ShowText(QTextOf(a));
+    SecondEdit->ShowText(QTextOf(b));
 }
 
 void TEEEZeichenPaar::Apply(TEEEdit* edit, const TEEValueSetter& set) {
