@@ -10,12 +10,14 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class QFileDialog;
 class QWidget;
 class TMainForm;
+class TChangeWatch;
 
 // Translatable texts (German defaults; the language switch replaces them).
 namespace ufilehandling {
@@ -25,6 +27,8 @@ extern TText sfilefilter;
 extern TText ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
 // Said once when a project opens that held sections this version cannot read (%1: how many).
 extern TText sskippedsections;
+// The short note after a save.
+extern TText ssaved;
 } // namespace ufilehandling
 
 enum class TSaveChangesAnswer { Save, Discard, Cancel };
@@ -49,6 +53,9 @@ public:
     // ---- the file commands ----
     void New() override;
     void Open() override;
+    // Opens the named project as Open does after its dialog (asking about changed work
+    // first); true when it was read.
+    bool OpenNamed(const QString& fileName);
     void SaveAs() override;
     void Save() override;
     bool OpenFromCommandLine(const std::string& fileName, const std::string& projectPath) override;
@@ -57,6 +64,9 @@ public:
 
     // Whether the project differs from what was last opened, saved or started anew.
     bool Changed();
+    // Compares now and shows the result as "*" in the window title.
+    void UpdateChangeMark();
+    bool ChangeMarked() const { return changeMarked_; }
     void UpdateTitle(bool withFileName);
     // After a language switch: dialog titles and the window title again.
     void UpdateCaptions();
@@ -80,6 +90,10 @@ public:
     void ReportError(std::string_view message) override;
 
 private:
+    void ShowChangeMark(bool changed);
+    // Every edit still being typed goes to the project (before a save or the question).
+    void FinishEditing();
+    bool OpenChosen(const QString& fileName);
     // Empties the project without asking.
     void Clear();
     // Reads ProjectFileName; a file that cannot be read, or that holds text but no section
@@ -98,6 +112,9 @@ private:
     std::string saved_;      // the project text when it was last opened, saved or started
     QMetaObject::Connection languageChanged_;
     bool quiet_ = false;
+    bool withFileName_ = false; // the title names the project file
+    bool changeMarked_ = false; // the title shows "*"
+    std::unique_ptr<TChangeWatch> changeWatch_;
     // Sections were dropped on opening: the project differs from its file whatever it holds.
     bool lostSections_ = false;
 };
