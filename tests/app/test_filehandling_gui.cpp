@@ -5,6 +5,8 @@
 #include "app/uInterfaceSheet.h"
 #include "app/uMessageLine.h"
 #include "app/uRibbonButton.h"
+#include "app/uStartPanel.h"
+#include "app/uUserSettings.h"
 #include "instruments/uQDFileRec.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDNumericDisp.h"
@@ -17,6 +19,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
 
@@ -629,6 +633,48 @@ TEST_F(FileCommands, AProjectWithUnknownSectionsOnTheCommandLineStillConnects) {
     EXPECT_TRUE(Terminal->Connected());
     EXPECT_EQ(form->MessageLine->Text(),
               QStringLiteral("1 Abschnitte unbekannter Art wurden übersprungen"));
+}
+
+// A start without a project: the start panel lists the last projects (newest first, ten
+// at most) and opens one, or the demo; it lies over the window and waits for nothing.
+TEST_F(FileCommands, TheStartPanelOpensARecentProjectOrTheDemo) {
+    TUserSettings::ClearRecentProjects();
+    for (int i = 0; i < 12; ++i)
+        TUserSettings::AddRecentProject(Path(QStringLiteral("old%1.qndr").arg(i)));
+    AddDisplay(10, 10, "A", "#1");
+    saveName = Path(QStringLiteral("recent.qndr"));
+    files->SaveAs();
+    const QStringList recent = TUserSettings::RecentProjects();
+    ASSERT_EQ(recent.size(), TUserSettings::kMaxRecentProjects);
+    EXPECT_EQ(recent[0], saveName);
+    EXPECT_EQ(recent[1], Path(QStringLiteral("old11.qndr")));
+    const QString demo = Path(QStringLiteral("demo.qndr"));
+    WriteFile(demo, "QDSHEET\nname \"Demo\"\n");
+    files->New();
+
+    SecondInit(*form, TCmdArgs());
+    TStartPanel* panel = form->StartPanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->ListRecent->count(), TUserSettings::kMaxRecentProjects);
+    EXPECT_EQ(panel->ListRecent->item(0)->toolTip(), saveName);
+    SaveScreenshot(form.get(), QStringLiteral("start_panel"));
+    Click(panel->ListRecent->viewport(), Qt::LeftButton,
+          panel->ListRecent->visualItemRect(panel->ListRecent->item(0)).center());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("recent - Quandor"));
+    EXPECT_EQ(SheetAt(0)->Elements().size(), 1u);
+
+    // The demo, here without a simulator: opened, not connected.
+    panel->DemoFile = demo;
+    panel->SimulatorFile.clear();
+    panel->Refresh();
+    panel->show();
+    Click(panel->ButtonDemo);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(form->RunSheet->Strip()->GetCaption(0), QStringLiteral("Demo"));
+    EXPECT_FALSE(Terminal->Connected());
+    TUserSettings::ClearRecentProjects();
 }
 
 TEST_F(FileCommands, AProjectOnTheCommandLineThatCannotBeReadLeavesAnUnnamedProject) {

@@ -6,6 +6,8 @@
 #include "app/uCmdArgs.h"
 #include "app/uIconButton.h"
 #include "app/uProjectFiles.h"
+#include "app/uStartPanel.h"
+#include "app/uUserSettings.h"
 #include "instruments/uSendAnim.h"
 
 #include <QPointer>
@@ -330,6 +332,38 @@ TEST_F(CommandLine, EscapeLeavesFullWindowAndFullScreenAndBothShowTheStatus) {
         EXPECT_TRUE(form->StatusField->isVisible());
         EXPECT_GT(form->StatusField->x(), form->width() / 2);
     }
+}
+
+// The language chosen in the menu is the next start's too; -lang= wins for its start and
+// leaves the remembered one alone.
+TEST_F(CommandLine, TheLanguageChosenIsRememberedUnlessTheCommandLineNamesOne) {
+    form->MenuItem_en->trigger();
+    EXPECT_EQ(TUserSettings::Language(), QStringLiteral("en"));
+    TLanguage::SetLanguage(QStringLiteral("de")); // as a new start begins
+    SecondInit(*form, TCmdArgs({QStringLiteral("p.qndr")}));
+    EXPECT_EQ(TLanguage::Current(), QStringLiteral("en"));
+    TLanguage::SetLanguage(QStringLiteral("de"));
+    SecondInit(*form, TCmdArgs({QStringLiteral("p.qndr"), QStringLiteral("-lang=zh")}));
+    EXPECT_EQ(TLanguage::Current(), QStringLiteral("zh"));
+    EXPECT_EQ(TUserSettings::Language(), QStringLiteral("en"));
+    TUserSettings::SetLanguage(QString());
+}
+
+// The start panel comes only when no project is named and nothing asks to run at once.
+TEST_F(CommandLine, TheStartPanelOnlyWithoutProjectRunModeOrConnect) {
+    const struct {
+        QStringList args;
+        bool shown;
+    } cases[] = {{{}, true},
+                 {{QStringLiteral("-lang=en")}, true},
+                 {{QStringLiteral("p.qndr")}, false},
+                 {{QString(), QStringLiteral("-runmode")}, false},
+                 {{QStringLiteral("x"), QStringLiteral("-connect")}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TStartPanel::WantedFor(TCmdArgs(c.args)), c.shown)
+            << c.args.join(' ').toStdString();
+    SecondInit(*form, TCmdArgs({QStringLiteral("p.qndr")}));
+    EXPECT_EQ(form->StartPanel, nullptr);
 }
 
 TEST_F(CommandLine, SecondInitMovesStatusLabelDownForGood) {
