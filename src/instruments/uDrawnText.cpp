@@ -2,6 +2,7 @@
 
 #include "instruments/uQDElement.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -27,6 +28,10 @@ void TDrawnText::setGeometry(int x, int y, int w, int h) {
 QFont TDrawnText::font() const {
     // What the look leaves open comes from the owner, as it would for a label on it.
     return look_ ? look_->QtFont().resolve(owner_->font()) : owner_->font();
+}
+
+int TDrawnText::WidthOf(const QString& text) const {
+    return QFontMetrics(font(), owner_).horizontalAdvance(text);
 }
 
 QColor TDrawnText::TextColor() const {

@@ -32,6 +32,8 @@ public:
 
     QFont font() const;
     QColor TextColor() const;
+    // How wide text is drawn on the owner (its screen's resolution, not a default one).
+    int WidthOf(const QString& text) const;
 
     // A text wider than its bounds ends in "…" instead of being cut off (for captions).
     void SetElided(bool elided) { elided_ = elided; }

@@ -154,7 +154,7 @@ void TQDAnalogDisp::PlaceCaption(TDisplayLabel* number) {
     const int own = number == InNumber ? inCaptionWidth_ : outCaptionWidth_;
     const QRect row = number->geometry();
     const int numberWidth =
-        !number->isHidden() ? QFontMetrics(number->font()).horizontalAdvance(number->Text()) : 0;
+        !number->isHidden() ? number->fontMetrics().horizontalAdvance(number->Text()) : 0;
     caption->setGeometry(row.x(), caption->y(), CaptionRoom(row.width(), own, numberWidth),
                          caption->height());
 }
@@ -282,7 +282,8 @@ void TQDAnalogDisp::PanelResize() {
     const int w = width(), h = height(), f = FrameWidth, th = textHeight_;
     // Each number, right-aligned, may use its whole row; its caption takes what it leaves.
     const int row = std::max(0, w - 2 * f - 10);
-    const QFontMetrics fm(InCaption->font());
+    // Measured as drawn on this screen.
+    const QFontMetrics fm = InCaption->fontMetrics();
     inCaptionWidth_ = fm.horizontalAdvance(InCaption->Text());
     outCaptionWidth_ = fm.horizontalAdvance(OutCaption->Text());
     const int outTop = f + 3 + inCaptionHeight_;

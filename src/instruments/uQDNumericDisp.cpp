@@ -90,7 +90,7 @@ void TQDNumericDisp::UpdateCaptions() {
 
 void TQDNumericDisp::PanelResize() {
     const int w = width(), h = height(), f = FrameWidth;
-    captionWidth_ = QFontMetrics(CaptionLabel->font()).horizontalAdvance(CaptionLabel->Text());
+    captionWidth_ = CaptionLabel->WidthOf(CaptionLabel->Text());
     // The value, right-aligned, may use the whole row; the caption takes what it leaves.
     ValueLabel->setGeometry(f + 3, f, std::max(0, w - 2 * f - 6), std::max(0, h - 2 * f));
     PlaceCaption();
@@ -98,7 +98,7 @@ void TQDNumericDisp::PanelResize() {
 
 void TQDNumericDisp::PlaceCaption() {
     const QRect row = ValueLabel->geometry();
-    const int valueWidth = QFontMetrics(ValueLabel->font()).horizontalAdvance(ValueLabel->Text());
+    const int valueWidth = ValueLabel->WidthOf(ValueLabel->Text());
     CaptionLabel->setGeometry(row.x(), row.y(), CaptionRoom(row.width(), captionWidth_, valueWidth),
                               row.height());
 }

@@ -81,7 +81,7 @@ void TQDNumericOut::PanelResize() {
     const int w = width(), h = height(), f = FrameWidth;
     // Measured here, so that a new font takes its room at once.
     UnitWidth = ShowUnit ? QFontMetrics(UnitLabel->font()).horizontalAdvance(UnitLabel->text()) : 0;
-    const QFontMetrics fm(NameLabel->font());
+    const QFontMetrics fm = NameLabel->fontMetrics();
     const int labelHeight = std::max(0, h - 2 * f - 3);
     const int button = std::max(0, h - 2 * f);
     // The field keeps room for a few digits; the name gets the rest and ends in "…" when

@@ -16,14 +16,25 @@ void TWheelGuard::Install() {
     qApp->installEventFilter(guard);
 }
 
+namespace {
+bool IsBox(QObject* o) {
+    return qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractSpinBox*>(o);
+}
+} // namespace
+
 bool TWheelGuard::eventFilter(QObject* watched, QEvent* event) {
+    // The toolkit gives a box the focus on the wheel before anyone sees the event: a box
+    // takes it from a click or Tab only.
+    if (event->type() == QEvent::Polish && IsBox(watched)) {
+        auto* box = static_cast<QWidget*>(watched);
+        if (box->focusPolicy() == Qt::WheelFocus) box->setFocusPolicy(Qt::StrongFocus);
+        return false;
+    }
     if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
     auto* box = static_cast<QWidget*>(watched);
     // The line edit inside an editable box counts as the box.
-    if (box->parentWidget() && (qobject_cast<QComboBox*>(box->parentWidget()) ||
-                                qobject_cast<QAbstractSpinBox*>(box->parentWidget())))
-        box = box->parentWidget();
-    if (!qobject_cast<QComboBox*>(box) && !qobject_cast<QAbstractSpinBox*>(box)) return false;
+    if (box->parentWidget() && IsBox(box->parentWidget())) box = box->parentWidget();
+    if (!IsBox(box)) return false;
     if (box->hasFocus()) return false;
     // The page around the box scrolls instead.
     for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
