@@ -254,7 +254,10 @@ TEST_F(PropertyWindow, TheWheelScrollsThePageNotTheChoiceUnderThePointer) {
     wheel(1);
     EXPECT_EQ(choice->currentIndex(), index);
     EXPECT_GT(bar->value(), 0);
+    form->activateWindow();
     choice->setFocus();
+    Process();
+    ASSERT_TRUE(choice->hasFocus());
     const int scrolled = bar->value();
     wheel(1);
     EXPECT_EQ(bar->value(), scrolled);
