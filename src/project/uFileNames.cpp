@@ -26,7 +26,7 @@ bool IsAbsolute(std::string_view name) {
 
 std::string MakeRelative(std::string_view name) {
     const std::string& folder = TFileLoad::ProjectPath;
-    if (folder.empty() || !IsAbsolute(name) || !name.starts_with(folder)) return std::string(name);
+    if (folder.empty() || !name.starts_with(folder)) return std::string(name);
     std::string_view rest = name.substr(folder.size());
     // Below the folder, never beside or above it through "..".
     if (rest.empty()) return std::string(name);

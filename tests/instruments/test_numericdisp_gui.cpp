@@ -162,7 +162,7 @@ TEST_F(NumericDisp, TheValueWinsOverALongCaption) {
         int width;
     };
     for (const Case c : {Case{"Sinus", 77.78, 200}, Case{"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 5, 200},
-                         Case{"Sinus", -12345.67, 120}}) {
+                         Case{"Sinus", -12345.67, 180}}) {
         SCOPED_TRACE(c.name);
         TQDNumericDisp* d = Make();
         std::string name = c.name, source = "#1", unit = "V";

@@ -259,7 +259,7 @@ TEST_F(PropertyWindow, TheWheelScrollsThePageNotTheChoiceUnderThePointer) {
     Process();
     ASSERT_TRUE(choice->hasFocus());
     const int scrolled = bar->value();
-    wheel(1);
+    wheel(-1); // towards the first item: the last may be chosen already
     EXPECT_EQ(bar->value(), scrolled);
     EXPECT_NE(choice->currentIndex(), index);
 }
@@ -297,6 +297,7 @@ TEST_F(PropertyWindow, AFormulaFaultIsShownWhereItIsTypedAndOnTheRunPage) {
     SelectPage(piEdit);
     TQDElement::ShowPropertyPage(e);
     input->Edit->setFocus();
+    Key(input->Edit, Qt::Key_End);
     Type(input->Edit, QStringLiteral(")"));
     EXPECT_FALSE(input->Hint->isVisible());
     EXPECT_EQ(input->height(), height);

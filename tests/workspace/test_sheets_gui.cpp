@@ -182,6 +182,7 @@ TEST_F(Sheets, DeletingASheetWithInstrumentsAsksFirst) {
             asked << question;
             return c.answer;
         };
+        const QString caption = Strip()->GetCaption(1);
         Click(Strip()->Tab(1), Qt::RightButton);
         Strip()->ContextMenu()->hide();
         Strip()->ContextMenu()->actions()[1]->trigger();
@@ -189,7 +190,7 @@ TEST_F(Sheets, DeletingASheetWithInstrumentsAsksFirst) {
         if (c.asked)
             EXPECT_EQ(asked[0], QStringLiteral("Das Blatt \"%1\" enthält 2 Instrumente. Blatt mit "
                                                "allen Instrumenten löschen?")
-                                    .arg(Strip()->GetCaption(1)));
+                                    .arg(caption));
         EXPECT_EQ(TSheet::List().size(), c.deleted ? 1u : 2u);
         if (!c.deleted) Strip()->DeleteTab(1);
     }
