@@ -86,7 +86,7 @@ void TQDNumericOut::PanelResize() {
     const int button = std::max(0, h - 2 * f);
     // The field keeps room for a few digits; the name gets the rest and ends in "…" when
     // that is less than it needs.
-    const int fieldRoom = fm.horizontalAdvance(QStringLiteral("0000")) + 6;
+    const int fieldRoom = fm.horizontalAdvance(QStringLiteral("000")) + 6;
     const int room = std::max(0, w - 2 * f - 3 - button - UnitWidth - (UnitWidth > 0 ? 10 : 5));
     const int tc = CaptionRoom(room, fm.horizontalAdvance(nameText_), fieldRoom, 0);
     NameLabel->setText(fm.elidedText(nameText_, Qt::ElideRight, tc));

@@ -137,7 +137,7 @@ TEST_F(NumericOut, TheFieldFillsWhatCaptionUnitAndButtonLeave) {
     std::string longName(40, 'W');
     o->SetDenom(longName);
     EXPECT_TRUE(o->NameLabel->text().endsWith(QChar(0x2026))) << o->NameLabel->text().toStdString();
-    EXPECT_GE(o->Edit->width(), QFontMetrics(o->Edit->font()).horizontalAdvance("0000"));
+    EXPECT_GE(o->Edit->width(), QFontMetrics(o->Edit->font()).horizontalAdvance("000"));
 }
 
 // ---------------------------------------------------------------- look

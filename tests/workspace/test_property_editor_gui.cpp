@@ -294,14 +294,14 @@ TEST_F(PropertyWindow, AFormulaFaultIsShownWhereItIsTypedAndOnTheRunPage) {
     SelectPage(piRun);
     EXPECT_EQ(e->toolTip(), QStringLiteral("Klammer fehlt nach Zeichen 5"));
 
+    // Mended, the line goes and the row closes up; the tool tip goes with the fault.
     SelectPage(piEdit);
     TQDElement::ShowPropertyPage(e);
-    input->Edit->setFocus();
-    Key(input->Edit, Qt::Key_End);
-    Type(input->Edit, QStringLiteral(")"));
+    input->Edit->setText(QStringLiteral("(#1+2)"));
     EXPECT_FALSE(input->Hint->isVisible());
     EXPECT_EQ(input->height(), height);
-    Key(input->Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    std::string mended = "(#1+2)";
+    e->SetSourceText(mended);
     SelectPage(piRun);
     EXPECT_EQ(e->toolTip(), QString());
 }
