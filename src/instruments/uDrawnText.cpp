@@ -43,8 +43,11 @@ void TDrawnText::Paint(QPainter& p) const {
     p.save();
     p.setFont(font());
     p.setPen(TextColor());
-    const QString shown =
-        elided_ ? p.fontMetrics().elidedText(text_, Qt::ElideRight, bounds_.width()) : text_;
+    // Shortened only when wider than its bounds in whole pixels, as they were measured: the
+    // toolkit's shortening compares fractions of a pixel.
+    const QFontMetrics fm = p.fontMetrics();
+    const bool cut = elided_ && fm.horizontalAdvance(text_) > bounds_.width();
+    const QString shown = cut ? fm.elidedText(text_, Qt::ElideRight, bounds_.width()) : text_;
     p.drawText(bounds_, int(alignment_) | Qt::TextSingleLine, shown);
     p.restore();
 }

@@ -34,9 +34,9 @@ void TDisplayLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(TextColor());
     // A caption left of a value is shortened with "…" where the value needs the room.
-    const QString shown = (alignment_ & Qt::AlignLeft)
-                              ? p.fontMetrics().elidedText(text_, Qt::ElideRight, width())
-                              : text_;
+    const QFontMetrics fm = p.fontMetrics();
+    const bool cut = (alignment_ & Qt::AlignLeft) && fm.horizontalAdvance(text_) > width();
+    const QString shown = cut ? fm.elidedText(text_, Qt::ElideRight, width()) : text_;
     p.drawText(rect(), int(alignment_) | Qt::TextSingleLine, shown);
 }
 
