@@ -1,7 +1,5 @@
 #include "instruments/uQDNumericOut.h"
 
-#include "instruments/uDrawnText.h"
-
 #include "datapath/uDisplayText.h"
 #include "instruments/uQDKind.h"
 #include "instruments/uSendField.h"
@@ -72,7 +70,7 @@ void TQDNumericOut::UpdateCaptions() {
     std::string caption;
     if (ShowName && !Denom.empty()) caption += Denom + "=";
     if (ShowSource && !Source.empty()) caption += Source + "=";
-    nameText_ = QString::fromStdString(caption);
+    NameLabel->setText(QString::fromStdString(caption));
     UnitLabel->setText(ShowUnit ? QString::fromStdString(UnitText) : QString());
     PanelResize();
 }
@@ -81,16 +79,10 @@ void TQDNumericOut::PanelResize() {
     const int w = width(), h = height(), f = FrameWidth;
     // Measured here, so that a new font takes its room at once.
     UnitWidth = ShowUnit ? QFontMetrics(UnitLabel->font()).horizontalAdvance(UnitLabel->text()) : 0;
-    const QFontMetrics fm = NameLabel->fontMetrics();
+    const int tc = QFontMetrics(NameLabel->font()).horizontalAdvance(NameLabel->text());
     const int labelHeight = std::max(0, h - 2 * f - 3);
-    const int button = std::max(0, h - 2 * f);
-    // The field keeps room for a few digits; the name gets the rest and ends in "…" when
-    // that is less than it needs.
-    const int fieldRoom = fm.horizontalAdvance(QStringLiteral("000")) + 6;
-    const int room = std::max(0, w - 2 * f - 3 - button - UnitWidth - (UnitWidth > 0 ? 10 : 5));
-    const int tc = CaptionRoom(room, fm.horizontalAdvance(nameText_), fieldRoom, 0);
-    NameLabel->setText(fm.elidedText(nameText_, Qt::ElideRight, tc));
     NameLabel->setGeometry(f + 3, f + 3, tc, labelHeight);
+    const int button = std::max(0, h - 2 * f);
     SendButton->setGeometry(w - f - button, f, button, button);
     const int unitLeft = w - f - 3 - UnitWidth - button;
     UnitLabel->setGeometry(unitLeft, f + 3, UnitWidth, labelHeight);

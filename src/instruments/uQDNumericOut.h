@@ -61,9 +61,6 @@ public:
 
     // ---- the kind ----
     static void Describe(TSchemaOf<TQDNumericOut>& s);
-
-private:
-    QString nameText_; // the whole caption; the label may show it shortened
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).

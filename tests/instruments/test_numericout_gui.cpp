@@ -132,12 +132,6 @@ TEST_F(NumericOut, TheFieldFillsWhatCaptionUnitAndButtonLeave) {
     Flag(o, "showUnit", off);
     EXPECT_EQ(o->UnitWidth, 0);
     EXPECT_EQ(o->Edit->geometry().right() + 1, button.left());
-
-    // A name too long for the row is shortened with "…": the field keeps room for a number.
-    std::string longName(40, 'W');
-    o->SetDenom(longName);
-    EXPECT_TRUE(o->NameLabel->text().endsWith(QChar(0x2026))) << o->NameLabel->text().toStdString();
-    EXPECT_GE(o->Edit->width(), QFontMetrics(o->Edit->font()).horizontalAdvance("000"));
 }
 
 // ---------------------------------------------------------------- look
