@@ -7,6 +7,7 @@
 #include "app/uLangUpdate.h"
 #include "app/uMain.h"
 #include "ui/uApplication.h"
+#include "app/uUserSettings.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         rawArgs << QString::fromLocal8Bit(argv[i]);
     InitResources();
-    const QString lang = TCmdArgs(rawArgs).Language();
+    // The language of the command line, else the one last chosen: before any window is
+    // built, so that what start-up names (the first sheet) is in it too.
+    QString lang = TCmdArgs(rawArgs).Language();
+    if (lang.isEmpty()) lang = TUserSettings::Language();
     if (!lang.isEmpty()) TLanguage::TranslateTexts(lang);
     const QString info = InfoRequest(rawArgs);
     if (!info.isEmpty()) {

@@ -2,10 +2,16 @@
 #include "app/uFileHandling.h"
 
 #include "app/uSettings.h"
+#include "app/uStartPanel.h"
 
+#include "app/uChangeWatch.h"
 #include "app/uHubGui.h"
+#include "app/uInterfacePage.h"
+#include "app/uInterfaceSheet.h"
 #include "app/uMain.h"
+#include "app/uMessageLine.h"
 #include "app/uTabBar.h"
+#include "app/uUserSettings.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDElement.h"
 #include "ports/uPorts.h"
@@ -42,6 +48,7 @@ TText sskippedsections{"ufilehandling.sskippedsections",
 TText srefusedinstruments{"ufilehandling.srefusedinstruments",
                           "%1 Instrumente wurden nicht angelegt: ein Blatt fasst höchstens %2 "
                           "Instrumente."};
+TText ssaved{"ufilehandling.ssaved", "Gespeichert"};
 } // namespace ufilehandling
 
 QString RefusedText(int count) {
@@ -115,6 +122,7 @@ TFileHandling::TFileHandling(TMainForm& form) : form_(form), startDir_(QDir::cur
 
     languageChanged_ = QObject::connect(&TTexts::Notifier(), &TLanguageNotifier::Changed, &form,
                                         [this] { UpdateCaptions(); });
+    changeWatch_ = std::make_unique<TChangeWatch>([this] { UpdateChangeMark(); });
     TFileLoad::Project = this;
     instance = this;
     form.Files = this;
@@ -157,6 +165,8 @@ QFileDialog* TFileHandling::Dialog(bool save) {
 // ---------------------------------------------------------------- commands
 
 void TFileHandling::Clear() {
+    // A project chosen some other way answers the start panel.
+    if (form_.StartPanel) form_.StartPanel->hide();
     if (form_.Hub)
         form_.Hub->Disconnect();
     else
@@ -244,10 +254,14 @@ bool TFileHandling::Load() {
         lostSections_ = true;
         if (ShowNotice) ShowNotice(RefusedText(read.Refused));
     }
+    if (ok) TUserSettings::AddRecentProject(QString::fromStdString(TFileLoad::ProjectFileName));
     if (ok && read.Skipped > 0) {
         // Saving now would drop them: that must be the user's choice, made knowingly.
         lostSections_ = true;
-        if (ShowMessage) ShowMessage(QString(ufilehandling::sskippedsections).arg(read.Skipped));
+        ShowChangeMark(true);
+        // Said in the window, not in a box: a project opened at start-up goes on to connect.
+        form_.MessageLine->ShowMessage(QString(ufilehandling::sskippedsections).arg(read.Skipped),
+                                       TMessageSeverity::Warning);
     }
     return ok;
 }
@@ -256,6 +270,15 @@ void TFileHandling::Open() {
     if (!ConfirmDiscard()) return;
     const QString chosen = AskOpenFileName ? AskOpenFileName() : QString();
     if (chosen.isEmpty()) return;
+    OpenChosen(chosen);
+}
+
+bool TFileHandling::OpenNamed(const QString& fileName) {
+    if (!ConfirmDiscard()) return false;
+    return OpenChosen(fileName);
+}
+
+bool TFileHandling::OpenChosen(const QString& chosen) {
     Clear();
     TFileLoad::ProjectFileName = chosen.toStdString();
     TFileLoad::ProjectPath = ExtractPath(TFileLoad::ProjectFileName);
@@ -264,6 +287,7 @@ void TFileHandling::Open() {
     // Not when the program is being ended: a message would only hold that up.
     if (!ok && ShowMessage && !TFileLoad::Abandon.load())
         ShowMessage(ufilehandling::sfilemsgopenerror);
+    return ok;
 }
 
 bool TFileHandling::OpenFromCommandLine(const std::string& fileName,
@@ -281,12 +305,19 @@ bool TFileHandling::SaveUnder(const std::string& fileName) {
     TFileLoad::ProjectPath = ExtractPath(fileName);
     const bool ok = TFileLoad::SaveFile();
     UpdateTitle(true);
+    if (ok) TUserSettings::AddRecentProject(QString::fromStdString(fileName));
     return ok;
 }
 
-bool TFileHandling::SaveProject(bool askName) {
-    // A property row being edited applies its value before the project is written.
+void TFileHandling::FinishEditing() {
+    // A property row or an interface field being edited applies its value first.
     form_.HidePropertyPanel();
+    if (form_.InterfacePage && form_.InterfacePage->Sheet())
+        form_.InterfacePage->Sheet()->FinishEditing();
+}
+
+bool TFileHandling::SaveProject(bool askName) {
+    FinishEditing();
     bool ok = false;
     if (askName) {
         const QString chosen = AskSaveFileName ? AskSaveFileName() : QString();
@@ -295,9 +326,10 @@ bool TFileHandling::SaveProject(bool askName) {
     } else {
         ok = TFileLoad::SaveFile();
     }
-    if (ok)
+    if (ok) {
         MarkUnchanged();
-    else if (ShowMessage)
+        form_.ShowNote(ufilehandling::ssaved);
+    } else if (ShowMessage)
         ShowMessage(ufilehandling::sfilemsgsaveerror);
     return ok;
 }
@@ -336,10 +368,21 @@ void TFileHandling::MarkUnchanged() {
             undo_->MarkSaved();
     }
     undoFresh_ = false;
+    ShowChangeMark(false);
+}
+
+void TFileHandling::UpdateChangeMark() {
+    ShowChangeMark(Changed());
+}
+
+void TFileHandling::ShowChangeMark(bool changed) {
+    if (changed == changeMarked_) return;
+    changeMarked_ = changed;
+    UpdateTitle(withFileName_);
 }
 
 bool TFileHandling::ConfirmDiscard() {
-    form_.HidePropertyPanel();
+    FinishEditing();
     if (!Changed()) return true;
     const TSaveChangesAnswer answer =
         AskSaveChanges ? AskSaveChanges() : TSaveChangesAnswer::Cancel;
@@ -357,11 +400,13 @@ bool TFileHandling::ConfirmDiscard() {
 // ---------------------------------------------------------------- title
 
 void TFileHandling::UpdateTitle(bool withFileName) {
+    withFileName_ = withFileName;
     QString title = ufilehandling::swindowtitle;
     if (withFileName && !TFileLoad::ProjectFileName.empty()) {
         const std::string name = StripExtension(MakeRelative(TFileLoad::ProjectFileName));
         title = QString::fromStdString(name).left(kMaxTitleLength) + QStringLiteral(" - ") + title;
     }
+    if (changeMarked_) title.prepend(QLatin1Char('*'));
     form_.setWindowTitle(title);
 }
 

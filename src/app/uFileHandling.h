@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ class QFileDialog;
 class QWidget;
 class TMainForm;
 class TUndo;
+class TChangeWatch;
 
 // Translatable texts (German defaults; the language switch replaces them).
 namespace ufilehandling {
@@ -29,6 +31,8 @@ extern TText ssavechanges, sanswersave, sanswerdiscard, sanswercancel;
 extern TText sskippedsections;
 // Instruments not made because a sheet is full (%1: how many, %2: the limit).
 extern TText srefusedinstruments;
+// The short note after a save.
+extern TText ssaved;
 } // namespace ufilehandling
 
 // The notice for instruments a full sheet did not take.
@@ -56,6 +60,9 @@ public:
     // ---- the file commands ----
     void New() override;
     void Open() override;
+    // Opens the named project as Open does after its dialog (asking about changed work
+    // first); true when it was read.
+    bool OpenNamed(const QString& fileName);
     void SaveAs() override;
     void Save() override;
     bool OpenFromCommandLine(const std::string& fileName, const std::string& projectPath) override;
@@ -68,6 +75,9 @@ public:
     TUndo& Undo() const { return *undo_; }
     // The whole project read anew from text, under the same file name; for undo.
     void ReloadText(const std::string& text);
+    // Compares now and shows the result as "*" in the window title.
+    void UpdateChangeMark();
+    bool ChangeMarked() const { return changeMarked_; }
     void UpdateTitle(bool withFileName);
     // After a language switch: dialog titles and the window title again.
     void UpdateCaptions();
@@ -93,6 +103,10 @@ public:
     void ReportError(std::string_view message) override;
 
 private:
+    void ShowChangeMark(bool changed);
+    // Every edit still being typed goes to the project (before a save or the question).
+    void FinishEditing();
+    bool OpenChosen(const QString& fileName);
     // Empties the project without asking.
     void Clear();
     // Reads ProjectFileName; a file that cannot be read, or that holds text but no section
@@ -111,6 +125,9 @@ private:
     std::string saved_;      // the project text when it was last opened, saved or started
     QMetaObject::Connection languageChanged_;
     bool quiet_ = false;
+    bool withFileName_ = false; // the title names the project file
+    bool changeMarked_ = false; // the title shows "*"
+    std::unique_ptr<TChangeWatch> changeWatch_;
     // Sections were dropped on opening: the project differs from its file whatever it holds.
     bool lostSections_ = false;
     TUndo* undo_ = nullptr;

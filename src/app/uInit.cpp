@@ -12,15 +12,19 @@
 #include "app/uLangStrings.h"
 #include "app/uLangUpdate.h"
 #include "app/uMain.h"
+#include "app/uMessageLine.h"
 #include "app/uProjectFiles.h"
 #include "app/uSettings.h"
+#include "app/uStartPanel.h"
 #include "app/uTabBar.h"
+#include "app/uUserSettings.h"
 #include "app/uViewMode.h"
 #include "instruments/uQDElement.h"
 #include "instruments/uQDKinds.h"
 #include "ports/uComPort.h"
 #include "ports/uPortKinds.h"
 #include "ports/uPorts.h"
+#include "ui/uWheelGuard.h"
 #include "workspace/uEditMode.h"
 #include "workspace/uRunSheet.h"
 #include "workspace/uSheet.h"
@@ -29,7 +33,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
@@ -88,14 +91,6 @@ void StartWatchdog() {
 }
 } // namespace
 
-std::function<void(const QString&)> ShowErrorMessage = [](const QString& text) {
-    // The text may hold a file name from the command line: never read it as markup.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quandor"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-};
-
 void InitResources() {
     InitQuandorResources();
 }
@@ -107,6 +102,8 @@ bool ProgramInitialized() {
 void MainInit(TMainForm& form) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     form.setWindowTitle(QStringLiteral("Quandor"));
+
+    TWheelGuard::Install();
 
     // The worksheet view with its first sheet and the sheet tab strip.
     form.CreateRunSheet();
@@ -146,8 +143,18 @@ void SecondInit(TMainForm& form, const TCmdArgs& args) {
     if (form.RunSheet && TSheet::Current())
         TEditPanel::RefreshOverlay(TEditPanel::Of(TSheet::Current()));
     if (form.About) form.About->SetTexts();
+    // The language the user last chose, unless the command line names one.
+    if (const QString remembered = TUserSettings::Language();
+        args.Language().isEmpty() && !remembered.isEmpty())
+        TLanguage::SetLanguage(remembered);
     ApplyCommandLine(form, args);
     if (form.Files) form.Files->MarkUnchanged();
+    // A start without a project offers the demo, the last projects or a new one, in the
+    // window: it waits for nothing.
+    if (TStartPanel::WantedFor(args) && !form.StartPanel) {
+        form.StartPanel = new TStartPanel(form);
+        form.StartPanel->show();
+    }
 
     form.Hub->SetStatusPointSize(10);
     form.StatusLabel->move(form.StatusLabel->x(), form.StatusLabel->y() + 2);
@@ -173,9 +180,11 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args) {
                                                           where.ProjectPath.toStdString());
         // A signal during the load ends the program next: nothing more to show.
         if (TFileLoad::Abandon.load()) return;
+        // In the window, not in a box: nothing may stand between start-up and connecting.
         if (!ok)
-            ShowErrorMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") + where.FileName +
-                             '"');
+            form.MessageLine->ShowMessage(ulangstrings::sfileopenerror + QStringLiteral(" \"") +
+                                              where.FileName + '"',
+                                          TMessageSeverity::Error);
         form.TabBar->Select(piEdit);
         form.RunSheet->Strip()->SelectTab(0);
     }

@@ -26,9 +26,6 @@ void ApplyCommandLine(TMainForm& form, const TCmdArgs& args);
 // Set near the end of MainInit.
 bool ProgramInitialized();
 
-// Shows an error message; a message box unless replaced (tests replace it).
-extern std::function<void(const QString&)> ShowErrorMessage;
-
 // SIGINT and SIGTERM close the window the orderly way (disconnect, files closed),
 // without asking anything. A project being read is left unfinished; when the GUI thread
 // cannot take the signal within a second, the program ends at once.

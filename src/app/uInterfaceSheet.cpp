@@ -261,6 +261,9 @@ void TInterfaceSheet::FinishEditing() {
     if (const TKindPage* page = PageOf(selected_->Port().Kind()))
         for (TEEEintrag* row : page->Rows.Rows)
             row->FinishEditing();
+    // A range still being typed in commits as it would on leaving the field.
+    for (QLineEdit* edit : {EditFilterLow, EditFilterHigh})
+        if (edit->hasFocus()) CommitRange(edit);
 }
 
 void TInterfaceSheet::PlacePanels() {

@@ -10,11 +10,14 @@
 #include "app/uInterfacePage.h"
 #include "app/uLangStrings.h"
 #include "app/uLangUpdate.h"
+#include "app/uMessageLine.h"
 #include "app/uProjectFiles.h"
 #include "app/uRunPage.h"
 #include "app/uSettings.h"
+#include "app/uStartPanel.h"
 #include "app/uTabBar.h"
 #include "app/uTermPage.h"
+#include "app/uUserSettings.h"
 #include "app/uViewMode.h"
 #include "datapath/uTerminal.h"
 #include "instruments/uQDElement.h"
@@ -28,6 +31,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <initializer_list>
 
@@ -151,6 +155,14 @@ void TMainForm::BuildHeader() {
     lp.setColor(QPalette::WindowText, QColorOf(0x626262));
     StatusLabel->setPalette(lp);
 
+    // Over the header, left of the status field; not in the row, so that it moves nothing.
+    NoteLabel = new QLabel(Header);
+    NoteLabel->setTextFormat(Qt::PlainText);
+    NoteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NoteLabel->hide();
+    noteTimer_.setSingleShot(true);
+    connect(&noteTimer_, &QTimer::timeout, NoteLabel, &QWidget::hide);
+
     Alive = new TPanel(Header, 0xFFFFFF);
     Alive->resize(4, 4);
     Alive->hide();
@@ -191,6 +203,16 @@ void TMainForm::BuildHeader() {
         if (Files) Files->Save();
     });
     connect(IconButtonExtras, &TIconButton::clicked, this, &TMainForm::IconButtonExtrasClick);
+
+    // Wherever the focus is in the window, not only on the sheet.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (Files) Files->Save();
+    });
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] {
+        if (Files) Files->Open();
+    });
 }
 
 void TMainForm::BuildViews() {
@@ -201,7 +223,9 @@ void TMainForm::BuildViews() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    MessageLine = new TMessageLine(this);
     column->addWidget(Header);
+    column->addWidget(MessageLine);
     column->addWidget(WorkArea, 1);
     PanelProperties = new TPanel(this, 0xF0F0F0);
     PanelProperties->hide();
@@ -261,6 +285,17 @@ void TMainForm::BuildStrips() {
     connect(ButtonStopFullWindow, &TIconButton::clicked, this, [] { TViewMode::StopFullWindow(); });
     connect(ButtonStopFullScreen, &TIconButton::clicked, this, [] { TViewMode::StopFullScreen(); });
     connect(ButtonFSClose, &TIconButton::clicked, this, &TMainForm::ButtonFSCloseClick);
+
+    // Escape leaves full window and full screen; only then, so that it means nothing new
+    // elsewhere.
+    EscapeViewMode = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    EscapeViewMode->setEnabled(false);
+    connect(EscapeViewMode, &QShortcut::activated, this, [] {
+        if (TViewMode::Mode() == vmFullScreen)
+            TViewMode::StopFullScreen();
+        else
+            TViewMode::StopFullWindow();
+    });
 }
 
 void TMainForm::BuildExtras() {
@@ -271,7 +306,11 @@ void TMainForm::BuildExtras() {
     auto lang = [this](const char* flag, const TText& caption, const char* code) {
         QAction* a = MenuSprache->addAction(
             QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(flag))), QString(), this,
-            [code] { TLanguage::SetLanguage(QString::fromLatin1(code)); });
+            [code] {
+                TLanguage::SetLanguage(QString::fromLatin1(code));
+                // Chosen here, it is the language of the next start too.
+                TUserSettings::SetLanguage(QString::fromLatin1(code));
+            });
         return captions_.Bind(a, caption, &QAction::setText);
     };
     MenuItem_de = lang("flag_de", sgerman, "de");
@@ -327,6 +366,8 @@ void TMainForm::UpdateCaptions() {
 
 void TMainForm::PageChanged(int index) {
     if (index < 0 || index >= int(pages_.size())) return;
+    // Another page chosen: the start panel has been answered.
+    if (current_ && StartPanel) StartPanel->hide();
     if (current_) current_->Leave();
     current_ = pages_[std::size_t(index)];
     Ribbons->setCurrentIndex(index);
@@ -391,6 +432,11 @@ void TMainForm::Arrange() {
     headerLine_->lower();
     if (Alive->parentWidget() == Header) Alive->move(w - 36, 6);
     StatusField->raise();
+    const QRect status = StatusField->geometry();
+    NoteLabel->adjustSize();
+    NoteLabel->setGeometry(status.left() - NoteLabel->width() - 8, status.top(), NoteLabel->width(),
+                           status.height());
+    NoteLabel->raise();
     ArrangeWorkArea();
     FullWindowMenu->move(w - FullWindowMenu->width(), 0);
     FullScreenMenu->move(w - FullScreenMenu->width(), 0);
@@ -434,6 +480,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TMainForm::ButtonFWConnectClick() {
     if (TabBar && TabBar->ActiveIndex() != piRun) TabBar->Select(piRun);
     Hub->Connect();
+}
+
+void TMainForm::ShowNote(const QString& text) {
+    NoteLabel->setText(text);
+    NoteLabel->show();
+    Arrange();
+    noteTimer_.start(kNoteMs);
 }
 
 void TMainForm::IconButtonExtrasClick() {

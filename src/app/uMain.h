@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ class TConsolePage;
 class TTermPage;
 class TInterfacePage;
 class TChannelTable;
+class TMessageLine;
+class TStartPanel;
+class QShortcut;
 
 class TMainForm : public QWidget, public TPageHost, public TEditHost {
     Q_OBJECT
@@ -55,8 +59,17 @@ public:
     TPanel* StatusField;
     QLabel* StatusLabel;
     TPanel* Alive;
+    // A short note beside the status field ("Gespeichert"); goes by itself.
+    QLabel* NoteLabel;
+    static constexpr int kNoteMs = 2500;
+    void ShowNote(const QString& text);
     // The ribbons of the pages, one shown at a time.
     QStackedWidget* Ribbons;
+
+    // Offered at a start without a project; null otherwise.
+    TStartPanel* StartPanel = nullptr;
+    // Messages that need no answer, between the header and the work area.
+    TMessageLine* MessageLine;
 
     // ---- work area ----
     QWidget* WorkArea;
@@ -85,6 +98,8 @@ public:
     TIconButton* ButtonFSDisconnect;
     TIconButton* ButtonStopFullScreen;
     TIconButton* ButtonFSClose;
+    // Escape, on while the header is hidden.
+    QShortcut* EscapeViewMode;
     // ---- the Extras menu ----
     QMenu* Popup_Extras;
     QMenu* MenuSprache;
@@ -161,4 +176,5 @@ private:
     TCaptions captions_;
     QWidget* headerLine_ = nullptr;
     QHBoxLayout* topRow_ = nullptr;
+    QTimer noteTimer_;
 };

@@ -33,7 +33,7 @@ TFLSet* TSettings::DeclareSet() {
     set.Bool("showCompileState", &S::GetShowCompileState, &S::SetShowCompileState);
     set.Bool("consoleActive", &S::GetConsoleActive, &S::SetConsoleActive);
     set.Bool("consoleRecActive", &S::GetConsoleRecActive, &S::SetConsoleRecActive);
-    set.String("consoleRecFile", &S::GetConsoleRecFile, &S::SetConsoleRecFile);
+    set.FileName("consoleRecFile", &S::GetConsoleRecFile, &S::SetConsoleRecFile);
     set.Font("consoleFont", &S::GetConsoleFont, &S::SetConsoleFont);
     set.Color("consoleBackColor", &S::GetConsoleBackColor, &S::SetConsoleBackColor);
     set.Bool("autoReconnect", &S::GetAutoReconnect, &S::SetAutoReconnect);

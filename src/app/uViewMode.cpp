@@ -4,7 +4,9 @@
 #include "app/uMain.h"
 #include "datapath/uTerminal.h"
 
+#include <QBoxLayout>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 TMainForm* form = nullptr;
@@ -12,9 +14,50 @@ int mode = vmNormal;
 bool savedMaximized = false;
 QRect savedBounds;
 
+// Where the status field sits in the header's row while the strip borrows it.
+int statusSlot = -1;
+
+// The connection status goes with the strip: the header that shows it is hidden.
+void BorrowStatusField(QWidget* strip) {
+    auto* header = form->Header->layout();
+    for (int i = 0; header && i < header->count() && statusSlot < 0; ++i)
+        if (auto* box = qobject_cast<QBoxLayout*>(header->itemAt(i)->layout()))
+            if (const int at = box->indexOf(form->StatusField); at >= 0) {
+                statusSlot = at;
+                box->removeWidget(form->StatusField);
+            }
+    auto* stripRow = qobject_cast<QBoxLayout*>(strip->layout());
+    stripRow->addSpacing(4);
+    stripRow->addWidget(form->StatusField, 0, Qt::AlignVCenter);
+    stripRow->addSpacing(4);
+    strip->resize(strip->sizeHint());
+}
+
+void ReturnStatusField(QWidget* strip) {
+    auto* stripRow = qobject_cast<QBoxLayout*>(strip->layout());
+    if (!stripRow || stripRow->indexOf(form->StatusField) < 0) return;
+    // The field and the spacings around it, at the end of the row.
+    stripRow->removeWidget(form->StatusField);
+    delete stripRow->takeAt(stripRow->count() - 1);
+    delete stripRow->takeAt(stripRow->count() - 1);
+    strip->resize(strip->sizeHint());
+    form->StatusField->setParent(form->Header);
+    if (auto* header = form->Header->layout())
+        for (int i = 0; i < header->count(); ++i)
+            if (auto* box = qobject_cast<QBoxLayout*>(header->itemAt(i)->layout())) {
+                box->insertWidget(statusSlot, form->StatusField, 0, Qt::AlignVCenter);
+                break;
+            }
+    form->StatusField->show();
+    statusSlot = -1;
+}
+
 void HideMenue(QWidget* strip) {
     form->Header->hide();
+    // Borrowed first: the strip is placed at the right edge by its new width.
+    BorrowStatusField(strip);
     form->Arrange();
+    form->EscapeViewMode->setEnabled(true);
     strip->show();
     strip->raise();
     form->Alive->setParent(strip);
@@ -24,7 +67,11 @@ void HideMenue(QWidget* strip) {
 }
 
 void ShowMenue() {
+    form->EscapeViewMode->setEnabled(false);
+    ReturnStatusField(form->FullWindowMenu);
+    ReturnStatusField(form->FullScreenMenu);
     form->Header->show();
+    form->StatusField->show();
     form->FullWindowMenu->hide();
     form->FullScreenMenu->hide();
     form->Arrange();

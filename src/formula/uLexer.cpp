@@ -78,20 +78,36 @@ bool LexString(std::string_view src, std::size_t& pos, TTokenList& tokens) {
 bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& channels) {
     Ok = false;
     Empty = false;
+    Fault = TFormulaFault::None;
+    FaultAt = 0;
 
     std::size_t len = source.size();
     while (len > 0 && static_cast<unsigned char>(source[len - 1]) < 33)
         --len;
     if (len == 0) {
         Empty = true;
+        Fault = TFormulaFault::Empty;
         return false;
     }
     const std::string_view src = source.substr(0, len);
 
     std::size_t p = 0;
+    std::size_t start = 0;
+    int placed = 0;
+    const auto fail = [&](TFormulaFault fault) {
+        Fault = fault;
+        FaultAt = start;
+        return false;
+    };
     for (;;) {
+        // The token made in the last round learns where it lies.
+        for (; placed < tokens.Count(); ++placed) {
+            tokens[placed]->Start = start;
+            tokens[placed]->End = p;
+        }
         while (p < src.size() && (src[p] == ' ' || src[p] == '\t'))
             ++p;
+        start = p;
         if (p >= src.size()) {
             Ok = true;
             return true;
@@ -103,7 +119,7 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
             std::size_t end = p;
             while (end < src.size() && IsNumberChar(src[end]))
                 ++end;
-            if (!LexNumber(src.substr(p, end - p), tokens)) return false;
+            if (!LexNumber(src.substr(p, end - p), tokens)) return fail(TFormulaFault::BadNumber);
             p = end;
             continue;
         }
@@ -112,10 +128,11 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
             std::size_t end = p + 1;
             while (end < src.size() && IsDigit(src[end]))
                 ++end;
-            if (end == p + 1) return false;
+            if (end == p + 1) return fail(TFormulaFault::BadChannel);
             int channel = 0;
-            if (!ConvertWhole(src.substr(p + 1, end - p - 1), channel)) return false;
-            if (channel >= kChannelCount) return false;
+            if (!ConvertWhole(src.substr(p + 1, end - p - 1), channel))
+                return fail(TFormulaFault::BadChannel);
+            if (channel >= kChannelCount) return fail(TFormulaFault::BadChannel);
             tokens.Emplace<TChannelToken>(channel);
             channels.Add(channel);
             p = end;
@@ -123,7 +140,7 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
         }
 
         if (c == '\'') {
-            if (!LexString(src, p, tokens)) return false;
+            if (!LexString(src, p, tokens)) return fail(TFormulaFault::OpenString);
             continue;
         }
 
@@ -147,6 +164,6 @@ bool TLexer::Tokenise(std::string_view source, TTokenList& tokens, TIntList& cha
                 break;
             }
         }
-        if (!found) return false;
+        if (!found) return fail(TFormulaFault::UnknownName);
     }
 }

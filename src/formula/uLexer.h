@@ -2,6 +2,7 @@
 // Turns a formula source into tokens and, on the side, the list of channels it reads.
 #pragma once
 
+#include "formula/uFormulaCheck.h"
 #include "formula/uLists.h"
 #include "formula/uTokens.h"
 
@@ -17,6 +18,9 @@ public:
     bool Tokenise(std::string_view source, TTokenList& tokens, TIntList& channels);
 
     bool Ok = false;
+    // When not Ok: what was wrong, and the byte where the token at fault begins.
+    TFormulaFault Fault = TFormulaFault::None;
+    std::size_t FaultAt = 0;
     // The source was empty or held only blanks and control characters; Ok is then false.
     bool Empty = false;
 };

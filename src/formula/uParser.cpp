@@ -18,14 +18,26 @@ bool TParser::Parse(TTokenList& tokens, TUPNList& upn) {
     cursor_ = 0;
     nesting_ = 0;
     Ok = true;
+    Fault = TFormulaFault::None;
+    FaultAt = 0;
     // A top-level ")" or ";" ends the formula; whatever follows is not read.
     Expression();
     return Ok;
 }
 
+void TParser::Fail(TFormulaFault fault) {
+    if (!Ok) return;
+    Ok = false;
+    Fault = fault;
+    const int count = tokens_->Count();
+    FaultAt = cursor_ < count ? (*tokens_)[cursor_]->Start
+              : count > 0     ? (*tokens_)[count - 1]->End
+                              : 0;
+}
+
 TToken* TParser::Peek() {
     if (AtEnd()) {
-        Fail(); // statement incomplete
+        Fail(TFormulaFault::Incomplete);
         return nullptr;
     }
     return (*tokens_)[cursor_];
@@ -35,7 +47,7 @@ TOperatorToken* TParser::PeekOperator() {
     TToken* token = Peek();
     if (token == nullptr) return nullptr;
     if (token->Kind != TTokenKind::Operator) {
-        Fail(); // expected operator
+        Fail(TFormulaFault::OperatorExpected);
         return nullptr;
     }
     return static_cast<TOperatorToken*>(token);
@@ -49,7 +61,7 @@ void TParser::Expression() {
         ~NestingGuard() { --depth; }
     } guard(nesting_);
     if (nesting_ > kMaxNesting) {
-        Fail();
+        Fail(TFormulaFault::TooDeep);
         return;
     }
 
@@ -76,7 +88,7 @@ void TParser::Operator() {
     auto* op = static_cast<TOperatorToken*>((*tokens_)[cursor_]);
     const TOperatorEntry& entry = OperatorEntry(op->Number);
     if (!entry.Infix) {
-        Fail(); // missing or wrong operator
+        Fail(TFormulaFault::OperatorExpected);
         return;
     }
     ++cursor_;
@@ -113,7 +125,7 @@ void TParser::Operand() {
     case TTokenKind::String:
         break;
     }
-    Fail(); // expected operand
+    Fail(TFormulaFault::OperandExpected);
 }
 
 void TParser::Bracket() {
@@ -121,7 +133,7 @@ void TParser::Bracket() {
     Expression();
     if (!Ok) return;
     if (AtEnd() || !IsOperator((*tokens_)[cursor_], opCloseBracket)) {
-        Fail(); // closing bracket expected
+        Fail(TFormulaFault::BracketExpected);
         return;
     }
     ++cursor_;
@@ -133,7 +145,7 @@ void TParser::Function() {
     TToken* open = Peek();
     if (open == nullptr) return;
     if (!IsOperator(open, opOpenBracket)) {
-        Fail();
+        Fail(TFormulaFault::BracketExpected);
         return;
     }
     ++cursor_;
@@ -146,11 +158,15 @@ void TParser::Function() {
         for (;;) {
             Expression();
             if (!Ok) return;
+            if (AtEnd()) {
+                Fail(TFormulaFault::BracketExpected);
+                return;
+            }
             TOperatorToken* sep = PeekOperator();
             if (sep == nullptr) return;
             if (sep->Number == opCloseBracket) break;
             if (sep->Number != opSemicolon) {
-                Fail(); // expected ")" or ";"
+                Fail(TFormulaFault::BracketExpected);
                 return;
             }
             ++cursor_;
@@ -160,7 +176,9 @@ void TParser::Function() {
     ++cursor_;
 
     if (!ArgCountAllowed(FunctionEntry(fn->Number), count)) {
-        Fail(); // wrong number of arguments
+        Ok = false;
+        Fault = TFormulaFault::ArgumentCount;
+        FaultAt = fn->Start;
         return;
     }
     fn->ArgCount = count;

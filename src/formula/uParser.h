@@ -3,6 +3,7 @@
 // into a postfix program.
 #pragma once
 
+#include "formula/uFormulaCheck.h"
 #include "formula/uTokens.h"
 
 class TParser {
@@ -17,12 +18,17 @@ public:
     bool Parse(TTokenList& tokens, TUPNList& upn);
 
     bool Ok = false;
+    // When not Ok: what was wrong, and the byte of the source where it was found (the end
+    // of the last token when the formula stopped short).
+    TFormulaFault Fault = TFormulaFault::None;
+    std::size_t FaultAt = 0;
 
 private:
     bool AtEnd() const { return cursor_ >= tokens_->Count(); }
     TToken* Peek();
     TOperatorToken* PeekOperator();
-    void Fail() { Ok = false; }
+    // Records the first fault only, at the token under the cursor.
+    void Fail(TFormulaFault fault);
 
     void Expression();
     void Operator();

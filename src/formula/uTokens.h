@@ -34,6 +34,9 @@ public:
     TToken& operator=(const TToken&) = delete;
 
     const TTokenKind Kind;
+    // Where the token lies in its source, in bytes: [Start, End).
+    std::size_t Start = 0;
+    std::size_t End = 0;
 };
 
 class TIntToken : public TToken {

@@ -3,6 +3,7 @@
 
 #include "instruments/uQDElement.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -30,6 +31,10 @@ QFont TDrawnText::font() const {
     return look_ ? look_->QtFont().resolve(owner_->font()) : owner_->font();
 }
 
+int TDrawnText::WidthOf(const QString& text) const {
+    return QFontMetrics(font(), owner_).horizontalAdvance(text);
+}
+
 QColor TDrawnText::TextColor() const {
     return look_ ? look_->Color() : owner_->palette().color(QPalette::WindowText);
 }
@@ -39,6 +44,16 @@ void TDrawnText::Paint(QPainter& p) const {
     p.save();
     p.setFont(font());
     p.setPen(TextColor());
-    p.drawText(bounds_, int(alignment_) | Qt::TextSingleLine, text_);
+    // Shortened only when wider than its bounds in whole pixels, as they were measured: the
+    // toolkit's shortening compares fractions of a pixel.
+    const QFontMetrics fm = p.fontMetrics();
+    const bool cut = elided_ && fm.horizontalAdvance(text_) > bounds_.width();
+    const QString shown = cut ? fm.elidedText(text_, Qt::ElideRight, bounds_.width()) : text_;
+    p.drawText(bounds_, int(alignment_) | Qt::TextSingleLine, shown);
     p.restore();
+}
+
+int CaptionRoom(int room, int captionWidth, int valueWidth, int gap) {
+    if (valueWidth <= 0) gap = 0;
+    return std::clamp(room - valueWidth - gap, 0, std::max(0, captionWidth));
 }

@@ -33,6 +33,11 @@ public:
 
     QFont font() const;
     QColor TextColor() const;
+    // How wide text is drawn on the owner (its screen's resolution, not a default one).
+    int WidthOf(const QString& text) const;
+
+    // A text wider than its bounds ends in "…" instead of being cut off (for captions).
+    void SetElided(bool elided) { elided_ = elided; }
 
     void Paint(QPainter& p) const;
 
@@ -42,4 +47,10 @@ private:
     Qt::Alignment alignment_;
     QString text_;
     QRect bounds_;
+    bool elided_ = false;
 };
+
+// The width a caption may take in a row of room pixels whose value, at the right end,
+// needs valueWidth (gap between them): the value always wins, the caption gets what is
+// left of its own width and is shortened with "…".
+int CaptionRoom(int room, int captionWidth, int valueWidth, int gap = 2);

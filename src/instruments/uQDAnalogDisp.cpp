@@ -140,8 +140,24 @@ QString TQDAnalogDisp::NumberText(double v) const {
 }
 
 void TQDAnalogDisp::ShowNumbers() {
-    if (const QString t = NumberText(shownValue_); !t.isEmpty()) InNumber->SetText(t);
-    if (const QString t = NumberText(OutputPart->Value); !t.isEmpty()) OutNumber->SetText(t);
+    ShowNumber(InNumber, NumberText(shownValue_));
+    ShowNumber(OutNumber, NumberText(OutputPart->Value));
+}
+
+void TQDAnalogDisp::ShowNumber(TDisplayLabel* number, const QString& text) {
+    if (text.isEmpty() || text == number->Text()) return;
+    number->SetText(text);
+    PlaceCaption(number);
+}
+
+void TQDAnalogDisp::PlaceCaption(TDisplayLabel* number) {
+    TDisplayLabel* caption = number == InNumber ? InCaption : OutCaption;
+    const int own = number == InNumber ? inCaptionWidth_ : outCaptionWidth_;
+    const QRect row = number->geometry();
+    const int numberWidth =
+        !number->isHidden() ? number->fontMetrics().horizontalAdvance(number->Text()) : 0;
+    caption->setGeometry(row.x(), caption->y(), CaptionRoom(row.width(), own, numberWidth),
+                         caption->height());
 }
 
 void TQDAnalogDisp::UpdateDisplay() {
@@ -149,8 +165,7 @@ void TQDAnalogDisp::UpdateDisplay() {
     if (!v.ValueIsNumber) return;
     shownValue_ = v.Value;
     Scale->SetNeedlePos(ValueToPos(v.Value));
-    if (ShowNumeric)
-        if (const QString t = NumberText(v.Value); !t.isEmpty()) InNumber->SetText(t);
+    if (ShowNumeric) ShowNumber(InNumber, NumberText(v.Value));
 }
 
 void TQDAnalogDisp::ResetDisplay() {
@@ -159,8 +174,7 @@ void TQDAnalogDisp::ResetDisplay() {
 
 void TQDAnalogDisp::DragShown() {
     if (!ShowNumeric) return;
-    if (const QString t = NumberText(PosToValue(Scale->SliderPos)); !t.isEmpty())
-        OutNumber->SetText(t);
+    ShowNumber(OutNumber, NumberText(PosToValue(Scale->SliderPos)));
 }
 
 // ---------------------------------------------------------------- layout
@@ -267,17 +281,19 @@ void TQDAnalogDisp::PlaceScaleLabels(int scaleTop, int length) {
 
 void TQDAnalogDisp::PanelResize() {
     const int w = width(), h = height(), f = FrameWidth, th = textHeight_;
-    const int captionRoom = std::max(0, w - 2 * f - 5);
-    const QFontMetrics fm(InCaption->font());
-    const int inWidth = std::min(fm.horizontalAdvance(InCaption->Text()), captionRoom);
-    InCaption->setGeometry(f + 5, f + 3, inWidth, inCaptionHeight_);
-    const int inNumberLeft = f + 5 + inWidth;
-    InNumber->setGeometry(inNumberLeft, f + 3, std::max(0, w - inNumberLeft - f - 5), th);
+    // Each number, right-aligned, may use its whole row; its caption takes what it leaves.
+    const int row = std::max(0, w - 2 * f - 10);
+    // Measured as drawn on this screen.
+    const QFontMetrics fm = InCaption->fontMetrics();
+    inCaptionWidth_ = fm.horizontalAdvance(InCaption->Text());
+    outCaptionWidth_ = fm.horizontalAdvance(OutCaption->Text());
     const int outTop = f + 3 + inCaptionHeight_;
-    const int outWidth = std::min(fm.horizontalAdvance(OutCaption->Text()), captionRoom);
-    OutCaption->setGeometry(f + 5, outTop, outWidth, outCaptionHeight_);
-    const int outNumberLeft = f + 5 + outWidth;
-    OutNumber->setGeometry(outNumberLeft, outTop, std::max(0, w - outNumberLeft - f - 5), th);
+    InCaption->setGeometry(f + 5, f + 3, 0, inCaptionHeight_);
+    OutCaption->setGeometry(f + 5, outTop, 0, outCaptionHeight_);
+    InNumber->setGeometry(f + 5, f + 3, row, th);
+    OutNumber->setGeometry(f + 5, outTop, row, th);
+    PlaceCaption(InNumber);
+    PlaceCaption(OutNumber);
 
     const int t = CaptionHeight > 0 ? f + CaptionHeight + 5 : f;
     if (IsVertical) {

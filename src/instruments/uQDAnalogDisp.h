@@ -143,11 +143,16 @@ private:
     // The read-out text of a value; empty when it has none.
     QString NumberText(double v) const;
     void ShowNumbers();
+    // A read-out's new text; its caption gets what the number leaves of the row.
+    void ShowNumber(TDisplayLabel* number, const QString& text);
+    void PlaceCaption(TDisplayLabel* number);
 
     double shownValue_ = 0;
     int inCaptionHeight_ = 0;
     int outCaptionHeight_ = 0;
     int textHeight_ = 0;
+    int inCaptionWidth_ = 0; // the captions' own widths
+    int outCaptionWidth_ = 0;
 };
 
 // Texts of the kind (German defaults; the language switch replaces them).

@@ -45,6 +45,12 @@ scalemath::TSpan TBargraph::Run() const {
 
 void TBargraph::SetLevel(double p) {
     p = ClampPos(p);
+    if (!LevelKnown) {
+        LevelKnown = true;
+        Level = p;
+        Invalidate();
+        return;
+    }
     if (p == Level) return;
     const bool sameLook = LitSegments(owner_->Steps, p) == LitSegments(owner_->Steps, Level);
     Level = p;
@@ -60,7 +66,9 @@ void TBargraph::Draw(QImage& image) {
     const int bottom = across - top;
     BarSegments(run.Start, run.End, owner_->Steps, StepClearance, segments_);
     const int n = int(segments_.size());
-    const int lit = LitSegments(owner_->Steps, Level);
+    // Before its first value a bar in run mode is dark: a lit part would claim a value.
+    const int lit =
+        LevelKnown || TInstrumentHost::EditMode() ? LitSegments(owner_->Steps, Level) : 0;
     // Drawn from the start of the run: a vertical bar starts at the top, unlit.
     if (Vertical()) {
         DrawRun(r, 0, n - lit, DarkColor, EffectB, top, bottom);

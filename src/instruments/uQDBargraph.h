@@ -19,7 +19,9 @@ class TBargraph : public TScaleView {
 public:
     explicit TBargraph(TQDScale* owner) : TScaleView(owner) {}
 
+    // The preview level of the edit page; in run mode nothing is lit until LevelKnown.
     double Level = 0.5;
+    bool LevelKnown = false;
     int ClearanceX = 5;
     int ClearanceY = 5;
     int StepClearance = 2;
@@ -29,7 +31,7 @@ public:
     bool EffectA = true;
     bool EffectB = false;
 
-    // The lit fraction; NaN becomes 0, the rest is held to [0, 1].
+    // The lit fraction of a value now known; NaN becomes 0, the rest is held to [0, 1].
     void SetLevel(double p);
     scalemath::TSpan Run() const override;
 
@@ -73,6 +75,10 @@ public:
     void UpdateCaptions() override { LayoutCaption(); }
     void SourceChanged() override { LayoutCaption(); }
     void PanelResize() override;
+    // The preview of the edit page, or the dark bar of run mode before the first value.
+    void EditModeChanged() override {
+        if (!Bar->LevelKnown) Bar->Invalidate();
+    }
 
     // ---- accessor pairs ----
     // The caption and the end labels take or give back room as they appear or go.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "instruments/uQDElement.h"
 
+#include "ui/uFormulaText.h"
+
 #include "datapath/uCommand.h"
 #include "datapath/uDisplayText.h"
 #include "datapath/uTerminal.h"
@@ -271,6 +273,16 @@ void TQDElement::ShowCompileColor() {
     Frame->SetOutline(InputOk      ? kCompileOkColor
                       : InputEmpty ? kCompileEmptyColor
                                    : kCompileErrorColor);
+    ShowFormulaProblem();
+}
+
+void TQDElement::ShowFormulaProblem() {
+    // The frame's colour says that the formula is wrong; the tool tip says why and where.
+    const QString problem =
+        InputOk || InputEmpty ? QString() : FormulaProblemText(Source, IOKind == ioOutput);
+    if (problem == formulaTip_) return;
+    if (!problem.isEmpty() || toolTip() == formulaTip_) setToolTip(problem);
+    formulaTip_ = problem;
 }
 
 void TQDElement::ShowFrameColor() {

@@ -185,7 +185,11 @@ public:
     static void ShowPropertyPage(TQDElement* element);
     // The texts changed language.
     virtual void LanguageChanged() {}
+    // The sheets went to edit or to run mode (TInstrumentHost::EditMode() tells which).
+    virtual void EditModeChanged() {}
     virtual void ShowCompileColor();
+    // The formula's fault, if any, as the tool tip (set with the compile colour).
+    void ShowFormulaProblem();
     virtual void ShowFrameColor();
     virtual void GetBckGndColor(std::uint32_t& c);
     virtual void SetBckGndColor(std::uint32_t& c);
@@ -295,5 +299,6 @@ private:
 
     TInstrumentHost* sheet_ = nullptr;
     TInstrumentKind kind_ = ikNone;
+    QString formulaTip_; // the tool tip ShowFormulaProblem set
     const std::uint64_t serial_ = NextSerial();
 };

@@ -129,6 +129,7 @@ void TQDInOut::ShowCompileColor() {
     Frame->SetOutline(InputEmpty && outEmpty           ? kCompileEmptyColor
                       : InputOk && (outOk || outEmpty) ? kCompileOkColor
                                                        : kCompileErrorColor);
+    ShowFormulaProblem();
 }
 
 // ---------------------------------------------------------------- accessors

@@ -100,6 +100,7 @@ void TQDMultiTimeChart::ShowCompileColor() {
     Frame->SetOutline(allEmpty     ? kCompileEmptyColor
                       : eachUsable ? kCompileOkColor
                                    : kCompileErrorColor);
+    ShowFormulaProblem();
 }
 
 std::string TQDMultiTimeChart::CurveSource(int k) const {

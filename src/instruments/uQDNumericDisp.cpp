@@ -34,7 +34,11 @@ void TDisplayLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) return;
     QPainter p(this);
     p.setPen(TextColor());
-    p.drawText(rect(), int(alignment_) | Qt::TextSingleLine, text_);
+    // A caption left of a value is shortened with "…" where the value needs the room.
+    const QFontMetrics fm = p.fontMetrics();
+    const bool cut = (alignment_ & Qt::AlignLeft) && fm.horizontalAdvance(text_) > width();
+    const QString shown = cut ? fm.elidedText(text_, Qt::ElideRight, width()) : text_;
+    p.drawText(rect(), int(alignment_) | Qt::TextSingleLine, shown);
 }
 
 // ---------------------------------------------------------------- instrument
@@ -44,6 +48,7 @@ TQDNumericDisp::TQDNumericDisp(TInstrumentHost* owner)
       ValueLabel(std::make_unique<TDrawnText>(this, Qt::AlignRight | Qt::AlignVCenter, &Font)),
       CaptionLabel(std::make_unique<TDrawnText>(this, Qt::AlignLeft | Qt::AlignVCenter, &Font)) {
     IOKind = ioNumericInput;
+    CaptionLabel->SetElided(true);
     Font.Set(TFontLook::OfSize(kFontSize));
     resize(kDefaultWidth, kDefaultHeight);
     HasDisplay = true;
@@ -60,7 +65,10 @@ void TQDNumericDisp::ShowNumber(double v) {
     fltext::WriteReal(number_, v);
     FormatDecimals(number_, Decimals, FixedDecimals, shown_);
     if (ShowUnit) shown_ += UnitText;
-    ValueLabel->SetText(QString::fromUtf8(shown_.data(), qsizetype(shown_.size())));
+    const QString text = QString::fromUtf8(shown_.data(), qsizetype(shown_.size()));
+    if (text == ValueLabel->Text()) return;
+    ValueLabel->SetText(text);
+    PlaceCaption();
 }
 
 void TQDNumericDisp::UpdateDisplay() {
@@ -83,14 +91,20 @@ void TQDNumericDisp::UpdateCaptions() {
 
 void TQDNumericDisp::PanelResize() {
     const int w = width(), h = height(), f = FrameWidth;
-    const int tc = QFontMetrics(CaptionLabel->font()).horizontalAdvance(CaptionLabel->Text());
-    const int labelHeight = std::max(0, h - 2 * f);
-    CaptionLabel->setGeometry(f + 3, f, tc, labelHeight);
-    ValueLabel->setGeometry(f + tc - 3, f, std::max(0, w - 2 * f - tc), labelHeight);
+    captionWidth_ = CaptionLabel->WidthOf(CaptionLabel->Text());
+    // The value, right-aligned, may use the whole row; the caption takes what it leaves.
+    ValueLabel->setGeometry(f + 3, f, std::max(0, w - 2 * f - 6), std::max(0, h - 2 * f));
+    PlaceCaption();
+}
+
+void TQDNumericDisp::PlaceCaption() {
+    const QRect row = ValueLabel->geometry();
+    const int valueWidth = ValueLabel->WidthOf(ValueLabel->Text());
+    CaptionLabel->setGeometry(row.x(), row.y(), CaptionRoom(row.width(), captionWidth_, valueWidth),
+                              row.height());
 }
 
 void TQDNumericDisp::PaintContent(QPainter& p) {
-    // The caption over the value where the two meet.
     ValueLabel->Paint(p);
     CaptionLabel->Paint(p);
 }

@@ -88,10 +88,13 @@ protected:
 private:
     // Shows v; a value that has no text leaves the display as it is.
     void ShowNumber(double v);
+    // The caption gets what the value leaves of the row.
+    void PlaceCaption();
 
     // Reused between refreshes, so showing a value allocates little.
     std::string number_;
     std::string shown_;
+    int captionWidth_ = 0; // the caption's own width, measured when it or the font changes
 };
 
 // Texts of the kind's page (German defaults; the language switch replaces them).

@@ -160,6 +160,7 @@ void TQDScale::ShowCompileColor() {
                                                            : kCompileErrorColor;
     }
     Frame->SetOutline(color);
+    if (Mode.load() != mdOut) ShowFormulaProblem();
 }
 
 QSize TQDScale::TurnedSize(bool toVertical, QSize view) const {

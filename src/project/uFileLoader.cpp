@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/uFileLoader.h"
 
+#include "project/uFileNames.h"
+
 #include "project/uFileLoaderIO.h"
 #include "project/uFileLoaderText.h"
 
@@ -117,6 +119,10 @@ void TFLEString::ValueToText(TFLTarget& target, std::string& text) {
 void TFLEString::LoadValue(TFLTarget& target, std::string_view valueText) {
     std::string value;
     if (fltext::ReadString(valueText, value)) Put(target, value);
+}
+
+void TFLEFileName::ValueToText(TFLTarget& target, std::string& text) {
+    fltext::WriteString(text, MakeRelative(Fetch(target)));
 }
 
 void TFLEFont::ValueToText(TFLTarget& target, std::string& text) {

@@ -223,6 +223,14 @@ public:
     void LoadValue(TFLTarget& target, std::string_view valueText) override;
 };
 
+// A file name: written relative to the project's folder when it lies in it or below, so that
+// the folder can move; the object keeps the name as it was given.
+class TFLEFileName : public TFLEString {
+public:
+    using TFLEString::TFLEString;
+    void ValueToText(TFLTarget& target, std::string& text) override;
+};
+
 class TFLEFont : public TFLEValue<TFontSpec> {
 public:
     using TFLEValue::TFLEValue;
@@ -298,6 +306,10 @@ public:
     template <class G, class S> TFLEString& String(std::string_view key, G get, S set) {
         return Add(
             std::make_unique<TFLEString>(key, Getter<std::string>(get), Setter<std::string>(set)));
+    }
+    template <class G, class S> TFLEFileName& FileName(std::string_view key, G get, S set) {
+        return Add(std::make_unique<TFLEFileName>(key, Getter<std::string>(get),
+                                                  Setter<std::string>(set)));
     }
     template <class G, class S> TFLEFont& Font(std::string_view key, G get, S set) {
         return Add(std::make_unique<TFLEFont>(key, Getter<TFontSpec>(get), Setter<TFontSpec>(set)));

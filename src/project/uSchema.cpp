@@ -36,6 +36,8 @@ std::unique_ptr<TFLEintrag> EntryOf(const TSetting& s, int n) {
     case stColor:
         return MakeEntry<TFLEColor, TColor>(key, s.Access, n);
     case stString:
+        if (s.Row == srFileName || s.Row == srPictureFile)
+            return MakeEntry<TFLEFileName, std::string>(key, s.Access, n);
         return MakeEntry<TFLEString, std::string>(key, s.Access, n);
     case stFont:
         return MakeEntry<TFLEFont, TFontSpec>(key, s.Access, n);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/uEEText.h"
 
+#include "ui/uFormulaHint.h"
+
 #include "ui/uColor.h"
 
 #include <algorithm>
@@ -140,7 +142,8 @@ void TEEEZeichenUAuswahl::LoadValue(TFLTarget& object) {
     Check->setChecked(flag);
 }
 
-TEEEEingangUAuswahl::TEEEEingangUAuswahl() : Sign(MakeEELabel(this, 128, 10, 8, 20)) {
+TEEEEingangUAuswahl::TEEEEingangUAuswahl()
+    : Sign(MakeEELabel(this, 128, 10, 8, 20)), Hint(new TFormulaHint(this, Edit, false)) {
     Sign->setText(QStringLiteral("="));
     SetColor(kColor);
 }
@@ -152,7 +155,8 @@ TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TEETextGetter getFormula, TEETextS
                                       std::move(getShow), std::move(setShow));
 }
 
-TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : Sign(MakeEELabel(this, 118, 10, 12, 20)) {
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl()
+    : Sign(MakeEELabel(this, 118, 10, 12, 20)), Hint(new TFormulaHint(this, Edit, true)) {
     Sign->setText(QStringLiteral("=>"));
     SetColor(kColor);
 }
@@ -167,7 +171,8 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TEETextGetter getOutput, TEETextSe
 // ---------------------------------------------------------------- input and output
 
 TEEEEingang::TEEEEingang()
-    : Label(MakeEECaption(this)), Sign(MakeEELabel(this, 128, 10, 8, 20)), Edit(new TEEEdit(this)) {
+    : Label(MakeEECaption(this)), Sign(MakeEELabel(this, 128, 10, 8, 20)), Edit(new TEEEdit(this)),
+      Hint(new TFormulaHint(this, Edit, false)) {
     Sign->setText(QStringLiteral("="));
     Edit->setGeometry(140, 7, 220, 20);
     SetColor(TEEEEingangUAuswahl::kColor);
@@ -196,6 +201,7 @@ void TEEEEingang::LoadValue(TFLTarget& object) {
 }
 
 TEEEAusgang::TEEEAusgang() {
+    Hint->Output = true;
     Sign->setText(QStringLiteral("=>"));
     Sign->setGeometry(118, 10, 12, 20);
     SetColor(TEEEAusgangUAuswahl::kColor);

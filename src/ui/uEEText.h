@@ -99,6 +99,8 @@ protected:
 };
 
 // The input formula of an instrument and whether the caption shows it.
+class TFormulaHint;
+
 class TEEEEingangUAuswahl : public TEEEZeichenUAuswahl {
 public:
     static constexpr std::uint32_t kColor = 0xFEEDDC;
@@ -111,6 +113,7 @@ public:
                    MakeFLSetter<C, bool>(setShow));
     }
     QLabel* Sign;
+    TFormulaHint* Hint;
 
 protected:
     friend class TEEEZeichenUAuswahl;
@@ -129,6 +132,7 @@ public:
                    MakeFLGetter<C, bool>(getShow), MakeFLSetter<C, bool>(setShow));
     }
     QLabel* Sign;
+    TFormulaHint* Hint;
 
 protected:
     friend class TEEEZeichenUAuswahl;
@@ -149,6 +153,7 @@ public:
     QLabel* Label;
     QLabel* Sign;
     TEEEdit* Edit;
+    TFormulaHint* Hint;
     TEETextGetter Get;
     TEETextSetter Set;
 

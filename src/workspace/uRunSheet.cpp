@@ -11,7 +11,9 @@
 #include "project/uFileLoader.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QPushButton>
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,11 @@ TText TRunSheet::scopy{"urunsheet.scopy", "Kopieren"};
 TText TRunSheet::spaste{"urunsheet.spaste", "Einfügen"};
 TText TRunSheet::sdelete{"urunsheet.sdelete", "Löschen"};
 TText TRunSheet::sduplicate{"urunsheet.sduplicate", "Duplizieren"};
+TText TRunSheet::sdeletesheetquestion{
+    "urunsheet.sdeletesheetquestion",
+    "Das Blatt \"%1\" enthält %2 Instrumente. Blatt mit allen Instrumenten löschen?"};
+TText TRunSheet::sdeletesheetyes{"urunsheet.sdeletesheetyes", "Blatt löschen"};
+TText TRunSheet::sdeletesheetno{"urunsheet.sdeletesheetno", "Abbrechen"};
 
 TRunSheet* TRunSheet::Instance() {
     return instance;
@@ -34,6 +41,29 @@ TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent), strip_(new TTabLeiste(t
     SetViewColor(kRunViewColor);
     connect(strip_, &TTabLeiste::NewSheet, this, &TRunSheet::NewSheet);
     connect(strip_, &TTabLeiste::DeleteSheet, this, &TRunSheet::DeleteSheet);
+    // A sheet with instruments is not dropped without a word: they would be lost with it.
+    strip_->MayDelete = [this](int index) {
+        const auto& list = TSheet::List();
+        if (index < 0 || index >= int(list.size())) return false;
+        const auto& elements = list[std::size_t(index)]->Elements();
+        const auto count = std::count_if(elements.begin(), elements.end(),
+                                         [](const TQDElement* e) { return !e->IsOutputPart; });
+        if (count == 0) return true;
+        return AskDeleteSheet &&
+               AskDeleteSheet(
+                   sdeletesheetquestion.Text().arg(strip_->GetCaption(index)).arg(count));
+    };
+    AskDeleteSheet = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quandor"), question,
+                        QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* yes = box.addButton(sdeletesheetyes, QMessageBox::DestructiveRole);
+        QPushButton* no = box.addButton(sdeletesheetno, QMessageBox::RejectRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
     connect(strip_, &TTabLeiste::MoveSheet, this, &TRunSheet::MoveSheet);
     connect(strip_, &TTabLeiste::SheetChanged, this, &TRunSheet::SheetChanged);
     SetSheetSwitch(this);
@@ -269,7 +299,7 @@ void TRunSheet::DeclareSheetSet() {
     auto& set = TFileLoad::DeclareSet<TSheet>(
         "QDSHEET", []() -> TSheet* { return instance ? instance->LoadTarget() : nullptr; });
     set.String("name", &TSheet::GetName, &TSheet::SetName);
-    set.String("picFile", &TSheet::GetPicFile, &TSheet::SetPicFile);
+    set.FileName("picFile", &TSheet::GetPicFile, &TSheet::SetPicFile);
     set.Enum("picMode", {"stretch", "fixWidth", "fixHeight", "orig"}, &TSheet::GetPicMode,
              &TSheet::SetPicMode);
     set.Integer("picWidth", &TSheet::GetPicWidth, &TSheet::SetPicWidth);

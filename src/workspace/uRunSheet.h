@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 class TQDElement;
@@ -91,6 +92,10 @@ public:
 
     // Translatable texts of the edit menus.
     static TText stofront, stoback, scopy, spaste, sdelete, sduplicate;
+    // The question before a sheet with instruments is deleted, and its two answers.
+    static TText sdeletesheetquestion, sdeletesheetyes, sdeletesheetno;
+    // Asks the question (replaceable for tests); true: delete. Shows a question box.
+    std::function<bool(const QString& question)> AskDeleteSheet;
     void UpdateCaptions();
 
 signals:

@@ -46,8 +46,11 @@ int TSheet::IndexOf(const TSheet* sheet) {
 
 void TSheet::SetEditModeFlag(bool on) {
     SetEditMode(on);
-    for (TSheet* s : List())
+    for (TSheet* s : List()) {
         s->UpdateColor();
+        for (TQDElement* e : s->Elements())
+            e->EditModeChanged();
+    }
 }
 
 TSheet::TSheet(QWidget* owner)

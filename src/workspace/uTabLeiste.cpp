@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workspace/uTabLeiste.h"
 
+#include "workspace/uSheet.h"
+
 #include "ui/uColor.h"
 
 #include <QMouseEvent>
@@ -167,7 +169,9 @@ TTabLeiste::TTabLeiste(QWidget* owner) : QWidget(owner) {
     menu_ = new QMenu(this);
     actNew_ = menu_->addAction(snewsheet, this, &TTabLeiste::AddTab);
     actDelete_ = menu_->addAction(sdeletesheet, this, [this] {
-        if (menuTab_) DeleteTab(IndexOf(menuTab_));
+        if (!menuTab_) return;
+        const int b = IndexOf(menuTab_);
+        if (!MayDelete || MayDelete(b)) DeleteTab(b);
     });
     menu_->addSeparator();
     actLeft_ = menu_->addAction(smoveleft, this, [this] {
@@ -356,6 +360,10 @@ void TTabLeiste::resizeEvent(QResizeEvent*) {
 
 void TTabLeiste::TabClicked(TTab* tab) {
     SelectTab(IndexOf(tab));
+    // The sheet shown takes the keys (its shortcuts, edit mode's keys), not whatever field
+    // of the window had them before.
+    if (TSheet* sheet = TSheet::Current(); sheet && sheet->isVisible())
+        sheet->setFocus(Qt::MouseFocusReason);
 }
 
 void TTabLeiste::TabMenuRequested(TTab* tab, const QPoint& globalPos) {

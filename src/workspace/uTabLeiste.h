@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TTabLeiste;
@@ -107,6 +108,9 @@ public:
 
     bool EditAllowed() const { return editAllowed_; }
     void SetEditAllowed(bool allowed) { editAllowed_ = allowed; }
+
+    // Asked by the menu's "delete" before tab b and its sheet go; no answer: always yes.
+    std::function<bool(int b)> MayDelete;
 
     // Context menu actions on tab b.
     void DeleteTab(int b);

@@ -4,7 +4,11 @@
 #include "../support/WindowFixture.h"
 #include "app/uFileHandling.h"
 #include "app/uInterfaceSheet.h"
+#include "app/uMessageLine.h"
 #include "app/uRibbonButton.h"
+#include "app/uStartPanel.h"
+#include "app/uUserSettings.h"
+#include "instruments/uQDFileRec.h"
 #include "instruments/uQDInOut.h"
 #include "instruments/uQDNumericDisp.h"
 #include "ports/uComPort.h"
@@ -12,8 +16,12 @@
 #include "ports/uUdpSocket.h"
 #include "project/uFileNames.h"
 #include "workspace/uEditMode.h"
+#include "workspace/uSheetBackground.h"
 
 #include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
 
@@ -311,6 +319,35 @@ TEST_F(FileCommands, AFileWithoutOneKnownSectionIsNoProjectAndStaysAsItWas) {
     EXPECT_EQ(f.readAll(), text);
 }
 
+// File names given as full paths into the project's folder (typed, or picked before the
+// project had a folder) are stored relative to it, so the folder can move as a whole.
+TEST_F(FileCommands, FileNamesInTheProjectFolderMoveWithIt) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("plant/pics")));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("plant/pics/back.png"))));
+    std::string pic = Path(QStringLiteral("plant/pics/back.png")).toStdString();
+    SheetAt(0)->SetPicFile(pic);
+    auto* rec = static_cast<TQDFileRec*>(TQDElement::CreateKind(ikFileRec, TSheet::Current()));
+    std::string log = Path(QStringLiteral("plant/log.dat")).toStdString();
+    rec->SetFileName(log);
+
+    saveName = Path(QStringLiteral("plant/p.qndr"));
+    files->SaveAs();
+    const std::string text = ReadFile(saveName);
+    EXPECT_NE(text.find("picFile \"pics/back.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("file \"log.dat\""), std::string::npos) << text;
+    EXPECT_EQ(text.find(dir.path().toStdString()), std::string::npos) << text;
+
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("plant"), QStringLiteral("moved")));
+    openName = Path(QStringLiteral("moved/p.qndr"));
+    files->Open();
+    EXPECT_TRUE(SheetAt(0)->Background()->HasPicture());
+    auto* read = dynamic_cast<TQDFileRec*>(SheetAt(0)->Elements().at(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RecordPath(), Path(QStringLiteral("moved/log.dat")).toStdString());
+}
+
 TEST_F(FileCommands, SkippedSectionsAreReportedOnceAndMakeTheProjectChanged) {
     AddDisplay(10, 10, "A", "#1");
     saveName = Path(QStringLiteral("newer.qndr"));
@@ -324,8 +361,15 @@ TEST_F(FileCommands, SkippedSectionsAreReportedOnceAndMakeTheProjectChanged) {
     answer = TSaveChangesAnswer::Discard;
     messages.clear();
     files->Open();
-    EXPECT_EQ(messages,
-              QStringList{QStringLiteral("2 Abschnitte unbekannter Art wurden übersprungen")});
+    // In the message line, which stays until dismissed, not in a box that waits.
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(form->MessageLine->Text(),
+              QStringLiteral("2 Abschnitte unbekannter Art wurden übersprungen"));
+    EXPECT_EQ(form->MessageLine->Severity(), TMessageSeverity::Warning);
+    Process(50);
+    EXPECT_TRUE(form->MessageLine->isVisible());
+    Click(form->MessageLine->DismissButton());
+    EXPECT_FALSE(form->MessageLine->isVisible());
     EXPECT_EQ(SheetAt(0)->Elements().size(), 1u);
     EXPECT_TRUE(files->Changed()) << "saving would drop them: not without asking";
     files->Save();
@@ -436,6 +480,70 @@ INSTANTIATE_TEST_SUITE_P(
                                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Typed into a field of the interface page and left without Tab or Enter: the window still
+// knows it as a change, on closing and on saving.
+class PendingInterfaceEdit : public FileCommands, public ::testing::WithParamInterface<bool> {
+protected:
+    void TypeOwnAddress() {
+        saveName = Path(QStringLiteral("work.qndr"));
+        SelectPage(piInterface);
+        Click(form->InterfacePage->ButtonUDP);
+        page = qobject_cast<TInterfaceSheet*>(form->InterfacePage->Sheet());
+        ASSERT_NE(page, nullptr);
+        page->SelectBox(page->Boxes()[0]);
+        files->SaveAs();
+        auto* ip = page->FieldAs<QLineEdit>(TPortKind::Udp, "ip");
+        ip->setFocus();
+        ip->selectAll();
+        Type(ip, QStringLiteral("10.1.2.3"));
+    }
+    TInterfaceSheet* page = nullptr;
+};
+
+TEST_P(PendingInterfaceEdit, IsAskedAboutAndSaved) {
+    TypeOwnAddress();
+    answer = TSaveChangesAnswer::Save;
+    if (GetParam())
+        form->close();
+    else
+        files->Save();
+    EXPECT_EQ(questions, GetParam() ? 1 : 0);
+    EXPECT_NE(ReadFile(saveName).find("10.1.2.3"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseOrSave, PendingInterfaceEdit, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Closing" : "Saving");
+                         });
+
+// The title says whether there is unsaved work, a moment after the user did something; a
+// save says so beside the status field and the note goes by itself.
+TEST_F(FileCommands, TheTitleMarksUnsavedWorkAndASaveSaysSo) {
+    saveName = Path(QStringLiteral("p.qndr"));
+    files->SaveAs();
+    EXPECT_TRUE(form->NoteLabel->isVisible());
+    EXPECT_EQ(form->NoteLabel->text(), QStringLiteral("Gespeichert"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("p - Quandor"));
+    AddDisplay(10, 10, "A", "#1");
+    Click(form->RunSheet);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == QStringLiteral("*p - Quandor"); }))
+        << form->windowTitle().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !form->NoteLabel->isVisible(); }, 4000));
+    files->Save();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("p - Quandor"));
+    EXPECT_TRUE(form->NoteLabel->isVisible());
+    // Undone by hand: the mark goes again.
+    TQDElement* e = SheetAt(0)->Elements()[0];
+    int x = 99;
+    e->SetLeft(x);
+    Key(form->RunSheet, Qt::Key_Shift);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle().startsWith('*'); }));
+    x = 10;
+    e->SetLeft(x);
+    Key(form->RunSheet, Qt::Key_Shift);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == QStringLiteral("p - Quandor"); }));
+}
+
 TEST_F(FileCommands, NothingIsAskedForAnUnchangedProject) {
     saveName = Path(QStringLiteral("p.qndr"));
     AddDisplay(1, 2, "x", "#3");
@@ -513,11 +621,70 @@ TEST_F(FileCommands, AProjectNamedOnTheCommandLineOpensAndConnects) {
     EXPECT_FALSE(files->Changed());
 }
 
+// A station started unattended must connect whatever the project had to report.
+TEST_F(FileCommands, AProjectWithUnknownSectionsOnTheCommandLineStillConnects) {
+    const QString name = Path(QStringLiteral("newer.qndr"));
+    WriteFile(name, "QDSHEET\nname \"A\"\nQDFUTUREKIND\nx 1\nQDUDPPORT\nip \"127.0.0.1\"\n"
+                    "port \"0\"\n");
+    files->ShowMessage = [](const QString& text) {
+        ADD_FAILURE() << "a box before connecting: " << text.toStdString();
+    };
+    ApplyCommandLine(*form, TCmdArgs({name, QStringLiteral("-connect")}));
+    Process();
+    EXPECT_TRUE(Terminal->Connected());
+    EXPECT_EQ(form->MessageLine->Text(),
+              QStringLiteral("1 Abschnitte unbekannter Art wurden übersprungen"));
+}
+
+// A start without a project: the start panel lists the last projects (newest first, ten
+// at most) and opens one, or the demo; it lies over the window and waits for nothing.
+TEST_F(FileCommands, TheStartPanelOpensARecentProjectOrTheDemo) {
+    TUserSettings::ClearRecentProjects();
+    for (int i = 0; i < 12; ++i)
+        TUserSettings::AddRecentProject(Path(QStringLiteral("old%1.qndr").arg(i)));
+    AddDisplay(10, 10, "A", "#1");
+    saveName = Path(QStringLiteral("recent.qndr"));
+    files->SaveAs();
+    const QStringList recent = TUserSettings::RecentProjects();
+    ASSERT_EQ(recent.size(), TUserSettings::kMaxRecentProjects);
+    EXPECT_EQ(recent[0], saveName);
+    EXPECT_EQ(recent[1], Path(QStringLiteral("old11.qndr")));
+    const QString demo = Path(QStringLiteral("demo.qndr"));
+    WriteFile(demo, "QDSHEET\nname \"Demo\"\n");
+    files->New();
+
+    SecondInit(*form, TCmdArgs());
+    TStartPanel* panel = form->StartPanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->ListRecent->count(), TUserSettings::kMaxRecentProjects);
+    EXPECT_EQ(panel->ListRecent->item(0)->toolTip(), saveName);
+    SaveScreenshot(form.get(), QStringLiteral("start_panel"));
+    Click(panel->ListRecent->viewport(), Qt::LeftButton,
+          panel->ListRecent->visualItemRect(panel->ListRecent->item(0)).center());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("recent - Quandor"));
+    EXPECT_EQ(SheetAt(0)->Elements().size(), 1u);
+
+    // The demo, here without a simulator: opened, not connected.
+    panel->DemoFile = demo;
+    panel->SimulatorFile.clear();
+    panel->Refresh();
+    panel->show();
+    Click(panel->ButtonDemo);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(form->RunSheet->Strip()->GetCaption(0), QStringLiteral("Demo"));
+    EXPECT_FALSE(Terminal->Connected());
+    TUserSettings::ClearRecentProjects();
+}
+
 TEST_F(FileCommands, AProjectOnTheCommandLineThatCannotBeReadLeavesAnUnnamedProject) {
     const QString name = Path(QStringLiteral("missing.qndr"));
     ApplyCommandLine(*form, TCmdArgs({name}));
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Fehler beim Öffnen der Datei \"")));
+    EXPECT_TRUE(errors.isEmpty()) << "said in the window, not in a box";
+    EXPECT_TRUE(form->MessageLine->isVisible());
+    EXPECT_TRUE(
+        form->MessageLine->Text().startsWith(QStringLiteral("Fehler beim Öffnen der Datei \"")));
     EXPECT_TRUE(TFileLoad::ProjectFileName.empty());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quandor"));
 }

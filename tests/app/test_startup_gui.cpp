@@ -7,6 +7,8 @@
 #include "app/uCmdArgs.h"
 #include "app/uIconButton.h"
 #include "app/uProjectFiles.h"
+#include "app/uStartPanel.h"
+#include "app/uUserSettings.h"
 #include "instruments/uSendAnim.h"
 
 #include <QPointer>
@@ -143,8 +145,8 @@ TEST_F(CommandLine, RunModeAfterAnyFirstArgument) {
 TEST_F(CommandLine, UnreadableProjectShowsMessageAndOtherOptionsStillApply) {
     files.result = false;
     Apply({"/nowhere/x.qndr", "-runmode"});
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], QStringLiteral("Fehler beim Öffnen der Datei \"/nowhere/x.qndr\""));
+    EXPECT_EQ(form->MessageLine->Text(),
+              QStringLiteral("Fehler beim Öffnen der Datei \"/nowhere/x.qndr\""));
     EXPECT_EQ(form->TabBar->ActiveIndex(), piRun);
 }
 
@@ -266,17 +268,103 @@ TEST_F(CommandLine, CtrlSAndCtrlOInTheWorksheetViewSaveAndOpen) {
     SelectPage(piEdit);
     Key(form->RunSheet, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(files.saves, 1);
-    // Edit mode sees the keys first: with an instrument marked it keeps them all.
+    // The window's shortcuts come before edit mode, which keeps the other keys while an
+    // instrument is marked.
     auto* marked = new TTestInstrument(TSheet::Current());
     Process();
     TEditPanel::MarkInstrument(marked);
     Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(files.opens, 0);
+    EXPECT_EQ(files.opens, 1);
     TEditPanel::ClearMarks();
     Key(form->RunSheet, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(files.opens, 1);
+    EXPECT_EQ(files.opens, 2);
     Click(form->IconButtonSave);
     EXPECT_EQ(files.saves, 2);
+}
+
+// Ctrl+S and Ctrl+O act wherever the focus is in the window, not only on the sheet.
+TEST_F(CommandLine, CtrlSAndCtrlOWhereverTheFocusIs) {
+    form->Files = &files;
+    SelectPage(piInterface);
+    QLineEdit* field = form->InterfacePage->Sheet()->EditFilterLow;
+    field->setFocus();
+    KeyAsTyped(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(files.saves, 1);
+    KeyAsTyped(field, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(files.opens, 1);
+    form->IconButtonExtras->setFocus();
+    KeyAsTyped(form->IconButtonExtras, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(files.saves, 2);
+}
+
+// A click on a sheet tab gives the keys to that sheet, wherever they were: on the run page
+// the "Eingang" field keeps nothing of them.
+TEST_F(CommandLine, ClickingASheetTabGivesTheFocusToTheSheet) {
+    form->RunSheet->Strip()->AddTab();
+    SelectPage(piRun);
+    form->activateWindow();
+    form->RunPage->EditSimulateRecv->setFocus();
+    Process();
+    Click(form->RunSheet->Strip()->Tab(1));
+    Process();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(TSheet::Current()));
+    EXPECT_EQ(TSheet::Current(), TSheet::List()[1]);
+}
+
+// Escape leaves full window and full screen; while the header is hidden the strip shows the
+// connection status, and the status goes back to the header afterwards.
+TEST_F(CommandLine, EscapeLeavesFullWindowAndFullScreenAndBothShowTheStatus) {
+    for (const char* option : {"-fullwindow", "-fullscreen"}) {
+        SCOPED_TRACE(option);
+        Apply({QString::fromLatin1(option)});
+        QWidget* strip = TViewMode::Mode() == vmFullScreen
+                             ? static_cast<QWidget*>(form->FullScreenMenu)
+                             : form->FullWindowMenu;
+        ASSERT_NE(TViewMode::Mode(), vmNormal);
+        Process();
+        EXPECT_TRUE(form->StatusField->isVisible());
+        EXPECT_EQ(form->StatusField->parentWidget(), strip);
+        EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Getrennt"));
+        SaveScreenshot(form.get(), QStringLiteral("viewmode%1").arg(option));
+        KeyAsTyped(form->RunSheet, Qt::Key_Escape);
+        Process();
+        EXPECT_EQ(TViewMode::Mode(), vmNormal);
+        EXPECT_EQ(form->StatusField->parentWidget(), form->Header);
+        EXPECT_TRUE(form->StatusField->isVisible());
+        EXPECT_GT(form->StatusField->x(), form->width() / 2);
+    }
+}
+
+// The language chosen in the menu is the next start's too; -lang= wins for its start and
+// leaves the remembered one alone.
+TEST_F(CommandLine, TheLanguageChosenIsRememberedUnlessTheCommandLineNamesOne) {
+    form->MenuItem_en->trigger();
+    EXPECT_EQ(TUserSettings::Language(), QStringLiteral("en"));
+    TLanguage::SetLanguage(QStringLiteral("de")); // as a new start begins
+    SecondInit(*form, TCmdArgs({QStringLiteral("p.qndr")}));
+    EXPECT_EQ(TLanguage::Current(), QStringLiteral("en"));
+    TLanguage::SetLanguage(QStringLiteral("de"));
+    SecondInit(*form, TCmdArgs({QStringLiteral("p.qndr"), QStringLiteral("-lang=zh")}));
+    EXPECT_EQ(TLanguage::Current(), QStringLiteral("zh"));
+    EXPECT_EQ(TUserSettings::Language(), QStringLiteral("en"));
+    TUserSettings::SetLanguage(QString());
+}
+
+// The start panel comes only when no project is named and nothing asks to run at once.
+TEST_F(CommandLine, TheStartPanelOnlyWithoutProjectRunModeOrConnect) {
+    const struct {
+        QStringList args;
+        bool shown;
+    } cases[] = {{{}, true},
+                 {{QStringLiteral("-lang=en")}, true},
+                 {{QStringLiteral("p.qndr")}, false},
+                 {{QString(), QStringLiteral("-runmode")}, false},
+                 {{QStringLiteral("x"), QStringLiteral("-connect")}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TStartPanel::WantedFor(TCmdArgs(c.args)), c.shown)
+            << c.args.join(' ').toStdString();
+    SecondInit(*form, TCmdArgs({QStringLiteral("p.qndr")}));
+    EXPECT_EQ(form->StartPanel, nullptr);
 }
 
 TEST_F(CommandLine, SecondInitMovesStatusLabelDownForGood) {

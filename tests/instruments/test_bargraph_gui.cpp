@@ -107,14 +107,31 @@ TEST_F(Bargraph, ValuesInTheModeOutChangeNothing) {
     b->SetMode(mode);
     SelectPage(piRun);
     Terminal->SimulateReceive("#5F90;");
+    EXPECT_EQ(Lit(b), 0);
+}
+
+// The edit page shows a half-lit preview; in run mode a bar that has had no value yet is
+// dark, as a lit part would claim a value that never came.
+TEST_F(Bargraph, BeforeItsFirstValueTheRunPageShowsItDark) {
+    TQDBargraph* b = Make("#5");
     EXPECT_EQ(Lit(b), 5);
+    SelectPage(piRun);
+    EXPECT_EQ(Lit(b), 0);
+    SaveScreenshot(b, QStringLiteral("bargraph_run_before_value"));
+    SelectPage(piEdit);
+    EXPECT_EQ(Lit(b), 5);
+    SelectPage(piRun);
+    Terminal->SimulateReceive("#5F30;");
+    EXPECT_EQ(Lit(b), 3);
+    SelectPage(piEdit);
+    EXPECT_EQ(Lit(b), 3);
 }
 
 TEST_F(Bargraph, ClearingValuesDarkensItOnlyOnceANumberCame) {
     TQDBargraph* b = Make("#5");
     SelectPage(piRun);
     form->RunPage->ButtonValResetClick();
-    EXPECT_EQ(Lit(b), 5);
+    EXPECT_EQ(Lit(b), 0);
     Terminal->SimulateReceive("#5F80;");
     EXPECT_EQ(Lit(b), 8);
     form->RunPage->ButtonValResetClick();

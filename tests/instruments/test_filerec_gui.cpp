@@ -143,7 +143,7 @@ TEST_P(FileRecPath, ABareNameLiesInTheProjectFolder) {
 INSTANTIATE_TEST_SUITE_P(Names, FileRecPath,
                          ::testing::Values(PathCase{"", "@record.dat"},
                                            PathCase{"data.csv", "@data.csv"},
-                                           PathCase{"sub/data.txt", "sub/data.txt"},
+                                           PathCase{"sub/data.txt", "@sub/data.txt"},
                                            PathCase{"/var/x.dat", "/var/x.dat"}));
 
 // ---------------------------------------------------------------- ends of a connection

@@ -142,19 +142,58 @@ TEST_F(NumericDisp, CaptionShowsNameAndFormulaThenTheValueFillsTheRest) {
     const int tc = QFontMetrics(d->CaptionLabel->font()).horizontalAdvance(d->CaptionLabel->Text());
     const int f = d->FrameWidth;
     EXPECT_EQ(d->CaptionLabel->geometry(), QRect(f + 3, f, tc, 50 - 2 * f));
-    EXPECT_EQ(d->ValueLabel->geometry(), QRect(f + tc - 3, f, 200 - 2 * f - tc, 50 - 2 * f));
+    EXPECT_EQ(d->ValueLabel->geometry(), QRect(f + 3, f, 200 - 2 * f - 6, 50 - 2 * f));
     // The value's right edge stays 3 pixels inside the frame whatever the caption.
     int wider = 8;
     d->SetFrameWidth(wider);
     EXPECT_EQ(d->ValueLabel->geometry().right() + 1, 200 - 8 - 3);
 
-    std::string longName(30, 'W');
-    d->SetDenom(longName);
-    EXPECT_EQ(d->ValueLabel->width(), 0);
     // An empty name adds nothing, not even its "=".
     std::string empty;
     d->SetDenom(empty);
     EXPECT_EQ(d->CaptionLabel->Text(), QStringLiteral("#5+1="));
+}
+
+// Where caption and value do not both fit, the value is shown whole and the caption is cut
+// short before it, never drawn over it.
+TEST_F(NumericDisp, TheValueWinsOverALongCaption) {
+    struct Case {
+        const char* name;
+        double value;
+        int width;
+    };
+    for (const Case c : {Case{"Sinus", 77.78, 200}, Case{"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 5, 200},
+                         Case{"Sinus", -12345.67, 180}}) {
+        SCOPED_TRACE(c.name);
+        TQDNumericDisp* d = Make();
+        std::string name = c.name, source = "#1", unit = "V";
+        d->SetDenom(name);
+        d->SetSourceText(source);
+        d->SetUnitText(unit);
+        bool on = true;
+        d->SetShowName(on);
+        d->SetShowSource(on);
+        d->SetShowUnit(on);
+        d->resize(c.width, 50);
+        Arrive(d, c.value);
+        const QFontMetrics fm(d->ValueLabel->font());
+        const int value = fm.horizontalAdvance(d->ValueLabel->Text());
+        const QRect row = d->ValueLabel->geometry();
+        // The caption ends before the value's first pixel.
+        EXPECT_LE(d->CaptionLabel->geometry().right(), row.right() - value);
+        EXPECT_GE(row.width(), value) << d->ValueLabel->Text().toStdString();
+        // The caption's left pixels are drawn (shortened, not dropped) where room is left.
+        const QImage shot = d->grab().toImage();
+        const QRect caption = d->CaptionLabel->geometry();
+        bool inked = false;
+        for (int x = caption.left(); x < caption.left() + std::min(10, caption.width()); ++x)
+            for (int y = caption.top(); y <= caption.bottom(); ++y)
+                inked = inked || shot.pixelColor(x, y).lightness() < 60;
+        if (caption.width() > 10) {
+            EXPECT_TRUE(inked);
+        }
+        SaveScreenshot(d, QStringLiteral("numericdisp-value-wins-%1").arg(c.width));
+    }
 }
 
 TEST_F(NumericDisp, FontGoesToBothLabelsAndComesBackFromTheValue) {

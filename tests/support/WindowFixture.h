@@ -12,6 +12,7 @@
 #include "app/uInterfacePage.h"
 #include "app/uInterfaceSheet.h"
 #include "app/uMain.h"
+#include "app/uMessageLine.h"
 #include "app/uRunPage.h"
 #include "app/uTabBar.h"
 #include "app/uTermPage.h"
@@ -35,6 +36,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Exported by Qt's GUI library for its test library: offers a key to the shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
 
 namespace quandor_test {
 
@@ -94,13 +101,22 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QCoreApplication::sendEvent(w, &release);
 }
 
-// Colour of a pixel of a widget as drawn, in the program's $BBGGRR form.
 // Types text into w, one key press per character.
 inline void Type(QWidget* w, const QString& text) {
     for (QChar c : text)
         Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
+// A key as a person types it: the window's shortcuts see it first (as Qt's own test
+// library sends it), then the widget with the focus.
+inline void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    w->window()->activateWindow();
+    QCoreApplication::processEvents();
+    if (qt_sendShortcutOverrideEvent(w, 0, key, mods)) return;
+    Key(w, key, mods);
+}
+
+// Colour of a pixel of a widget as drawn, in the program's $BBGGRR form.
 inline std::uint32_t PixelAt(QWidget* w, QPoint p) {
     const QImage img = w->grab().toImage();
     return TColorOf(img.pixelColor(p));
@@ -183,7 +199,6 @@ protected:
         static const bool resources = (InitResources(), true);
         (void)resources;
         errors.clear();
-        ShowErrorMessage = [this](const QString& text) { errors << text; };
         form = std::make_unique<TMainForm>();
         MainInit(*form);
         // Without devices: the tests connect with no ports unless they set their own.

@@ -3,6 +3,7 @@
 #include "ui/uApplication.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -11,6 +12,10 @@
 
 int main(int argc, char** argv) {
     int result = 0;
+    // The user's settings (language, recent projects) in a folder of the run's own, never
+    // in the home folder of whoever runs the tests.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     {
         TApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);

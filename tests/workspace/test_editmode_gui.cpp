@@ -43,7 +43,11 @@ protected:
         SelectPage(piEdit);
         view = form->RunSheet;
         view->SetEditHost(this);
-        QObject::connect(view, &TRunSheet::SaveKey, [this] { ++saves; });
+        // Ctrl+S is the window's: an unnamed project asks for a name.
+        FileHandling()->AskSaveFileName = [this] {
+            ++saves;
+            return QString();
+        };
     }
     void TearDown() override {
         if (view) view->SetEditHost(form.get());
@@ -370,16 +374,17 @@ TEST_F(EditMode, KeysReachTheViewOnlyWhileNothingIsMarked) {
     PressKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
 
+    // The window's shortcuts come first, marked or not; edit mode keeps the other keys.
     ClickHandle(a);
     PressKey(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 2);
     PressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copied, std::vector<TQDElement*>{a});
 
     OnOverlay(QEvent::MouseButtonPress, QPoint(500, 300));
     OnOverlay(QEvent::MouseButtonRelease, QPoint(500, 300));
     PressKey(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(saves, 3);
     PressKey(Qt::Key_C, Qt::ControlModifier); // nothing marked: nothing copied
     EXPECT_EQ(copied.size(), 1u);
     PressKey(Qt::Key_V, Qt::ControlModifier);

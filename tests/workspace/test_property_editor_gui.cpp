@@ -3,9 +3,14 @@
 // where the panel opens in the main window.
 #include "workspace/PropertyTestSupport.h"
 
+#include "instruments/uQDBargraph.h"
 #include "instruments/uQDNumericDisp.h"
+#include "ui/uEEText.h"
+#include "ui/uFormulaHint.h"
 
+#include <QComboBox>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace quandor_test;
 using P = TProbe;
@@ -219,6 +224,87 @@ TEST_F(PropertyWindow, EveryInstrumentPropertyChangeRefreshesTheShownPage) {
     delete e;
     TPropertyEditor::RefreshProperties();
     EXPECT_FALSE(form->PanelProperties->isVisible());
+}
+
+// The wheel over a choice the pointer only passes scrolls the page, and the choice stays;
+// once clicked into (focused) the choice takes the wheel.
+TEST_F(PropertyWindow, TheWheelScrollsThePageNotTheChoiceUnderThePointer) {
+    form->resize(form->width(), 420);
+    SelectPage(piEdit);
+    auto* e = new TQDBargraph(TSheet::Current());
+    TQDElement::ShowPropertyPage(e);
+    Process();
+    QComboBox* choice = nullptr;
+    for (QComboBox* c : form->PanelProperties->findChildren<QComboBox*>())
+        if (c->isVisible() && c->count() > 1 && !choice) choice = c;
+    ASSERT_NE(choice, nullptr);
+    QAbstractScrollArea* page = nullptr;
+    for (QWidget* w = choice->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(page, nullptr);
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must be taller than the panel";
+    const auto wheel = [&](int notches) {
+        QWheelEvent event(QPointF(5, 5), QPointF(choice->mapToGlobal(QPoint(5, 5))), QPoint(),
+                          QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(choice, &event);
+    };
+    const int index = choice->currentIndex();
+    bar->setValue(0);
+    wheel(1);
+    EXPECT_EQ(choice->currentIndex(), index);
+    EXPECT_GT(bar->value(), 0);
+    form->activateWindow();
+    choice->setFocus();
+    Process();
+    ASSERT_TRUE(choice->hasFocus());
+    const int scrolled = bar->value();
+    wheel(-1); // towards the first item: the last may be chosen already
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_NE(choice->currentIndex(), index);
+}
+
+// A formula's fault is said under the formula as it is typed, and on the run page in the
+// instrument's tool tip.
+TEST_F(PropertyWindow, AFormulaFaultIsShownWhereItIsTypedAndOnTheRunPage) {
+    SelectPage(piEdit);
+    auto* e = new TQDNumericDisp(TSheet::Current());
+    TQDElement::ShowPropertyPage(e);
+    Process();
+    TEEEEingangUAuswahl* input = nullptr;
+    for (TEEEintrag* row : TPropertyEditor::CurrentPage()->Rows)
+        if (auto* r = dynamic_cast<TEEEEingangUAuswahl*>(row); r && !input) input = r;
+    ASSERT_NE(input, nullptr);
+    const int height = input->height();
+    const QWidget* below = nullptr;
+    for (TEEEintrag* row : TPropertyEditor::CurrentPage()->Rows)
+        if (!row->isHidden() && row->y() == input->y() + height && !below) below = row;
+    ASSERT_NE(below, nullptr);
+    input->Edit->setFocus();
+    Type(input->Edit, QStringLiteral("(#1+2"));
+    EXPECT_TRUE(input->Hint->isVisible());
+    EXPECT_EQ(input->Hint->text(), QStringLiteral("Klammer fehlt nach Zeichen 5"));
+    EXPECT_GT(input->height(), height);
+    EXPECT_EQ(below->y(), input->y() + input->height()) << "the rows below make room";
+    SaveScreenshot(form->PanelProperties, QStringLiteral("property_formula_fault"));
+    Key(input->Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+
+    // On the run page the frame is red and the tool tip says why.
+    form->RunPage->CheckBoxCompileState->setChecked(true);
+    SelectPage(piRun);
+    EXPECT_EQ(e->toolTip(), QStringLiteral("Klammer fehlt nach Zeichen 5"));
+
+    // Mended, the line goes and the row closes up; the tool tip goes with the fault.
+    SelectPage(piEdit);
+    TQDElement::ShowPropertyPage(e);
+    input->Edit->setText(QStringLiteral("(#1+2)"));
+    EXPECT_FALSE(input->Hint->isVisible());
+    EXPECT_EQ(input->height(), height);
+    std::string mended = "(#1+2)";
+    e->SetSourceText(mended);
+    SelectPage(piRun);
+    EXPECT_EQ(e->toolTip(), QString());
 }
 
 TEST_F(PropertyWindow, NumericDisplayPageLooksAsBuilt) {

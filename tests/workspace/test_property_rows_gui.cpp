@@ -305,7 +305,7 @@ TEST_F(PropertyRows, FileRowsStoreAFileOfTheProjectFolderByItsBareName) {
 
     answer = QStringLiteral("/data/proj/sub/bild.png");
     Click(picture->Button);
-    EXPECT_EQ(probe.Text, "/data/proj/sub/bild.png");
+    EXPECT_EQ(probe.Text, "sub/bild.png"); // below the folder: relative to it
     EXPECT_TRUE(mustExist);
     EXPECT_EQ(title, QStringLiteral("Bilddatei auswählen"));
     EXPECT_EQ(EEDialogFilter(filter), QStringLiteral("Bildformate (*.png *.bmp *.jpg *.jpeg)"));

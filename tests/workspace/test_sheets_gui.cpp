@@ -162,6 +162,41 @@ TEST_F(Sheets, MenuItemsActOnTheMenuTab) {
     EXPECT_EQ(Strip()->ActiveIndex(), 1);
 }
 
+// "Delete sheet" asks when the sheet holds instruments, naming how many (output parts are
+// not counted: they belong to their instrument); an empty sheet goes without a question.
+TEST_F(Sheets, DeletingASheetWithInstrumentsAsksFirst) {
+    struct Case {
+        int instruments;
+        bool answer;
+        bool asked;
+        bool deleted;
+    };
+    for (const Case c :
+         {Case{0, false, false, true}, Case{2, false, true, false}, Case{2, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.instruments << " instruments, answer " << c.answer);
+        Strip()->AddTab();
+        TSheet* sheet = TSheet::List()[1];
+        for (int i = 0; i < c.instruments; ++i)
+            new TQDElement(new TTestInstrument(sheet)); // each with an output part
+        QStringList asked;
+        view->AskDeleteSheet = [&](const QString& question) {
+            asked << question;
+            return c.answer;
+        };
+        const QString caption = Strip()->GetCaption(1);
+        Click(Strip()->Tab(1), Qt::RightButton);
+        Strip()->ContextMenu()->hide();
+        Strip()->ContextMenu()->actions()[1]->trigger();
+        EXPECT_EQ(asked.size(), c.asked ? 1 : 0);
+        if (c.asked)
+            EXPECT_EQ(asked[0], QStringLiteral("Das Blatt \"%1\" enthält 2 Instrumente. Blatt mit "
+                                               "allen Instrumenten löschen?")
+                                    .arg(caption));
+        EXPECT_EQ(TSheet::List().size(), c.deleted ? 1u : 2u);
+        if (!c.deleted) Strip()->DeleteTab(1);
+    }
+}
+
 TEST_F(Sheets, RenameBoxSetsCaption) {
     Strip()->AddTab();
     Strip()->StartRename(1);
