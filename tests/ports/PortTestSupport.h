@@ -24,6 +24,19 @@ inline int ThreadCount() {
     return count;
 }
 
+// The thread count once it has come down to the expected one, or after two seconds. A
+// joined thread leaves the process's task list a moment after the join returns, so a
+// count taken at once can still hold it on a busy machine.
+inline int ThreadCountSettledAt(int expected) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 inline int OpenDescriptors() {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/fd")) {

@@ -140,7 +140,8 @@ TEST_F(TComPortConcurrency, LostDeviceDropsTheUnfinishedCommandAndDisconnectsThe
     }));
     EXPECT_FALSE(port.IsConnected());
     EXPECT_FALSE(list.AnyConnectionLost());
-    EXPECT_EQ(ThreadCount(), threads - 2) << "its receive thread and its writer ended";
+    EXPECT_EQ(ThreadCountSettledAt(threads - 2), threads - 2)
+        << "its receive thread and its writer ended";
     EXPECT_EQ(ChannelValue(hub, 5), 0.0) << "the cut command #5F12 was used";
     hub.SetPorts(nullptr);
 }

@@ -107,7 +107,9 @@ TEST_F(TMqttPortConcurrency, MappedTopicsBecomeNumberOrTextCommands) {
     EXPECT_EQ(ChannelText(hub, 8), "offen");
     EXPECT_EQ(ChannelValue(hub, 9), 0.0);
     // Control characters go as from any other input; a relay never passes them on.
-    Deliver({{"hall/x", std::string("a\0b\x1b[2J\x07" "c", 9)}});
+    Deliver({{"hall/x", std::string("a\0b\x1b[2J\x07"
+                                    "c",
+                                    9)}});
     EXPECT_EQ(ChannelText(hub, 8), "ab[2Jc");
 }
 
@@ -190,7 +192,7 @@ TEST_F(TMqttPortConcurrency, ABrokerThatComesBackIsTakenUpAgainWithoutLosingComm
 TEST_F(TMqttPortConcurrency, DisconnectEndsTheLibrarysThread) {
     const int threads = ThreadCount();
     list.DisconnectAll();
-    EXPECT_EQ(ThreadCount(), threads - 1);
+    EXPECT_EQ(ThreadCountSettledAt(threads - 1), threads - 1);
     EXPECT_FALSE(port.Send("#7F1;"));
 }
 

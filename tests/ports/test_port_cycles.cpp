@@ -53,7 +53,7 @@ TEST(TPortCycles, AHundredConnectsOfEveryKindLeaveNoDescriptorOrThread) {
     const int descriptors = OpenDescriptors();
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(cycle()) << "cycle " << i;
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(ThreadCountSettledAt(threads), threads);
     EXPECT_EQ(OpenDescriptors(), descriptors);
     ::close(device);
 }

@@ -59,7 +59,7 @@ TEST_F(TPortListTest, ConnectAllIsAllOrNothingAndTriesEveryPort) {
     EXPECT_TRUE(records[1]->connected) << "the UDP box shows its own result";
     EXPECT_FALSE(records[1]->immediate);
     EXPECT_LT(took, std::chrono::milliseconds(500));
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(ThreadCountSettledAt(threads), threads);
     TUdpSocket again; // closed, so its local port is free
     EXPECT_TRUE(again.Bind("127.0.0.1", udp.Port()));
 }

@@ -206,7 +206,8 @@ TEST_P(TTcpPortConcurrency, DisconnectEndsTheThreadsAndTheConnection) {
     const int threads = ThreadCount();
     const int descriptors = OpenDescriptors();
     list.DisconnectAll();
-    EXPECT_EQ(ThreadCount(), threads - 2) << "its receive thread and its writer ended";
+    EXPECT_EQ(ThreadCountSettledAt(threads - 2), threads - 2)
+        << "its receive thread and its writer ended";
     EXPECT_LT(OpenDescriptors(), descriptors);
     EXPECT_EQ(device.Read(1), "<end>");
     EXPECT_FALSE(port.Send("#7F1;"));

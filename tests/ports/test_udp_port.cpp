@@ -183,7 +183,8 @@ TEST_F(TUdpPortConcurrency, SendingToAnAbsentPeerKeepsReceiving) {
 TEST_F(TUdpPortConcurrency, DisconnectEndsTheThreadsAndFreesTheLocalPort) {
     const int threads = ThreadCount();
     list.DisconnectAll();
-    EXPECT_EQ(ThreadCount(), threads - 2) << "its receive thread and its writer ended";
+    EXPECT_EQ(ThreadCountSettledAt(threads - 2), threads - 2)
+        << "its receive thread and its writer ended";
     EXPECT_FALSE(port.IsConnected());
     EXPECT_FALSE(list.SendAll("#7F1;", 7) && DeviceReceives(20) != "<none>");
     TUdpSocket again;
