@@ -381,6 +381,13 @@ void TFileHandling::ShowChangeMark(bool changed) {
     UpdateTitle(withFileName_);
 }
 
+void TFileHandling::AcceptStartState() {
+    const bool lost = lostSections_;
+    MarkUnchanged();
+    lostSections_ = lost;
+    ShowChangeMark(Changed());
+}
+
 bool TFileHandling::ConfirmDiscard() {
     FinishEditing();
     if (!Changed()) return true;

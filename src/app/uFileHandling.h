@@ -68,6 +68,7 @@ public:
     bool OpenFromCommandLine(const std::string& fileName, const std::string& projectPath) override;
     bool ConfirmDiscard() override;
     void MarkUnchanged() override;
+    void AcceptStartState() override;
 
     // Whether the project differs from what was last opened, saved or started anew.
     bool Changed();

@@ -148,7 +148,7 @@ void SecondInit(TMainForm& form, const TCmdArgs& args) {
         args.Language().isEmpty() && !remembered.isEmpty())
         TLanguage::SetLanguage(remembered);
     ApplyCommandLine(form, args);
-    if (form.Files) form.Files->MarkUnchanged();
+    if (form.Files) form.Files->AcceptStartState();
     // A start without a project offers the demo, the last projects or a new one, in the
     // window: it waits for nothing.
     if (TStartPanel::WantedFor(args) && !form.StartPanel) {

@@ -22,4 +22,7 @@ public:
     virtual bool ConfirmDiscard() = 0;
     // The project as it is now counts as unchanged.
     virtual void MarkUnchanged() = 0;
+    // What start-up itself changed counts as unchanged; what opening the project could
+    // not keep (skipped sections) still counts as a change, so a save asks first.
+    virtual void AcceptStartState() { MarkUnchanged(); }
 };

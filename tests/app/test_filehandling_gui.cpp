@@ -629,11 +629,15 @@ TEST_F(FileCommands, AProjectWithUnknownSectionsOnTheCommandLineStillConnects) {
     files->ShowMessage = [](const QString& text) {
         ADD_FAILURE() << "a box before connecting: " << text.toStdString();
     };
-    ApplyCommandLine(*form, TCmdArgs({name, QStringLiteral("-connect")}));
+    SecondInit(*form, TCmdArgs({name, QStringLiteral("-connect")}));
     Process();
     EXPECT_TRUE(Terminal->Connected());
     EXPECT_EQ(form->MessageLine->Text(),
               QStringLiteral("1 Abschnitte unbekannter Art wurden übersprungen"));
+    // A save would drop the skipped section: the project counts as changed, so closing
+    // asks first.
+    EXPECT_TRUE(files->Changed());
+    EXPECT_TRUE(files->ChangeMarked());
 }
 
 // A start without a project: the start panel lists the last projects (newest first, ten
