@@ -75,7 +75,9 @@ void TQuickView::BuildNow() {
     std::vector<TQuickChannel> channels;
     for (int c : Terminal->ChannelsSeen()) {
         std::lock_guard lock(Terminal->HubLock);
-        channels.push_back({c, ProgramPorts().ChannelName(c), !Terminal->Channel(c).Text.empty()});
+        // A channel counts as text by its last command: one that once had a text and now
+        // gets numbers is a number channel.
+        channels.push_back({c, ProgramPorts().ChannelName(c), Terminal->Channel(c).TextLast});
     }
     TRunSheet* sheets = host_.Worksheets();
     if (!sheets) return;

@@ -127,9 +127,11 @@ bool TTerminal::ProcessCommand(std::string_view command, const TPortFilterView* 
         double value = 0.0;
         if (!ParseNumberText(parts.Payload, value)) return false;
         channel.Value = value;
+        channel.TextLast = false;
         return !silent && DispatchNumber(channel);
     }
     channel.Text.assign(parts.Payload);
+    channel.TextLast = true;
     return !silent && DispatchText(channel);
 }
 

@@ -24,6 +24,8 @@ class TCompiledElement;
 struct TKanal {
     double Value = 0.0;
     std::string Text;
+    // The last command on the channel was a text (an S command), not a number.
+    bool TextLast = false;
     // Elements whose input formula reads this channel; no element twice.
     TPtrList<TCompiledElement> Dependents;
     // Elements that send on this channel and do not read it.
