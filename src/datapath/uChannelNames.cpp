@@ -123,25 +123,13 @@ std::string TChannelNames::Text() const {
 
 void TChannelNames::SetText(std::string_view text) {
     std::vector<TNamedChannel> entries;
-    std::size_t pos = 0;
-    auto word = [&]() {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] != ' ')
-            ++pos;
-        return text.substr(start, pos - start);
-    };
-    for (;;) {
-        const std::string_view number = word();
-        if (number.empty()) break;
-        const std::string_view name = word();
+    ForEachWordPair(text, [&](std::string_view number, std::string_view name) {
         int channel = -1;
         if (number.size() < 2 || number[0] != '#' ||
             std::from_chars(number.data() + 1, number.data() + number.size(), channel).ptr !=
                 number.data() + number.size())
-            continue;
+            return;
         entries.push_back({UnescapeBlanks(name), channel});
-    }
+    });
     SetEntries(entries);
 }

@@ -99,3 +99,21 @@ std::string EncodeEscapes(std::string_view bytes);
 // A text as one blank-free word of a project-file line: blanks as %20, "%" as %25.
 std::string EscapeBlanks(std::string_view text);
 std::string UnescapeBlanks(std::string_view word);
+// Calls pair(first, second) for each two blank-separated words of a table line as the
+// per-port tables write it (the second word still escaped); a lone last word ends it.
+template <class F> void ForEachWordPair(std::string_view text, F&& pair) {
+    std::size_t pos = 0;
+    auto word = [&]() {
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] != ' ')
+            ++pos;
+        return text.substr(start, pos - start);
+    };
+    for (;;) {
+        const std::string_view first = word();
+        if (first.empty()) break;
+        pair(first, word());
+    }
+}

@@ -33,25 +33,13 @@ std::string TPortPoller::Text() const {
 
 void TPortPoller::SetText(std::string_view text) {
     std::vector<TPollRequest> requests;
-    std::size_t pos = 0;
-    auto word = [&]() {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] != ' ')
-            ++pos;
-        return text.substr(start, pos - start);
-    };
-    for (;;) {
-        const std::string_view period = word();
-        if (period.empty()) break;
-        const std::string_view typed = word();
+    ForEachWordPair(text, [&](std::string_view period, std::string_view typed) {
         int ms = 0;
         if (std::from_chars(period.data(), period.data() + period.size(), ms).ptr !=
             period.data() + period.size())
-            continue;
+            return;
         requests.push_back({UnescapeBlanks(typed), ms});
-    }
+    });
     SetRequests(std::move(requests));
 }
 
